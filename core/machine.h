@@ -1,0 +1,125 @@
+// The one emulated watch: state block, bus, ROM, CPU and devices, with the
+// clock scheduler that ticks them and the reset of the whole machine. The
+// CLI, the tests and every window drive this one object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/bus.h"
+#include "core/rom_images.h"
+#include "core/state_block.h"
+#include "cpu/cpu.h"
+#include "cpu/instruction_table.h"
+#include "devices/buzzer/buzzer.h"
+#include "devices/clock_timer/clock_timer.h"
+#include "devices/display/lcd.h"
+#include "devices/eeprom/serial_eeprom.h"
+#include "devices/ports/ports.h"
+#include "devices/stopwatch/stopwatch.h"
+#include "devices/svd/supply_voltage.h"
+#include "platform/host_files.h"
+
+namespace orvane {
+
+class Messages;
+
+// Clock kinds handed to every clocked device.
+enum ClockKind { kClockOsc1 = 0, kClockOsc3 = 1, kClockCpu = 2 };
+
+inline constexpr double kLowSpeedTickMs = 0.030517578125;  // exactly 1/32,768 s
+inline constexpr double kHighSpeedTickMs = 0.000500288;    // exactly this, not 1/(61*32,768) s
+inline constexpr int kHighSpeedTicksPerOsc1 = 61;
+
+class Machine {
+ public:
+  Machine(Messages& messages, HostFiles files);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  StateBlock& state() { return state_; }
+  const StateBlock& state() const { return state_; }
+  Bus& bus() { return bus_; }
+  Cpu& cpu() { return cpu_; }
+  InstructionTable& instruction_table() { return table_; }
+  RomImages& rom_images() { return rom_images_; }
+  Messages& messages() { return messages_; }
+  const HostFiles& files() const { return files_; }
+
+  Lcd& lcd() { return lcd_; }
+  ClockTimer& clock_timer() { return clock_timer_; }
+  Stopwatch& stopwatch() { return stopwatch_; }
+  SerialEeprom& eeprom() { return eeprom_; }
+  Ports& ports() { return ports_; }
+  Buzzer& buzzer() { return buzzer_; }
+  SupplyVoltage& supply_voltage() { return supply_voltage_; }
+
+  // Start-up steps.
+  void ValidateInstructionTable();
+  // The start-up ROM load, then the access flags cleared.
+  void LoadRomImages();
+
+  void ResetMachine();
+
+  bool HighSpeed() const { return (state_.sfr[0x02] & 0x08) != 0; }
+
+  // One tick of the clock scheduler.
+  void SchedulerTick() {
+    if (HighSpeed()) {
+      DispatchClock(kClockOsc3);
+      DispatchClock(kClockCpu);
+      // Compared with "at least", so that any counter a state file carries ends here.
+      if (state_.high_speed_divider >= kHighSpeedTicksPerOsc1 - 1) {
+        state_.high_speed_divider = 0;
+        DispatchClock(kClockOsc1);
+      } else {
+        ++state_.high_speed_divider;
+      }
+      state_.time_ms += kHighSpeedTickMs;
+    } else {
+      DispatchClock(kClockOsc1);
+      DispatchClock(kClockCpu);
+      state_.time_ms += kLowSpeedTickMs;
+    }
+  }
+
+  void DispatchClock(int kind) {
+    cpu_.Tick(kind);
+    clock_timer_.Tick(kind);
+    stopwatch_.Tick(kind);
+    eeprom_.Tick(kind);
+    buzzer_.Tick(kind);
+  }
+
+  // State files. Save: false (and an error box) when the file cannot be
+  // written. Load: false when it cannot be opened or is too short; the block is
+  // then unchanged.
+  bool SaveState(const std::string& file_name);
+  bool LoadState(const std::string& file_name);
+  // Replaces the whole block (a loaded state, a restored snapshot).
+  void ReplaceState(const StateBlock& block);
+
+  // Every writer of the EEPROM contents other than the engine's own commits
+  // calls this, so that the step-back history knows when to copy them.
+  void NoteEepromWritten() { ++eeprom_generation_; }
+  uint64_t eeprom_generation() const { return eeprom_generation_; }
+
+ private:
+  StateBlock state_{};
+  Messages& messages_;
+  HostFiles files_;
+  Bus bus_;
+  InstructionTable table_;
+  RomImages rom_images_;
+  Cpu cpu_;
+  Lcd lcd_;
+  ClockTimer clock_timer_;
+  Stopwatch stopwatch_;
+  SerialEeprom eeprom_;
+  Ports ports_;
+  Buzzer buzzer_;
+  SupplyVoltage supply_voltage_;
+  uint64_t eeprom_generation_ = 0;
+};
+
+}  // namespace orvane

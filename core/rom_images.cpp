@@ -1,0 +1,109 @@
+#include "core/rom_images.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/host_files.h"
+#include "platform/messages.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kHalfSize = 24576;
+constexpr int kHalfPrefix = 5;
+
+std::filesystem::file_time_type ModificationTime(const std::string& name) {
+  std::error_code ec;
+  auto t = std::filesystem::last_write_time(name, ec);
+  return ec ? std::filesystem::file_time_type{} : t;
+}
+
+}  // namespace
+
+RomImages::RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages,
+                     const HostFiles& files)
+    : rom_(rom), messages_(messages), files_(files) {}
+
+bool RomImages::ReadPart(Part& part) {
+  std::ifstream in(part.name, std::ios::binary);
+  if (!in) return false;
+  part.time = ModificationTime(part.name);
+  if (part.rom_offset < 0 || part.rom_offset >= kRomSize || part.count <= 0) return true;
+  int count = std::min(part.count, kRomSize - part.rom_offset);
+  in.seekg(part.file_offset);
+  // A shorter file fills only what it holds.
+  if (in) in.read(reinterpret_cast<char*>(rom_.data() + part.rom_offset), count);
+  return true;
+}
+
+bool RomImages::ReadRomPart(const std::string& file_name, int64_t file_offset, int count,
+                            int rom_offset) {
+  Part part{file_name, file_offset, count, rom_offset, {}, false};
+  if (!ReadPart(part)) return false;
+  record_ = {part};
+  return true;
+}
+
+void RomImages::LoadRomFile(const std::string& file_name) {
+  std::error_code ec;
+  bool exists = std::filesystem::is_regular_file(file_name, ec);
+  auto size = exists ? std::filesystem::file_size(file_name, ec) : 0;
+  if (!exists || ec || size > static_cast<uintmax_t>(kRomSize)) {
+    messages_.Info("Could not read " + file_name);
+    return;
+  }
+  if (ReadRomPart(file_name, 0, static_cast<int>(size), 0)) {
+    record_.back().whole_file = true;
+  } else {
+    messages_.Info("Could not read " + file_name);
+  }
+}
+
+void RomImages::LoadRomImages() {
+  std::error_code ec;
+  if (files_.has_rom_argument && std::filesystem::exists(files_.rom_argument, ec)) {
+    LoadRomFile(files_.rom_argument);
+    return;
+  }
+  if (ReadRomPart(files_.InProgramDir("romdump.bin"), 0, kRomSize, 0)) return;
+  // Both halves are recorded, so that a change to either reloads both.
+  Part first{files_.InProgramDir("romdump_p1.bin"), kHalfPrefix, kHalfSize, 0, {}, false};
+  Part second{files_.InProgramDir("romdump_p2.bin"), kHalfPrefix, kHalfSize, kHalfSize, {}, false};
+  bool both = false;
+  if (ReadPart(first)) {
+    record_ = {first};
+    if (ReadPart(second)) {
+      record_.push_back(second);
+      both = true;
+    }
+  }
+  if (!both) {
+    messages_.Info("Could not read romdump.bin nor \n\rromdump_p1.bin and romdump_p2.bin");
+  }
+}
+
+bool RomImages::RomFileChanged() {
+  bool changed = false;
+  for (Part& part : record_) {
+    auto now = ModificationTime(part.name);
+    if (now != part.time) {
+      part.time = now;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void RomImages::ReloadRom() {
+  if (record_.empty()) return;
+  if (record_.size() == 1 && record_.front().whole_file) {
+    LoadRomFile(std::string(record_.front().name));
+    return;
+  }
+  for (Part& part : record_) {
+    if (!ReadPart(part)) messages_.Info("Could not read " + part.name);
+  }
+}
+
+}  // namespace orvane

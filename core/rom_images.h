@@ -1,0 +1,57 @@
+// Loading the 48 KB ROM image from disk, and noticing when its file changes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/bus.h"
+
+namespace orvane {
+
+class Messages;
+struct HostFiles;
+
+class RomImages {
+ public:
+  RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages, const HostFiles& files);
+
+  // Reads up to count bytes of the file from file_offset into the image at
+  // rom_offset, and records the file. False when it cannot be opened.
+  bool ReadRomPart(const std::string& file_name, int64_t file_offset, int count,
+                   int rom_offset);
+  // A whole image file of at most 49,152 bytes, loaded at 0.
+  void LoadRomFile(const std::string& file_name);
+  // The start-up load: the command-line file, else romdump.bin, else the halves.
+  void LoadRomImages();
+  // True once for each change of a recorded file's modification time.
+  bool RomFileChanged();
+  // Reads the recorded files again, each the way it was first read: a whole
+  // file through LoadRomFile, the halves each after its prefix into its half.
+  void ReloadRom();
+
+  bool HasRecord() const { return !record_.empty(); }
+  // Name of the last file opened (for messages and the reload prompt).
+  std::string RecordedName() const { return record_.empty() ? "" : record_.back().name; }
+
+ private:
+  struct Part {
+    std::string name;
+    int64_t file_offset;
+    int count;
+    int rom_offset;
+    std::filesystem::file_time_type time;
+    bool whole_file;
+  };
+
+  bool ReadPart(Part& part);
+
+  std::array<uint8_t, kRomSize>& rom_;
+  Messages& messages_;
+  const HostFiles& files_;
+  std::vector<Part> record_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,84 @@
+// The S1C88 as a clocked device: one call per CPU clock advances the
+// instruction in flight by one clock. An instruction is decoded on its first
+// clock and takes effect on its last; interrupts are accepted between
+// instructions from the pending words; HALT and SLP park the sequencer.
+#pragma once
+
+#include <cstdint>
+
+#include "core/bus.h"
+#include "core/state_block.h"
+#include "cpu/instruction_table.h"
+
+namespace orvane {
+
+// Rewrites bit `vector` of the four pending words: set in words below the
+// priority, clear in the others. Vectors outside 0-31 change nothing.
+void RequestInterrupt(CpuState& cpu, int vector, int priority);
+
+class Cpu {
+ public:
+  Cpu(StateBlock& state, Bus& bus, const InstructionTable& table);
+
+  // Registers and sequencer cleared, PC from the reset vector.
+  void Reset();
+
+  // The CPU acts on CPU clocks (kind 2) only.
+  void Tick(int clock_kind) {
+    if (clock_kind != 2) return;
+    CpuState& c = state_.cpu;
+    if (c.halted == 1) {
+      if (c.pending[c.regs.sc >> 6] == 0) return;  // halted clocks are not counted
+      c.halted = 0;
+    }
+    if (c.clocks_done < c.clocks_needed) {
+      if (++c.clocks_done == c.clocks_needed) Complete();
+      return;
+    }
+    Boundary();
+  }
+
+  // Table index of the instruction at an address; reads use the access kind.
+  int DecodeIndex(int32_t address, uint8_t kind);
+
+  // Operand resolution and the four accessors.
+  void ResolveOperand(OperandDescriptor& d, int type, int offset);
+  uint8_t GetOperandByte(const OperandDescriptor& d);
+  void SetOperandByte(const OperandDescriptor& d, uint8_t value);
+  uint16_t GetOperandWord(const OperandDescriptor& d);
+  void SetOperandWord(const OperandDescriptor& d, uint16_t value);
+
+  // The 8-bit adder with the decimal and unpacked modes; updates Z C V N.
+  uint8_t AluAddSub(uint8_t a, uint8_t b, bool add, int carry_in, bool modes_allowed);
+
+  void PushByte(uint8_t v);
+  void PushWord(uint16_t v);
+  uint8_t PopByte();
+  uint16_t PopWord();
+
+  // The routine of an operation, as the last clock of an instruction runs it.
+  void Execute(int operation);
+
+ private:
+  void Boundary();
+  void Complete();
+  void SetFlag(uint8_t flag, bool on) {
+    uint8_t& sc = state_.cpu.regs.sc;
+    sc = on ? (sc | flag) : (sc & ~flag);
+  }
+  bool Flag(uint8_t flag) const { return (state_.cpu.regs.sc & flag) != 0; }
+  uint8_t* RegisterBytes() { return reinterpret_cast<uint8_t*>(&state_.cpu.regs); }
+
+  void ExecuteBitwise(int operation);
+  void ExecuteShift(int operation);
+  void ExecuteWordArithmetic(int operation);
+  void ExecuteRelativeBranch(int operation);
+  void ExecuteDivide();
+  void EnterVector(uint16_t vector_address, uint8_t kind);
+
+  StateBlock& state_;
+  Bus& bus_;
+  const InstructionTable& table_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,28 @@
+// The user's names for addresses, read once at start from labels.cfg.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+class Labels {
+ public:
+  Labels() : names_(65536) {}
+
+  // Reads name=address lines from a file; false when it cannot be opened
+  // (there are then no labels).
+  bool LoadLabels(const std::string& file_name = "labels.cfg");
+  void Read(std::istream& in);
+
+  // Empty when the address has no label.
+  const std::string& At(int address) const { return names_[address & 0xFFFF]; }
+  void Set(int address, std::string name) { names_[address & 0xFFFF] = std::move(name); }
+  void Clear();
+
+ private:
+  std::vector<std::string> names_;
+};
+
+}  // namespace orvane
