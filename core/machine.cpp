@@ -33,6 +33,7 @@ void Machine::ResetMachine() {
   cpu_.Reset();
   lcd_.Reset();
   clock_timer_.Reset();
+  stopwatch_.RegisterCallbacks();
   eeprom_.Reset();
   ports_.Reset();
   buzzer_.Reset();

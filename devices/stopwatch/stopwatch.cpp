@@ -6,6 +6,6 @@ namespace orvane {
 
 Stopwatch::Stopwatch(Machine& machine) : machine_(machine), state_(machine.state()) {}
 
-void Stopwatch::Reset() {}
+void Stopwatch::RegisterCallbacks() {}
 
 }  // namespace orvane

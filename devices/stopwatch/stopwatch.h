@@ -13,7 +13,9 @@ class Stopwatch {
  public:
   explicit Stopwatch(Machine& machine);
 
-  void Reset();
+  // The stopwatch has no reset of its own (its divider and step survive a
+  // machine reset); the machine reset registers its SFR callback.
+  void RegisterCallbacks();
 
   void Tick(int clock_kind) {
     if (clock_kind != 0) return;
