@@ -99,8 +99,9 @@ class Machine {
   // Replaces the whole block (a loaded state, a restored snapshot).
   void ReplaceState(const StateBlock& block);
 
-  // Every writer of the EEPROM contents other than the engine's own commits
-  // calls this, so that the step-back history knows when to copy them.
+  // Every writer of the EEPROM contents (the engine's commits, the reset's
+  // erase, windows, installers, the watch link) calls this after writing, so
+  // that the step-back history knows when it must copy the 32 KB again.
   void NoteEepromWritten() { ++eeprom_generation_; }
   uint64_t eeprom_generation() const { return eeprom_generation_; }
 
