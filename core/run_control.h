@@ -1,0 +1,92 @@
+// Run control: the run loop with its stop checks, the step-back history,
+// real-time pacing, and the run and step commands of the Debug menu.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "core/step_history.h"
+
+namespace orvane {
+
+class Machine;
+class Messages;
+class RunHost;
+
+enum class RunMode {
+  kUntil,  // run while PC differs from the stop address
+  kWhile,  // run while PC equals it
+};
+
+inline constexpr int kNoStopAddress = -1;  // never equals a 16-bit PC
+// Emulated time between two refreshes of the windows during a run.
+inline constexpr double kRefreshIntervalMs = 37.853;
+inline constexpr int kTicksPerPass = 128;
+
+// A stop check, asked once per tick before the tick; true stops the machine
+// one tick later. Context is the object that registered it.
+using StopCheck = bool (*)(void* context);
+
+class RunControl {
+ public:
+  RunControl(Machine& machine, RunHost& host, Messages& messages);
+
+  // The stop checks of the breakpoint list and the current-wristapp monitor.
+  void SetBreakpointCheck(StopCheck check, void* context);
+  void SetWristappCheck(StopCheck check, void* context);
+
+  // Bounds for scripted runs (the headless runner): the next runs end before
+  // the first tick at or past the emulated time, or after that many ticks.
+  void SetTimeLimit(double time_ms) { time_limit_ms_ = time_ms; }
+  void SetTickLimit(int64_t ticks) { tick_limit_ = ticks; }
+  void ClearLimits();
+  bool time_limit_reached() const { return time_limit_reached_; }
+
+  // The run loop.
+  void RunUntil(RunMode mode, int stop_address);
+
+  // Commands.
+  void Run();
+  void Pause() { running_ = false; }
+  void SingleStep();
+  void ClockStep();
+  void StepOver();
+  void RunToCursor(int address);
+  void StepBackwards();
+
+  bool running() const { return running_; }
+  bool real_time() const { return real_time_; }
+  void SetRealTime(bool on) { real_time_ = on; }
+  bool log_active() const { return log_active_; }
+  // Removing the mark discards the history.
+  void SetLogActive(bool on);
+
+  uint32_t high_speed_ticks() const { return high_speed_ticks_; }
+  uint32_t low_speed_ticks() const { return low_speed_ticks_; }
+  StepHistory& history() { return history_; }
+
+ private:
+  bool KeepRunning(RunMode mode, int stop_address) const;
+  void RunPasses(RunMode mode, int stop_address);
+
+  Machine& machine_;
+  RunHost& host_;
+  Messages& messages_;
+  StepHistory history_;
+  StopCheck breakpoint_check_ = nullptr;
+  void* breakpoint_context_ = nullptr;
+  StopCheck wristapp_check_ = nullptr;
+  void* wristapp_context_ = nullptr;
+
+  bool running_ = false;
+  bool real_time_ = true;
+  bool log_active_ = false;
+  uint32_t high_speed_ticks_ = 0;
+  uint32_t low_speed_ticks_ = 0;
+
+  double time_limit_ms_ = std::numeric_limits<double>::infinity();
+  int64_t tick_limit_ = std::numeric_limits<int64_t>::max();
+  bool time_limit_reached_ = false;
+};
+
+}  // namespace orvane
