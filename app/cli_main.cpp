@@ -1,1 +1,23 @@
-int main() { return 0; }
+// orvane-cli: the headless runner. Loads a ROM, runs the actions of its
+// command line in order, and reports through its exit status.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/cli_options.h"
+#include "app/cli_runner.h"
+#include "platform/host_files.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  orvane::CliOptions options = orvane::ParseCliOptions(args);
+  if (options.help) {
+    std::fputs(orvane::CliUsage(), stdout);
+    return 0;
+  }
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "orvane-cli: %s\n%s", options.error.c_str(), orvane::CliUsage());
+    return orvane::kCliUsage;
+  }
+  return orvane::RunCli(options, orvane::ExecutableDirectory(), stdout);
+}

@@ -1,4 +1,5 @@
-// The stopwatch timer: BCD hundredths and tenths from OSC1.
+// The stopwatch timer: BCD hundredths and tenths from OSC1, through a 256 Hz
+// step whose fixed pattern turns 256 steps into exactly 100 hundredths.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,17 @@ namespace orvane {
 
 class Machine;
 
+inline constexpr int kSfrStopwatchControl = 0x42;  // 0xFF42: bit 0 SWRUN, bit 1 SWRST
+inline constexpr int kSfrStopwatchCounter = 0x43;  // 0xFF43: tenths in 7-4, hundredths in 3-0
+inline constexpr uint8_t kSwrun = 0x01;
+inline constexpr uint8_t kSwrst = 0x02;
+inline constexpr uint8_t kFsw100 = 0x40;
+inline constexpr uint8_t kFsw10 = 0x20;
+inline constexpr uint8_t kFsw1 = 0x10;
+
+// True for the 100 values of the 256 Hz step at which a hundredth is counted.
+bool IsHundredthStep(int step);
+
 class Stopwatch {
  public:
   explicit Stopwatch(Machine& machine);
@@ -17,13 +29,29 @@ class Stopwatch {
   // machine reset); the machine reset registers its SFR callback.
   void RegisterCallbacks();
 
+  // Counts OSC1 ticks (kind 0) only.
   void Tick(int clock_kind) {
     if (clock_kind != 0) return;
+    if ((state_.sfr[kSfrStopwatchControl] & kSwrun) == 0) return;
+    int divider = state_.stopwatch_divider + 1;
+    if (divider < 128) {
+      state_.stopwatch_divider = static_cast<uint8_t>(divider);
+      return;
+    }
+    state_.stopwatch_divider = 0;
+    Step();
   }
 
  private:
+  // One 256 Hz step, counting a hundredth on the steps of the pattern.
+  void Step();
+
   Machine& machine_;
   StateBlock& state_;
 };
+
+// The write callback of 0xFF42: SWRST clears the counter, the divider and the
+// step, and is stored as 0; SWRUN is stored as written.
+uint8_t WriteStopwatchControl(Machine& machine, int offset, uint8_t value);
 
 }  // namespace orvane

@@ -1,0 +1,213 @@
+#include "app/cli_runner.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "app/cli_face.h"
+#include "core/machine.h"
+#include "core/run_control.h"
+#include "core/run_host.h"
+#include "core/watch_time.h"
+#include "cpu/disassembler.h"
+#include "cpu/labels.h"
+#include "platform/messages.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr double kDefaultLimitMs = 600000;
+
+// TODO: use the display's button table once it lands.
+struct ButtonInfo {
+  const char* name;
+  int line;
+};
+const ButtonInfo kButtons[] = {{"MODE", 0x544}, {"SET", 0x541}, {"HOME", 0x542},
+                               {"L", 0x543},    {"STOP", 0x545}, {"START", 0x546},
+                               {"CW", 0x550},   {"CCW", 0x551}};
+const ButtonInfo* FindButton(const std::string& name) {
+  for (const ButtonInfo& b : kButtons) {
+    if (name == b.name) return &b;
+  }
+  return nullptr;
+}
+
+struct PinEvent {
+  double time_ms;
+  int line;
+  int level;
+};
+
+class CliRunner {
+ public:
+  CliRunner(const CliOptions& options, const std::string& program_dir, std::FILE* out)
+      : options_(options), out_(out) {
+    HostFiles files;
+    files.program_dir = program_dir;
+    files.has_rom_argument = options.has_rom;
+    files.rom_argument = options.rom;
+    machine_ = std::make_unique<Machine>(messages_, files);
+    run_ = std::make_unique<RunControl>(*machine_, host_, messages_);
+    run_->SetRealTime(false);
+    labels_.LoadLabels();  // the headless runner says nothing when there is none
+  }
+
+  int Run() {
+    if (options_.has_rom && !std::filesystem::is_regular_file(options_.rom)) {
+      messages_.Error("Could not read " + options_.rom);
+      return kCliError;
+    }
+    machine_->ValidateInstructionTable();
+    machine_->LoadRomImages();
+    machine_->ResetMachine();
+    for (const CliAction& action : options_.actions) {
+      int status = Do(action);
+      if (status != kCliOk) return status;
+      if (messages_.error_shown) return kCliError;
+    }
+    return messages_.error_shown ? kCliError : kCliOk;
+  }
+
+ private:
+  StateBlock& state() { return machine_->state(); }
+
+  int Do(const CliAction& a) {
+    switch (a.kind) {
+      case CliAction::kLoadState:
+        if (!machine_->LoadState(a.file)) {
+          if (!messages_.error_shown) messages_.Error("Could not read state file " + a.file);
+          return kCliError;
+        }
+        return kCliOk;
+      case CliAction::kSaveState:
+        return machine_->SaveState(a.file) ? kCliOk : kCliError;
+      case CliAction::kRunTicks:
+        return RunBounded(RunMode::kUntil, kNoStopAddress, kNoTarget, a.count);
+      case CliAction::kRunMs:
+        return RunBounded(RunMode::kUntil, kNoStopAddress, state().time_ms + a.ms, kNoTicks);
+      case CliAction::kSteps:
+        for (int64_t i = 0; i < a.count; ++i) {
+          int status = RunBounded(RunMode::kWhile, state().cpu.regs.pc, kNoTarget, kNoTicks);
+          if (status != kCliOk) return status;
+        }
+        return kCliOk;
+      case CliAction::kUntilPc:
+        return RunBounded(RunMode::kUntil, a.address, kNoTarget, kNoTicks);
+      case CliAction::kPress: {
+        const ButtonInfo* button = FindButton(a.button);
+        if (!button) {
+          std::fprintf(stderr, "unknown button %s (MODE SET HOME L STOP START CW CCW)\n",
+                       a.button.c_str());
+          return kCliUsage;
+        }
+        pins_.push_back({a.ms, button->line, 0});
+        pins_.push_back({a.ms + a.hold_ms, button->line, 1});
+        std::stable_sort(pins_.begin(), pins_.end(),
+                         [](const PinEvent& x, const PinEvent& y) { return x.time_ms < y.time_ms; });
+        return kCliOk;
+      }
+      case CliAction::kRealtime:
+        run_->SetRealTime(true);
+        return kCliOk;
+      case CliAction::kLog:
+        run_->SetLogActive(true);
+        return kCliOk;
+      case CliAction::kStepBack:
+        for (int64_t i = 0; i < a.count; ++i) run_->StepBackwards();
+        return kCliOk;
+      case CliAction::kRegs:
+        PrintRegisters();
+        return kCliOk;
+      case CliAction::kLcdPng:
+        return WriteFacePng(*machine_, a.file) ? kCliOk : kCliError;
+      case CliAction::kLcdText:
+        std::fputs(FaceTextArt(*machine_).c_str(), out_);
+        return kCliOk;
+      case CliAction::kSetTime:
+        SetWatchTime(state(), a.hour, a.minute, a.second);
+        return kCliOk;
+      case CliAction::kLimitMs:
+        limit_ms_ = a.ms;
+        return kCliOk;
+    }
+    return kCliOk;
+  }
+
+  static constexpr double kNoTarget = std::numeric_limits<double>::infinity();
+  static constexpr int64_t kNoTicks = std::numeric_limits<int64_t>::max();
+
+  // Button events that are due are applied between runs: a run is cut at the
+  // next event's time and resumed after it.
+  void ApplyDuePins() {
+    while (!pins_.empty() && pins_.front().time_ms <= state().time_ms) {
+      machine_->ports().SetInputLine(pins_.front().line, pins_.front().level);
+      pins_.erase(pins_.begin());
+    }
+  }
+
+  int RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks) {
+    const double limit_end = state().time_ms + limit_ms_;
+    int64_t ticks_left = ticks;
+    for (;;) {
+      ApplyDuePins();
+      double next_pin = pins_.empty() ? kNoTarget : pins_.front().time_ms;
+      run_->SetTimeLimit(std::min({target_ms, limit_end, next_pin}));
+      run_->SetTickLimit(ticks_left);
+      const uint64_t before = TicksRun();
+      run_->RunUntil(mode, stop_address);
+      ticks_left -= static_cast<int64_t>(TicksRun() - before);
+      if (messages_.error_shown) return kCliError;
+      if (!run_->time_limit_reached()) return kCliOk;  // stopped on its own
+      const double now = state().time_ms;
+      if (now >= target_ms) return kCliOk;
+      if (now >= limit_end) {
+        std::fprintf(stderr, "run stopped at its limit of %.3f ms\n", limit_ms_);
+        return kCliLimit;
+      }
+    }
+  }
+
+  uint64_t TicksRun() const {
+    return static_cast<uint64_t>(run_->high_speed_ticks()) + run_->low_speed_ticks();
+  }
+
+  void PrintRegisters() {
+    const CpuState& c = state().cpu;
+    const RegisterFile& r = c.regs;
+    auto bit = [&r](int n) { return (r.sc >> n) & 1; };
+    std::fprintf(out_, "PC=%04X SP=%04X BA=%02X%02X HL=%02X%02X IX=%04X IY=%04X\n", r.pc, r.sp,
+                 r.b, r.a, r.h, r.l, r.ix, r.iy);
+    std::fprintf(out_, "BR=%02X NB=%02X CB=%02X EP=%02X XP=%02X YP=%02X SC=%02X CC=%X\n", r.br,
+                 r.nb, r.cb, r.ep, r.xp, r.yp, r.sc, r.cc & 0x0F);
+    std::fprintf(out_, "Z=%d C=%d V=%d N=%d D=%d U=%d I=%d F0=%d F1=%d F2=%d F3=%d\n", bit(0),
+                 bit(1), bit(2), bit(3), bit(4), bit(5), r.sc >> 6, r.cc & 1, (r.cc >> 1) & 1,
+                 (r.cc >> 2) & 1, (r.cc >> 3) & 1);
+    std::fprintf(out_, "halted=%d clocks=%d/%d time=%.6f ms %s\n", c.halted, c.clocks_done,
+                 c.clocks_needed, state().time_ms, machine_->HighSpeed() ? "high speed" : "low speed");
+    Disassembler disassembler(machine_->bus(), machine_->instruction_table(), labels_);
+    std::fprintf(out_, "%s\n", disassembler.DisassembleLine(r.pc).text.c_str());
+  }
+
+  const CliOptions& options_;
+  std::FILE* out_;
+  StderrMessages messages_;
+  HeadlessRunHost host_;
+  Labels labels_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<RunControl> run_;
+  std::vector<PinEvent> pins_;
+  double limit_ms_ = kDefaultLimitMs;
+};
+
+}  // namespace
+
+int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out) {
+  CliRunner runner(options, program_dir, out);
+  return runner.Run();
+}
+
+}  // namespace orvane
