@@ -22,10 +22,10 @@ std::string FitError(int64_t value, const char* what) {
 }
 
 // Value check and encoding of one operand, by its type and operation.
-std::string OperandBytes(int operation, int type, int64_t value, int64_t last_byte,
-                         uint8_t* out) {
+std::string OperandBytes(int operation, int type, int64_t value, int64_t last_byte, uint8_t* out) {
   if (IsRelativeBranch(operation)) {
-    if (value < 0 || value > 0xFFFF) return "branch target " + std::to_string(value) + " is not an address";
+    if (value < 0 || value > 0xFFFF)
+      return "branch target " + std::to_string(value) + " is not an address";
     const int64_t distance = value - last_byte;
     if (type == kImm16) {
       // The 16-bit displacement reaches the whole address space by wrapping.
@@ -63,7 +63,8 @@ std::string OperandBytes(int operation, int type, int64_t value, int64_t last_by
       if (value < -32768 || value > 0xFFFF) return FitError(value, "a word");
       break;
     case kAbs16:
-      if (value < 0 || value > 0xFFFF) return "address " + std::to_string(value) + " is not 0 to 0xFFFF";
+      if (value < 0 || value > 0xFFFF)
+        return "address " + std::to_string(value) + " is not 0 to 0xFFFF";
       break;
     default:
       return "";

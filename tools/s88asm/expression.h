@@ -20,8 +20,8 @@ class SymbolLookup {
 };
 
 struct Value {
-  bool ok = true;      // false on a syntax error (`error` says which)
-  bool known = true;   // false when a symbol has no value yet (`undefined` names it)
+  bool ok = true;     // false on a syntax error (`error` says which)
+  bool known = true;  // false when a symbol has no value yet (`undefined` names it)
   int64_t value = 0;
   std::string error;
   std::string undefined;

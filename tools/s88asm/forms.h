@@ -11,7 +11,7 @@
 namespace orvane::s88asm {
 
 struct Form {
-  int index;                    // table index 0-767
+  int index;                      // table index 0-767
   const InstructionEntry* entry;  // with operand offsets filled in
 };
 

@@ -49,14 +49,29 @@ bool ParseNumber(const std::string& text, int64_t& value) {
 // One character after a backslash; false for an escape we do not know.
 bool Unescape(char c, char& out) {
   switch (c) {
-    case 'n': out = '\n'; return true;
-    case 'r': out = '\r'; return true;
-    case 't': out = '\t'; return true;
-    case '0': out = '\0'; return true;
-    case '\\': out = '\\'; return true;
-    case '"': out = '"'; return true;
-    case '\'': out = '\''; return true;
-    default: return false;
+    case 'n':
+      out = '\n';
+      return true;
+    case 'r':
+      out = '\r';
+      return true;
+    case 't':
+      out = '\t';
+      return true;
+    case '0':
+      out = '\0';
+      return true;
+    case '\\':
+      out = '\\';
+      return true;
+    case '"':
+      out = '"';
+      return true;
+    case '\'':
+      out = '\'';
+      return true;
+    default:
+      return false;
   }
 }
 
