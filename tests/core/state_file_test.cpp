@@ -1,0 +1,74 @@
+#include "core/state_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "core/machine.h"
+#include "tests/support/test_machine.h"
+
+namespace orvane {
+namespace {
+
+using testing::TestMachine;
+
+void Scribble(StateBlock& block, unsigned seed) {
+  std::mt19937 random(seed);
+  uint8_t* bytes = StateBytes(block);
+  for (int i = 0; i < kStateBlockSize; ++i) bytes[i] = static_cast<uint8_t>(random());
+}
+
+TEST(StateFileTest, SaveThenLoadGivesTheSameBytesReservedIncluded) {
+  TestMachine t;
+  Scribble(t.state(), 1);
+  StateBlock saved = t.state();
+  ASSERT_TRUE(t.machine().SaveState(t.dir().File("a.sta")));
+  EXPECT_EQ(t.dir().Read("a.sta").size(), static_cast<size_t>(kStateBlockSize));
+  Scribble(t.state(), 2);
+  ASSERT_TRUE(t.machine().LoadState(t.dir().File("a.sta")));
+  EXPECT_EQ(std::memcmp(&saved, &t.state(), kStateBlockSize), 0);
+}
+
+TEST(StateFileTest, SavingOverALongerFileKeepsItsTailAndLoadingIgnoresIt) {
+  TestMachine t;
+  t.dir().Write("long.sta", std::string(kStateBlockSize + 10, 'x'));
+  Scribble(t.state(), 3);
+  StateBlock saved = t.state();
+  ASSERT_TRUE(t.machine().SaveState(t.dir().File("long.sta")));
+  std::string bytes = t.dir().Read("long.sta");
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(kStateBlockSize + 10));
+  EXPECT_EQ(bytes.substr(kStateBlockSize), std::string(10, 'x'));
+  Scribble(t.state(), 4);
+  ASSERT_TRUE(t.machine().LoadState(t.dir().File("long.sta")));
+  EXPECT_EQ(std::memcmp(&saved, &t.state(), kStateBlockSize), 0);
+}
+
+TEST(StateFileTest, AShortFileIsRefusedAndTheBlockStaysAsItWas) {
+  TestMachine t;
+  Scribble(t.state(), 5);
+  StateBlock before = t.state();
+  t.dir().Write("short.sta", std::string(kStateBlockSize - 1, 'y'));
+  EXPECT_FALSE(t.machine().LoadState(t.dir().File("short.sta")));
+  ASSERT_EQ(t.messages().errors.size(), 1u);
+  EXPECT_EQ(t.messages().errors[0], "Invalid state file: " + t.dir().File("short.sta"));
+  EXPECT_EQ(std::memcmp(&before, &t.state(), kStateBlockSize), 0);
+}
+
+TEST(StateFileTest, AMissingFileLeavesTheBlockQuietly) {
+  TestMachine t;
+  StateBlock before = t.state();
+  EXPECT_FALSE(t.machine().LoadState(t.dir().File("none.sta")));
+  EXPECT_TRUE(t.messages().errors.empty());
+  EXPECT_EQ(std::memcmp(&before, &t.state(), kStateBlockSize), 0);
+}
+
+TEST(StateFileTest, AFileThatCannotBeWrittenShowsTheErrorBox) {
+  TestMachine t;
+  EXPECT_FALSE(t.machine().SaveState(t.dir().File("no/such/dir/a.sta")));
+  ASSERT_EQ(t.messages().errors.size(), 1u);
+  EXPECT_EQ(t.messages().errors[0], "Could not open the file for writing");
+}
+
+}  // namespace
+}  // namespace orvane
