@@ -43,9 +43,11 @@ void TestMachine::Ticks(long count) {
 
 void TestMachine::StepInstruction(long max_ticks) {
   CpuState& c = machine_->state().cpu;
+  // From a halted CPU, the step is the interrupt entry that wakes it.
+  const bool was_halted = c.halted == 1;
   for (long i = 0; i < max_ticks; ++i) {
     machine_->SchedulerTick();
-    if (c.halted != 1 && c.clocks_done == c.clocks_needed) return;
+    if (c.clocks_done == c.clocks_needed && !(was_halted && c.halted == 1)) return;
   }
   ADD_FAILURE() << "instruction did not complete in " << max_ticks << " ticks";
 }
