@@ -1,27 +1,76 @@
-// The buzzer's tone generator on OSC1, and the level changes it records for sound.
+// The buzzer's tone generator on OSC1: eight frequencies, an eight-step duty,
+// an envelope that raises the duty, and one shots. Its output level sits in
+// 0xFF78 bit 0; every change of it is recorded for the sound side.
 #pragma once
 
 #include <cstdint>
 
 #include "core/state_block.h"
+#include "devices/buzzer/buzzer_events.h"
+#include "devices/buzzer/sound_buffer.h"
 
 namespace orvane {
 
 class Machine;
 
+inline constexpr int kSfrBuzzerControl = 0x44;  // 0xFF44
+inline constexpr int kSfrBuzzerTone = 0x45;     // 0xFF45: 6-4 duty level, 2-0 frequency code
+inline constexpr int kSfrBuzzerOutput = 0x78;   // 0xFF78 bit 0: the output level
+
+// 0xFF44 bits.
+inline constexpr uint8_t kBuzzerOn = 0x01;
+inline constexpr uint8_t kEnvelopeOn = 0x02;
+inline constexpr uint8_t kEnvelopeReset = 0x04;  // write 1; stored as 0
+inline constexpr uint8_t kLongEnvelope = 0x08;   // stored only
+inline constexpr uint8_t kLongShot = 0x10;
+inline constexpr uint8_t kOneShot = 0x20;        // write 1 to start; 0 does not stop it
+inline constexpr uint8_t kOneShotStop = 0x40;    // write 1; stored as 0
+
+inline constexpr int kEnvelopeStepTicks = 128;
+
+// Period in OSC1 ticks and high time of a 0xFF45 value.
+struct BuzzerWave {
+  int period;
+  int high;
+};
+inline constexpr BuzzerWave WaveOf(uint8_t tone) {
+  int code = tone & 0x07;
+  int duty = (tone >> 4) & 0x07;
+  int period = ((code & 3) * 2 + 8) << ((code >> 2) & 1);
+  int high = ((code & 2) != 0 ? 12 : 8) - duty;
+  if (period <= 14) high /= 2;
+  return {period, high};
+}
+
 class Buzzer {
  public:
   explicit Buzzer(Machine& machine);
 
+  // Clears the generator counters and installs the callback of 0xFF44.
   void Reset();
 
+  // Runs on OSC1 ticks (kind 0) while the buzzer is on or a one shot runs.
   void Tick(int clock_kind) {
     if (clock_kind != 0) return;
+    if ((state_.sfr[kSfrBuzzerControl] & (kBuzzerOn | kOneShot)) == 0) return;
+    Generate();
   }
 
+  // The level changes waiting for the sound side, and what that side carries.
+  BuzzerEventQueue& events() { return events_; }
+  SoundStream& sound() { return sound_; }
+
  private:
+  void Generate();
+  void SetOutput(int level);
+
   Machine& machine_;
   StateBlock& state_;
+  BuzzerEventQueue events_;
+  SoundStream sound_;
 };
+
+// The write callback of 0xFF44.
+uint8_t WriteBuzzerControl(Machine& machine, int offset, uint8_t value);
 
 }  // namespace orvane

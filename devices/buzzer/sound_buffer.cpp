@@ -21,7 +21,10 @@ int SampleIndex(double time_ms, double start_ms, double span_ms) {
 void FillSoundBuffer(BuzzerEventQueue& events, SoundStream& stream, double now_ms,
                      std::span<uint8_t, kSoundBufferSize> buffer) {
   double start_ms = stream.last_end_ms;
-  if (now_ms == start_ms) start_ms = now_ms - 0.001;
+  // No time passed, or it went back (a reset, a loaded state): a short interval
+  // ending now, so that the changes since then sound at the buffer's start
+  // instead of being squeezed onto its last sample.
+  if (!(now_ms > start_ms)) start_ms = now_ms - 0.001;
   double span_ms = now_ms - start_ms;
 
   BuzzerEventQueue::Window window = events.Pending();

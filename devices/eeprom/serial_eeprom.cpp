@@ -8,6 +8,20 @@
 
 namespace orvane {
 
+namespace {
+
+// The engine's counters may hold anything a state file carried: count and
+// shift in unsigned arithmetic, which wraps instead of overflowing.
+void Increment(int32_t& counter) {
+  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1);
+}
+
+int32_t ShiftIn(int32_t shift_register, int bit) {
+  return static_cast<int32_t>(static_cast<uint32_t>(shift_register) << 1 | bit);
+}
+
+}  // namespace
+
 SerialEeprom::SerialEeprom(Machine& machine) : machine_(machine), state_(machine.state()) {}
 
 void SerialEeprom::Reset() {
@@ -87,8 +101,8 @@ void SerialEeprom::ClockRise(int sda) {
   switch (e.state) {
     case kEepromControlByte:
     case kEepromWriteData:
-      e.shift_register = static_cast<int32_t>(static_cast<uint32_t>(e.shift_register) << 1) | sda;
-      ++e.bit_counter;
+      e.shift_register = ShiftIn(e.shift_register, sda);
+      Increment(e.bit_counter);
       break;
     case kEepromReadData:
       // No acknowledge from the CPU ends the read.
@@ -137,7 +151,7 @@ void SerialEeprom::ClockFall() {
       }
       break;
     case kEepromReadData:
-      ++e.bit_counter;
+      Increment(e.bit_counter);
       if (e.bit_counter == 8) {
         DriveData(1);  // the CPU's acknowledge slot
       } else if (e.bit_counter == 9) {
@@ -145,7 +159,7 @@ void SerialEeprom::ClockFall() {
         e.bit_counter = 0;
       } else {
         DriveData((e.shift_register >> 7) & 1);
-        e.shift_register = static_cast<int32_t>(static_cast<uint32_t>(e.shift_register) << 1);
+        e.shift_register = ShiftIn(e.shift_register, 0);
       }
       break;
     default:
@@ -160,7 +174,7 @@ void SerialEeprom::LoadReadByte() {
   e.shift_register = state_.eeprom[e.pointer & kEepromAddressMask];
   ++e.pointer;
   DriveData((e.shift_register >> 7) & 1);
-  e.shift_register = static_cast<int32_t>(static_cast<uint32_t>(e.shift_register) << 1);
+  e.shift_register = ShiftIn(e.shift_register, 0);
 }
 
 void SerialEeprom::DriveData(int level) { machine_.ports().SetInputLine(kLineEepromData, level); }

@@ -35,7 +35,7 @@ void Ports::Reset() {
   state_.p1_latch = 0xFF;
   state_.p0_external = 0xFF;
   state_.p1_external = 0xFF;
-  state_.sfr[kSfrR3Outputs] &= ~kLampBit;
+  state_.sfr[kSfrR3Outputs] &= ~kR33Lamp;
 }
 
 void Ports::SetInputLine(int line, int level) {

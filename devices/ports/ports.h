@@ -36,7 +36,7 @@ inline constexpr int kSfrP1Direction = 0x61;
 inline constexpr int kSfrP0Data = 0x62;
 inline constexpr int kSfrP1Data = 0x63;
 inline constexpr int kSfrR3Outputs = 0x76;
-inline constexpr uint8_t kLampBit = 0x08;  // R33: 1 = lamp on
+inline constexpr uint8_t kR33Lamp = 0x08;  // R33: 1 = lamp on
 
 class Ports {
  public:
