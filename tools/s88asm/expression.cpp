@@ -122,8 +122,8 @@ class Parser {
       const int64_t v = Primary();
       return low ? (v & 0xFF) : ((v >> 8) & 0xFF);
     }
-    if (KeywordOperandType(t.text) >= 0) {
-      Fail("'" + t.text + "' is a register or condition, not a value");
+    if (RegisterOperandType(t.text) >= 0) {
+      Fail("'" + t.text + "' is a register, not a value");
       return 0;
     }
     if (t.text[0] == '.') {

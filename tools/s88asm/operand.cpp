@@ -19,19 +19,23 @@ int FixedType(const std::string& upper_text) {
   return -1;
 }
 
-bool HasKeyword(Tokens tokens) {
+bool HasRegister(Tokens tokens) {
   for (const Token& t : tokens) {
-    if (t.kind == TokenKind::kIdentifier && KeywordOperandType(t.text) >= 0) return true;
+    if (t.kind == TokenKind::kIdentifier && RegisterOperandType(t.text) >= 0) return true;
   }
   return false;
 }
 
 }  // namespace
 
-int KeywordOperandType(const std::string& name) {
+int RegisterOperandType(const std::string& name) {
   const int type = FixedType(Upper(name));
-  // [HL] and the like are not names; only the bare registers and conditions.
-  return type >= 0 && OperandTypeName(type)[0] != '[' ? type : -1;
+  return type >= kRegA && type <= kRegPC ? type : -1;
+}
+
+int ConditionOperandType(const std::string& name) {
+  const int type = FixedType(Upper(name));
+  return type >= kCondZ && type <= kCondNF3 ? type : -1;
 }
 
 Operand ParseOperand(Tokens tokens, const std::string& line) {
@@ -50,6 +54,11 @@ Operand ParseOperand(Tokens tokens, const std::string& line) {
     }
   }
   operand.type = names_apart ? FixedType(Upper(joined)) : -1;
+  if (operand.type >= kCondZ) {
+    operand.syntax = OperandSyntax::kCondition;
+    operand.expression = tokens;
+    return operand;
+  }
   if (operand.type >= 0) {
     operand.syntax = OperandSyntax::kKeyword;
     return operand;
@@ -58,7 +67,7 @@ Operand ParseOperand(Tokens tokens, const std::string& line) {
 
   const bool bracketed = tokens.size() >= 3 && tokens.front().Is("[") && tokens.back().Is("]");
   if (!bracketed) {
-    if (!HasKeyword(tokens)) {
+    if (!HasRegister(tokens)) {
       operand.syntax = OperandSyntax::kValue;
       operand.expression = tokens;
     }
@@ -78,7 +87,7 @@ Operand ParseOperand(Tokens tokens, const std::string& line) {
     operand.expression = inner;
     operand.syntax = OperandSyntax::kAbsolute;
   }
-  if (HasKeyword(operand.expression)) {
+  if (HasRegister(operand.expression)) {
     operand.syntax = OperandSyntax::kInvalid;
     operand.type = -1;
   }
@@ -90,6 +99,8 @@ bool OperandFits(const Operand& operand, int type) {
     case OperandSyntax::kKeyword:
     case OperandSyntax::kDisplacement:
       return operand.type == type;
+    case OperandSyntax::kCondition:
+      return operand.type == type || type == kImm8 || type == kImm16;
     case OperandSyntax::kBrAddress:
       return type == kBrAddr;
     case OperandSyntax::kAbsolute:

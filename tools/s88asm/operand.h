@@ -9,7 +9,8 @@
 namespace orvane::s88asm {
 
 enum class OperandSyntax {
-  kKeyword,       // a register, a condition, [HL] [IX] [IY] [IX+L] [IY+L]: `type` says which
+  kKeyword,       // a register, [HL] [IX] [IY] [IX+L] [IY+L]: `type` says which
+  kCondition,     // a condition name, which outside a branch's condition is a symbol
   kDisplacement,  // [IX+d] [IY+d] [SP+d]: `type` says which, `expression` is d with its sign
   kBrAddress,     // [BR:nn]
   kAbsolute,      // [nnnn]
@@ -24,8 +25,11 @@ struct Operand {
   std::string text;  // as written, for messages
 };
 
-// Operand type of a register or condition name (any case); -1 for other names.
-int KeywordOperandType(const std::string& name);
+// Operand type of a register name (any case); -1 for other names. Register
+// names cannot be symbols; condition names can, since a branch's condition
+// and its target never stand in the same place.
+int RegisterOperandType(const std::string& name);
+int ConditionOperandType(const std::string& name);
 
 // `tokens` is one operand, without the separating commas; `line` the source
 // line the tokens came from.

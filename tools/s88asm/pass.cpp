@@ -106,8 +106,8 @@ void Pass::Statement(Tokens tokens) {
 
 void Pass::Define(const Token& name_token, int64_t value, bool is_label) {
   const std::string& name = name_token.text;
-  if (KeywordOperandType(name) >= 0) {
-    Error("'" + name + "' is a register or condition name and cannot be a symbol");
+  if (RegisterOperandType(name) >= 0) {
+    Error("'" + name + "' is a register name and cannot be a symbol");
     return;
   }
   if (Upper(name) == "LOW" || Upper(name) == "HIGH") {
