@@ -55,6 +55,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   const bool log = log_active_;
   double run_start = s.time_ms;
   double last_refresh = s.time_ms;
+  double last_time = s.time_ms;
   double real_start = real_time ? host_.RealTimeMs() : 0;
   int64_t ticks_left = tick_limit_;
   const double time_limit = time_limit_ms_;
@@ -79,6 +80,15 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     if (++n < kTicksPerPass) continue;
 
     n = 0;
+    if (s.time_ms < last_time) {
+      // A reset during the run set the emulated time back: refresh and pacing
+      // start afresh from there, instead of waiting for the old time to come
+      // round again (no refresh) and racing to catch up (no pacing).
+      run_start = s.time_ms;
+      last_refresh = s.time_ms;
+      if (real_time) real_start = host_.RealTimeMs();
+    }
+    last_time = s.time_ms;
     if (s.time_ms - last_refresh > kRefreshIntervalMs) {
       if (stop_address == kNoStopAddress) {
         host_.UpdateWindows();
@@ -88,16 +98,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       host_.ProcessEvents();
       last_refresh = s.time_ms;
     }
-    if (real_time) {
-      // A reset during the run sets the emulated time back; pacing starts
-      // afresh from there instead of letting the watch race to catch up.
-      if (s.time_ms < run_start) {
-        run_start = s.time_ms;
-        last_refresh = s.time_ms;
-        real_start = host_.RealTimeMs();
-      }
-      host_.WaitForRealTime(real_start + (s.time_ms - run_start));
-    }
+    if (real_time) host_.WaitForRealTime(real_start + (s.time_ms - run_start));
   }
 }
 

@@ -1,0 +1,218 @@
+#include "core/run_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/machine.h"
+#include "tests/support/fake_run_host.h"
+#include "tests/support/test_machine.h"
+
+namespace orvane {
+namespace {
+
+using testing::FakeRunHost;
+using testing::TestMachine;
+
+struct Rig {
+  explicit Rig(const std::string& source) : t(source), run(t.machine(), host, t.messages()) {
+    run.SetRealTime(false);
+  }
+  TestMachine t;
+  FakeRunHost host;
+  RunControl run;
+};
+
+const char* const kCounting =
+    ".org 0\n.dw start\n.org 0x100\n"
+    "start: LD SP, 0xF800\n"
+    "loop:  INC A\n"
+    "       CARS sub\n"
+    "after: JRS loop\n"
+    "sub:   INC B\n"
+    "       RET\n";
+
+TEST(RunControlTest, RunToCursorAtPcReturnsAtOnce) {
+  Rig r(kCounting);
+  r.run.RunToCursor(0x100);
+  EXPECT_EQ(r.t.state().time_ms, 0.0);
+  EXPECT_EQ(r.host.window_updates, 1);  // only the final refresh
+  EXPECT_EQ(r.host.commits, 1);
+  r.run.RunToCursor(0);  // nothing at all
+  EXPECT_EQ(r.host.window_updates, 1);
+}
+
+TEST(RunControlTest, SingleStepAndStepOver) {
+  Rig r(kCounting);
+  r.run.SingleStep();
+  EXPECT_EQ(r.t.regs().pc, r.t.Symbol("loop"));
+  r.run.SingleStep();
+  EXPECT_EQ(r.t.regs().a, 1);
+  r.run.StepOver();  // the call runs through
+  EXPECT_EQ(r.t.regs().pc, r.t.Symbol("after"));
+  EXPECT_EQ(r.t.regs().b, 1);
+  r.run.StepOver();  // JRS: a single step
+  EXPECT_EQ(r.t.regs().pc, r.t.Symbol("loop"));
+  EXPECT_FALSE(r.run.running());
+}
+
+TEST(RunControlTest, ClockStepLeavesTheNextInstructionWithOneClockDone) {
+  Rig r(kCounting);
+  r.run.ClockStep();
+  EXPECT_EQ(r.t.state().cpu.clocks_done, 1);
+  EXPECT_EQ(r.t.regs().pc, 0x100);
+  EXPECT_EQ(r.run.low_speed_ticks(), 0u);  // Clock Step is not counted
+  EXPECT_EQ(r.host.window_updates, 1);
+}
+
+TEST(RunControlTest, SingleStepOnHaltWaitsForTheInterrupt) {
+  Rig r(".org 0\n.dw start\n.org 0x22\n.dw second\n.org 0x100\n"
+        "start: LD SP, 0xF800\n"
+        "       LD BR, 0xFF\n"
+        "       LD [BR:0x20], 0x01\n"
+        "       LD [BR:0x22], 0x01\n"
+        "       LD [BR:0x40], 0x01\n"
+        "       AND SC, 0x3F\n"
+        "       HALT\n"
+        "back:  JRS back\n"
+        "second: LD [BR:0x24], 0x01\n"
+        "       RETE\n");
+  r.run.RunToCursor(0x100 + 4 + 2 + 3 + 3 + 3 + 2);  // at HALT
+  r.run.SingleStep();
+  EXPECT_EQ(r.t.regs().pc, r.t.Symbol("back"));
+  EXPECT_EQ(r.t.state().cpu.halted, 1);
+  r.run.SingleStep();  // runs halted until the 1 Hz entry loads the handler
+  EXPECT_EQ(r.t.regs().pc, r.t.Symbol("second"));
+  EXPECT_NEAR(r.t.state().time_ms, 1000.0, 2.0);  // the timer started a few instructions in
+}
+
+TEST(RunControlTest, AStopCheckStopsOneTickLater) {
+  Rig r(kCounting);
+  struct Counter {
+    int calls = 0;
+    static bool Check(void* self) { return ++static_cast<Counter*>(self)->calls == 10; }
+  } counter;
+  r.run.SetBreakpointCheck(&Counter::Check, &counter);
+  r.run.Run();
+  EXPECT_EQ(counter.calls, 10);
+  EXPECT_EQ(r.run.low_speed_ticks(), 10u);
+  EXPECT_FALSE(r.run.running());
+}
+
+TEST(RunControlTest, JumpToSelfRunsUntilPaused) {
+  Rig r(".org 0\n.dw 0x100\n.org 0x100\nself: JRS self\n");
+  r.host.on_events = [&] {
+    if (r.t.state().time_ms > 100) r.run.Pause();
+  };
+  r.run.SingleStep();
+  EXPECT_GT(r.t.state().time_ms, 100.0);
+  EXPECT_GT(r.host.status_updates, 0);  // a run toward a stop address refreshes the status bar
+  EXPECT_EQ(r.host.window_updates, 1);
+}
+
+TEST(RunControlTest, FreeRunRefreshesWindowsEveryThirtyEightMilliseconds) {
+  Rig r(kCounting);
+  r.run.SetTimeLimit(1000);
+  r.run.Run();
+  EXPECT_TRUE(r.run.time_limit_reached());
+  // 128 ticks are 3.9 ms: the first refresh after 38 ms, then about every 39 ms.
+  EXPECT_GE(r.host.event_passes, 24);
+  EXPECT_LE(r.host.event_passes, 26);
+  EXPECT_EQ(r.host.window_updates, r.host.event_passes + 1);
+}
+
+TEST(RunControlTest, SixHundredLoggedInstructionsGiveFiveHundredTwelveStepsBack) {
+  Rig r(kCounting);
+  r.run.SetLogActive(true);
+  for (int i = 0; i < 600; ++i) r.run.SingleStep();
+  EXPECT_EQ(r.run.history().count(), 512);
+  for (int i = 0; i < 512; ++i) r.run.StepBackwards();
+  EXPECT_TRUE(r.t.messages().infos.empty());
+  r.run.StepBackwards();
+  ASSERT_EQ(r.t.messages().infos.size(), 1u);
+  EXPECT_EQ(r.t.messages().infos[0], "Not enough data to go further");
+}
+
+TEST(RunControlTest, StepBackRestoresTheBlockByteForByte) {
+  Rig r(".org 0\n.dw 0x100\n.org 0x100\n"
+        "loop: INC [HL]\n"
+        "      INC A\n"
+        "      JRS loop\n");
+  r.t.regs().l = 0x10;
+  r.t.regs().h = 0xF0;
+  r.run.SetLogActive(true);
+  std::vector<StateBlock> seen;
+  for (int i = 0; i < 30; ++i) {
+    seen.push_back(r.t.state());
+    if (i == 10) r.t.state().eeprom[100] = 0x42, r.t.machine().NoteEepromWritten();
+    if (i == 20) r.t.machine().ResetMachine();  // erases the EEPROM again
+    r.run.SingleStep();
+  }
+  for (int i = 29; i >= 0; --i) {
+    r.run.StepBackwards();
+    // Logged at the start of each step, after the edits made before it.
+    StateBlock want = seen[i];
+    if (i == 10) want.eeprom[100] = 0x42;
+    if (i == 20) {
+      r.t.machine().ResetMachine();
+      continue;
+    }
+    ASSERT_EQ(std::memcmp(&want, &r.t.state(), kStateBlockSize), 0) << "step " << i;
+  }
+}
+
+TEST(RunControlTest, RemovingLogActiveEmptiesTheHistory) {
+  Rig r(kCounting);
+  r.run.SetLogActive(true);
+  r.run.SingleStep();
+  r.run.SingleStep();
+  EXPECT_EQ(r.run.history().count(), 2);
+  r.run.SetLogActive(false);
+  EXPECT_EQ(r.run.history().count(), 0);
+  EXPECT_EQ(r.run.history().index(), 0);
+}
+
+TEST(RunControlTest, AnErrorEndsTheRunClearsTheFlagAndRefreshes) {
+  Rig r(".org 0\n.dw 0x100\n.org 0x100\n  NOP\n  .db 0xCE, 0x70\n  NOP\n");
+  r.run.Run();
+  ASSERT_EQ(r.t.messages().errors.size(), 1u);
+  EXPECT_EQ(r.t.messages().errors[0], "Invalid opcode executed");
+  EXPECT_FALSE(r.run.running());
+  EXPECT_EQ(r.host.window_updates, 1);
+  EXPECT_EQ(r.t.regs().pc, 0x103);
+}
+
+TEST(RunControlTest, RealTimeNeverLetsEmulationGetAheadByMoreThanAPass) {
+  Rig r(kCounting);
+  r.run.SetRealTime(true);
+  r.run.SetTimeLimit(500);
+  double start_real = r.host.now_ms;
+  r.run.Run();
+  // The fake clock only moves when the loop waits: it waited for every pass.
+  EXPECT_NEAR(r.host.now_ms - start_real, 500.0, 128 * kLowSpeedTickMs + 1e-6);
+  EXPECT_GE(r.host.waits, 500 / (128 * kLowSpeedTickMs) - 1);
+}
+
+TEST(RunControlTest, RealTimeStartsAfreshAfterAResetDuringTheRun) {
+  Rig r(kCounting);
+  r.run.SetRealTime(true);
+  double before_reset = -1, after_reset = -1;
+  r.host.on_events = [&] {
+    if (before_reset < 0 && r.t.state().time_ms > 200) {
+      before_reset = r.t.state().time_ms;
+      r.t.machine().ResetMachine();
+    } else if (before_reset >= 0 && r.t.state().time_ms > 100) {
+      after_reset = r.t.state().time_ms;
+      r.run.Pause();
+    }
+  };
+  double start_real = r.host.now_ms;
+  r.run.Run();
+  ASSERT_GT(after_reset, 100.0);
+  ASSERT_LT(after_reset, 150.0);  // refreshes went on after the reset
+  // All of the emulated time was paced, before and after the reset.
+  EXPECT_NEAR(r.host.now_ms - start_real, before_reset + after_reset, 3 * 128 * kLowSpeedTickMs);
+}
+
+}  // namespace
+}  // namespace orvane
