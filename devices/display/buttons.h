@@ -24,8 +24,8 @@ enum WatchButton {
 struct ButtonInfo {
   const char* control_name;  // the window's control
   const char* caption;
-  const char* cli_name;      // the name --press takes
-  int line;                  // input line driven by the button
+  const char* cli_name;  // the name --press takes
+  int line;              // input line driven by the button
   // Place and size in the window's client area.
   int left;
   int top;

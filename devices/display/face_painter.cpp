@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
 
 #include "devices/display/face_geometry.h"
 #include "devices/display/indicator_pictures.h"
@@ -128,13 +129,32 @@ QImage FacePainter::PanelImage() const {
   return panel;
 }
 
+namespace {
+
+// The headless runner's standard error carries the emulator's own messages;
+// Qt's notes about the offscreen session (no runtime directory and the like)
+// would only muddle them. Critical messages still get through.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  }
+}
+
+}  // namespace
+
 FaceGuiScope::FaceGuiScope() {
   if (QGuiApplication::instance() == nullptr) {
+    previous_handler_ = qInstallMessageHandler(QuietQtMessages);
     app_ = std::make_unique<QGuiApplication>(argc_, argv_);
   }
 }
 
-FaceGuiScope::~FaceGuiScope() = default;
+FaceGuiScope::~FaceGuiScope() {
+  if (app_ != nullptr) {
+    app_.reset();
+    qInstallMessageHandler(previous_handler_);
+  }
+}
 
 QImage FacePanelImage(const Lcd& lcd) {
   FaceGuiScope gui;

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QtGlobal>
 #include <memory>
 #include <string>
 
@@ -48,7 +49,8 @@ class FacePainter : public FaceSurface {
 
 // Makes sure a QGuiApplication exists while it lives: when there is none (the
 // headless runner) it creates one on the offscreen platform, so pictures of
-// the face need no display.
+// the face need no display, and keeps Qt's own notes off standard error
+// meanwhile.
 class FaceGuiScope {
  public:
   FaceGuiScope();
@@ -64,6 +66,7 @@ class FaceGuiScope {
   char* argv_[4] = {program_, platform_option_, platform_, nullptr};
   int argc_ = 3;
   std::unique_ptr<QGuiApplication> app_;
+  QtMessageHandler previous_handler_ = nullptr;
 };
 
 // The face as last drawn (call Lcd::RefreshDisplay first to catch up with LCD

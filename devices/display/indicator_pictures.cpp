@@ -47,14 +47,14 @@ void DrawArrow(QPainter& p) {
 
 void DrawChrono(QPainter& p) {
   const QColor c = p.brush().color();
-  p.drawRect(QRectF(4.5, 0, 4, 2));        // crown
-  p.drawRect(QRectF(5.8, 2, 1.4, 2.8));    // stem
+  p.drawRect(QRectF(4.5, 0, 4, 2));      // crown
+  p.drawRect(QRectF(5.8, 2, 1.4, 2.8));  // stem
   p.setPen(QPen(c, 1.4));
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(QPointF(6.5, 10.8), 5.4, 5.4);
   p.drawLine(QPointF(10.3, 5.6), QPointF(11.8, 4.1));  // side pusher
   p.setPen(QPen(c, 1.2));
-  p.drawLine(QPointF(6.5, 10.8), QPointF(9, 8.2));     // hand
+  p.drawLine(QPointF(6.5, 10.8), QPointF(9, 8.2));  // hand
 }
 
 void DrawMoon(QPainter& p) {

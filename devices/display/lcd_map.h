@@ -106,11 +106,11 @@ struct IndicatorInfo {
 };
 
 inline constexpr IndicatorInfo kIndicators[kIndicatorCount] = {
-    {"LbLapL", 0, 1, 3, 6, 4, 0, 0},        {"LbLapA", 0, 1, 2, 16, 4, 0, 0},
-    {"LbLapP", 0, 1, 0, 26, 4, 0, 0},       {"ImRepeat", 1, 1, 0, 8, 32, 28, 14},
-    {"ImMoon", 2, 1, 1, 14, 105, 13, 18},   {"ImTimer", 1, 1, 1, 14, 40, 15, 19},
-    {"ImArrow", 1, 1, 2, 16, 68, 9, 6},     {"ImChrono", 1, 1, 3, 14, 80, 13, 17},
-    {"ImAlarm", 2, 1, 5, 14, 132, 13, 18},  {"ImChime", 0, 0, 1, 116, 8, 15, 17},
+    {"LbLapL", 0, 1, 3, 6, 4, 0, 0},       {"LbLapA", 0, 1, 2, 16, 4, 0, 0},
+    {"LbLapP", 0, 1, 0, 26, 4, 0, 0},      {"ImRepeat", 1, 1, 0, 8, 32, 28, 14},
+    {"ImMoon", 2, 1, 1, 14, 105, 13, 18},  {"ImTimer", 1, 1, 1, 14, 40, 15, 19},
+    {"ImArrow", 1, 1, 2, 16, 68, 9, 6},    {"ImChrono", 1, 1, 3, 14, 80, 13, 17},
+    {"ImAlarm", 2, 1, 5, 14, 132, 13, 18}, {"ImChime", 0, 0, 1, 116, 8, 15, 17},
 };
 
 // The letters of the three labels, which read "LAP" together.

@@ -27,8 +27,8 @@ inline constexpr bool IsColourCode(int code) {
 
 // Colour of codes 8-15: black, navy, green, teal, maroon, purple, olive, grey.
 inline constexpr DumpColour kDumpColours[8] = {
-    {0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
-    {128, 0, 0},   {128, 0, 128}, {128, 128, 0}, {128, 128, 128},
+    {0, 0, 0},   {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
+    {128, 0, 0}, {128, 0, 128}, {128, 128, 0}, {128, 128, 128},
 };
 
 // The colour of a code; codes outside 8-15 give black.

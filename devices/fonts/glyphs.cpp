@@ -15,17 +15,17 @@ constexpr std::u32string_view kSmallDotMatrixChars =
     U"0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     U"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"
     U"$"
-    U"\u20AC"  // 70 euro sign
-    U"\u00A3"  // 71 pound sign
-    U"\x7F"    // 72
-    U"\u00C4"  // 73 capital A with diaeresis
-    U"\x7F"    // 74
-    U"\x7F"    // 75
-    U"\u00E7"  // 76 small c with cedilla
-    U"\u00F1"  // 77 small n with tilde
-    U"\u00F6"  // 78 small o with diaeresis
+    U"\u20AC"                    // 70 euro sign
+    U"\u00A3"                    // 71 pound sign
+    U"\x7F"                      // 72
+    U"\u00C4"                    // 73 capital A with diaeresis
+    U"\x7F"                      // 74
+    U"\x7F"                      // 75
+    U"\u00E7"                    // 76 small c with cedilla
+    U"\u00F1"                    // 77 small n with tilde
+    U"\u00F6"                    // 78 small o with diaeresis
     U"\x7F\x7F\x7F\x7F\x7F\x7F"  // 79-84
-    U"\u00B0";  // 85 degree sign
+    U"\u00B0";                   // 85 degree sign
 
 constexpr std::u32string_view kBigDotMatrixChars = U"0123456789 AILPST.:-";
 

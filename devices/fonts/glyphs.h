@@ -8,9 +8,9 @@
 namespace orvane {
 
 enum CharacterSet {
-  kSegmentSet = 1,        // the digits' segment characters, 43 entries
-  kSmallDotMatrixSet = 2, // small dot-matrix characters, 86 entries
-  kBigDotMatrixSet = 3,   // big dot-matrix characters, 20 entries
+  kSegmentSet = 1,         // the digits' segment characters, 43 entries
+  kSmallDotMatrixSet = 2,  // small dot-matrix characters, 86 entries
+  kBigDotMatrixSet = 3,    // big dot-matrix characters, 20 entries
 };
 
 // The glyph the watch has no printable character for: the viewers show it as

@@ -16,8 +16,8 @@ struct ButtonCase {
 
 TEST(ButtonsTest, EachButtonHoldsItsOwnLineDownUntilReleased) {
   const ButtonCase cases[] = {
-      {"MODE", 0xFF54, 4}, {"CW", 0xFF55, 0},   {"L", 0xFF54, 3},    {"HOME", 0xFF54, 2},
-      {"SET", 0xFF54, 1},  {"CCW", 0xFF55, 1},  {"STOP", 0xFF54, 5}, {"START", 0xFF54, 6},
+      {"MODE", 0xFF54, 4}, {"CW", 0xFF55, 0},  {"L", 0xFF54, 3},    {"HOME", 0xFF54, 2},
+      {"SET", 0xFF54, 1},  {"CCW", 0xFF55, 1}, {"STOP", 0xFF54, 5}, {"START", 0xFF54, 6},
   };
   TestMachine tm;
   for (const ButtonCase& c : cases) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "devices/fonts/coloured_runs.h"
-#include "devices/fonts/glyphs.h"
 #include "devices/fonts/dump_colours.h"
+#include "devices/fonts/glyphs.h"
 #include "devices/fonts/peek.h"
 #include "tests/support/test_machine.h"
 
@@ -56,7 +56,8 @@ TEST_F(DumpLinesTest, UntouchedRangeIsGreyAndThin) {
     char address[8];
     std::snprintf(address, sizeof address, "F%03X ", l * 16);
     EXPECT_EQ(runs[0], (ColouredRun{address, 0, kBlackCode, true}));
-    EXPECT_EQ(runs[1], (ColouredRun{Repeat("00 ", 16) + " " + Repeat("0", 16), 5, kGreyCode, false}));
+    EXPECT_EQ(runs[1],
+              (ColouredRun{Repeat("00 ", 16) + " " + Repeat("0", 16), 5, kGreyCode, false}));
   }
 }
 
@@ -100,15 +101,35 @@ TEST(ColouredRunsTest, SplitRule) {
   const Case cases[] = {
       {"empty", "", {}},
       {"plain text is black and bold", "AB", {{"AB", 0, 8, true}}},
-      {"grey alone is thin", "\x0F" "AB", {{"AB", 0, 15, false}}},
-      {"the current code is skipped", "\x08" "A\x08" "B", {{"AB", 0, 8, true}}},
+      {"grey alone is thin",
+       "\x0F"
+       "AB",
+       {{"AB", 0, 15, false}}},
+      {"the current code is skipped",
+       "\x08"
+       "A\x08"
+       "B",
+       {{"AB", 0, 8, true}}},
       {"a repeated code joins the runs",
-       "A\x0C" "B\x0C" "C\x0F" "D",
+       "A\x0C"
+       "B\x0C"
+       "C\x0F"
+       "D",
        {{"A", 0, 8, true}, {"BC", 1, 12, true}, {"D", 3, 15, false}}},
-      {"codes back to back leave no empty run", "\x09\x0A" "X", {{"X", 0, 10, true}}},
-      {"other control bytes are dropped", "A\x01\x1F" "B\x0C\x07" "C",
+      {"codes back to back leave no empty run",
+       "\x09\x0A"
+       "X",
+       {{"X", 0, 10, true}}},
+      {"other control bytes are dropped",
+       "A\x01\x1F"
+       "B\x0C\x07"
+       "C",
        {{"AB", 0, 8, true}, {"C", 2, 12, true}}},
-      {"an accented glyph takes one cell", "\x0F" "\xE2\x82\xAC" "\x0C" "X",
+      {"an accented glyph takes one cell",
+       "\x0F"
+       "\xE2\x82\xAC"
+       "\x0C"
+       "X",
        {{"\xE2\x82\xAC", 0, 15, false}, {"X", 1, 12, true}}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitColouredRuns(c.line), c.expected) << c.what;

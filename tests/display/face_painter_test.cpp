@@ -68,10 +68,10 @@ TEST_F(FacePainterTest, MainMatrixDotsSitOnTheirPitch) {
       {kMainX + 0, kMainY + 0, kGlass},  // the image's border
       {kMainX + 1, kMainY + 1, kOn},     // dot (0,0) corners
       {kMainX + 5, kMainY + 9, kOn},
-      {kMainX + 6, kMainY + 5, kGlass},  // gap to the next column
-      {kMainX + 3, kMainY + 10, kGlass}, // gap to the next row
-      {kMainX + 7, kMainY + 1, kOff},    // dot (1,0) unlit but drawn
-      {kMainX + 1, kMainY + 101, kOn},   // dot (0,10)
+      {kMainX + 6, kMainY + 5, kGlass},   // gap to the next column
+      {kMainX + 3, kMainY + 10, kGlass},  // gap to the next row
+      {kMainX + 7, kMainY + 1, kOff},     // dot (1,0) unlit but drawn
+      {kMainX + 1, kMainY + 101, kOn},    // dot (0,10)
       {kMainX + 5, kMainY + 109, kOn},
       {kMainX + 3, kMainY + 110, kGlass},
       {kMainX + 247, kMainY + 101, kOn},  // dot (41,10)
@@ -106,27 +106,38 @@ TEST_F(FacePainterTest, DigitBarsAndSeparatorDots) {
     QRgb expected;
   };
   const Pixel pixels[] = {
-      {"top, outer line", 2, 0, kOn},          {"top, inner line", 5, 3, kOn},
-      {"top's slanted end", 1, 0, kGlass},     {"top, last pixel", 18, 0, kOn},
-      {"upper-left", 0, 10, kOff},             {"upper-left inner", 3, 17, kOff},
-      {"upper centre", 8, 5, kOn},             {"upper centre", 12, 17, kOn},
+      {"top, outer line", 2, 0, kOn},
+      {"top, inner line", 5, 3, kOn},
+      {"top's slanted end", 1, 0, kGlass},
+      {"top, last pixel", 18, 0, kOn},
+      {"upper-left", 0, 10, kOff},
+      {"upper-left inner", 3, 17, kOff},
+      {"upper centre", 8, 5, kOn},
+      {"upper centre", 12, 17, kOn},
       {"between centre and middle", 10, 18, kGlass},
-      {"middle, widest line", 1, 21, kOn},     {"middle", 18, 21, kOn},
-      {"middle's end", 2, 19, kGlass},         {"lower centre", 10, 38, kOn},
-      {"bottom", 1, 43, kOn},                  {"bottom inner", 15, 40, kOn},
-      {"lower-left", 0, 42, kOff},             {"lower-right", 20, 43, kOff},
-      {"digit 1 upper-right", b1 + 20, 0, kOn}, {"digit 1 upper-right", b1 + 17, 18, kOn},
+      {"middle, widest line", 1, 21, kOn},
+      {"middle", 18, 21, kOn},
+      {"middle's end", 2, 19, kGlass},
+      {"lower centre", 10, 38, kOn},
+      {"bottom", 1, 43, kOn},
+      {"bottom inner", 15, 40, kOn},
+      {"lower-left", 0, 42, kOff},
+      {"lower-right", 20, 43, kOff},
+      {"digit 1 upper-right", b1 + 20, 0, kOn},
+      {"digit 1 upper-right", b1 + 17, 18, kOn},
       // The one pixel the right bars share goes to the lower one, drawn last.
       {"digit 1 shared pixel", b1 + 20, 21, kOff},
       {"digit 1 top", b1 + 10, 0, kOff},
-      {"separator upper dot", 49, 20, kOn},    {"separator upper dot", 52, 23, kOn},
-      {"beside the dot", 53, 20, kGlass},      {"separator lower dot", 50, 41, kOff},
+      {"separator upper dot", 49, 20, kOn},
+      {"separator upper dot", 52, 23, kOn},
+      {"beside the dot", 53, 20, kGlass},
+      {"separator lower dot", 50, 41, kOff},
       {"second separator", 103, 20, kOff},
       {"last digit's lower-right", 135 + 20, 43, kOff},
   };
   for (const Pixel& p : pixels) {
-    EXPECT_EQ(At(panel, kSegX + p.x, kSegY + p.y), p.expected) << p.what << " " << p.x << ","
-                                                                << p.y;
+    EXPECT_EQ(At(panel, kSegX + p.x, kSegY + p.y), p.expected)
+        << p.what << " " << p.x << "," << p.y;
   }
   // Past the 156-pixel segment image the panel is plain glass.
   EXPECT_EQ(NonGlass(panel, kSegX + 156, 0, 296, 60), 0);
@@ -156,9 +167,9 @@ struct IndicatorBox {
 
 // The labels size themselves to their letter; these boxes hold a 19-pixel one.
 constexpr IndicatorBox kBoxes[] = {
-    {kLbLapL, 6, 4, 11, 22},     {kLbLapA, 16, 4, 12, 22},     {kLbLapP, 26, 4, 12, 22},
-    {kImRepeat, 8, 32, 28, 14},  {kImMoon, 14, 105, 13, 18},   {kImTimer, 14, 40, 15, 19},
-    {kImArrow, 16, 68, 9, 6},    {kImChrono, 14, 80, 13, 17},  {kImAlarm, 14, 132, 13, 18},
+    {kLbLapL, 6, 4, 11, 22},    {kLbLapA, 16, 4, 12, 22},    {kLbLapP, 26, 4, 12, 22},
+    {kImRepeat, 8, 32, 28, 14}, {kImMoon, 14, 105, 13, 18},  {kImTimer, 14, 40, 15, 19},
+    {kImArrow, 16, 68, 9, 6},   {kImChrono, 14, 80, 13, 17}, {kImAlarm, 14, 132, 13, 18},
     {kImChime, 116, 8, 15, 17},
 };
 

@@ -15,6 +15,7 @@ struct GlyphCase {
 };
 
 TEST(GlyphsTest, CharacterOfEachCode) {
+  // clang-format off
   const GlyphCase cases[] = {
       // Segment set: digits, letters, then " -+:[]$"; 43 entries.
       {0, 1, U'0'}, {10, 1, U'A'}, {17, 1, U'H'}, {35, 1, U'Z'}, {36, 1, U' '},
@@ -32,6 +33,7 @@ TEST(GlyphsTest, CharacterOfEachCode) {
       // Out of every set: a space.
       {-1, 2, U' '}, {255, 2, U' '}, {5, 0, U' '}, {5, 4, U' '},
   };
+  // clang-format on
   for (const GlyphCase& c : cases) {
     EXPECT_EQ(GlyphChar(c.code, c.set), c.expected) << "code " << c.code << " set " << c.set;
   }
@@ -45,10 +47,9 @@ struct CellCase {
 
 TEST(GlyphsTest, FormatCell) {
   const CellCase cases[] = {
-      {-1, 0, "--"},        {-1, 1, "-"},         {-1, 2, "-"},  {-1, 3, "-"},
-      {0x0A, 0, "0A"},      {0xFF, 0, "FF"},      {0, 0, "00"},  {11, 1, "B"},
-      {0x11, 3, "."},       {72, 2, "\x7F"},      {70, 2, "\xE2\x82\xAC"},
-      {85, 2, "\xC2\xB0"},  {0x2B, 1, " "},
+      {-1, 0, "--"},           {-1, 1, "-"},        {-1, 2, "-"},   {-1, 3, "-"},   {0x0A, 0, "0A"},
+      {0xFF, 0, "FF"},         {0, 0, "00"},        {11, 1, "B"},   {0x11, 3, "."}, {72, 2, "\x7F"},
+      {70, 2, "\xE2\x82\xAC"}, {85, 2, "\xC2\xB0"}, {0x2B, 1, " "},
   };
   for (const CellCase& c : cases) {
     EXPECT_EQ(FormatCell(c.value, c.kind), c.expected) << c.value << " kind " << c.kind;

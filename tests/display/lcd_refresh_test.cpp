@@ -59,7 +59,8 @@ class LcdRefreshTest : public ::testing::Test {
     }
     for (int i = 0; i < 12; ++i) {
       for (int j = 0; j < 5; ++j) {
-        ASSERT_EQ(surface_.upper[i][j], colour(LcdBit(s, 0, 2 + i, j))) << "upper " << i << "," << j;
+        ASSERT_EQ(surface_.upper[i][j], colour(LcdBit(s, 0, 2 + i, j)))
+            << "upper " << i << "," << j;
       }
     }
     for (int d = 0; d < 6; ++d) {
