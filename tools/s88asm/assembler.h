@@ -12,7 +12,7 @@ struct Diagnostic {
   std::string file;
   int line = 0;
   std::string message;
-  // "file:line: message"
+  // "file:line: message"; "file: message" for the file as a whole (line 0).
   std::string Text() const;
 };
 
@@ -32,9 +32,11 @@ struct AssemblyResult {
 
 // Assembles source text; file_name is used in diagnostics.
 AssemblyResult Assemble(const std::string& source, const std::string& file_name = "<source>");
-// Reads and assembles a file.
+// Reads and assembles a file; `.include` paths are relative to the file
+// that names them. Diagnostics name files by the paths used to open them.
 AssemblyResult AssembleFile(const std::string& path);
-// The program's labels as labels.cfg lines (name=address, four hex digits).
+// The program's labels (not .equ constants) as labels.cfg lines: name=ADDR,
+// four upper-case hex digits, in the order they were defined.
 std::string LabelsCfgText(const AssemblyResult& result);
 
 }  // namespace orvane::s88asm

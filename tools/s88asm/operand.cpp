@@ -33,11 +33,6 @@ int RegisterOperandType(const std::string& name) {
   return type >= kRegA && type <= kRegPC ? type : -1;
 }
 
-int ConditionOperandType(const std::string& name) {
-  const int type = FixedType(Upper(name));
-  return type >= kCondZ && type <= kCondNF3 ? type : -1;
-}
-
 Operand ParseOperand(Tokens tokens, const std::string& line) {
   Operand operand;
   if (tokens.empty()) return operand;

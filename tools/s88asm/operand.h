@@ -29,7 +29,6 @@ struct Operand {
 // names cannot be symbols; condition names can, since a branch's condition
 // and its target never stand in the same place.
 int RegisterOperandType(const std::string& name);
-int ConditionOperandType(const std::string& name);
 
 // `tokens` is one operand, without the separating commas; `line` the source
 // line the tokens came from.
