@@ -23,8 +23,8 @@ inline constexpr uint8_t kEnvelopeOn = 0x02;
 inline constexpr uint8_t kEnvelopeReset = 0x04;  // write 1; stored as 0
 inline constexpr uint8_t kLongEnvelope = 0x08;   // stored only
 inline constexpr uint8_t kLongShot = 0x10;
-inline constexpr uint8_t kOneShot = 0x20;        // write 1 to start; 0 does not stop it
-inline constexpr uint8_t kOneShotStop = 0x40;    // write 1; stored as 0
+inline constexpr uint8_t kOneShot = 0x20;      // write 1 to start; 0 does not stop it
+inline constexpr uint8_t kOneShotStop = 0x40;  // write 1; stored as 0
 
 inline constexpr int kEnvelopeStepTicks = 128;
 

@@ -19,9 +19,9 @@ inline constexpr uint8_t kSoundSilence = 128;
 // thread fills buffers; the audio clock is read whole from the emulation thread
 // for real-time pacing.
 struct SoundStream {
-  int carried_level = 0;     // output level at the end of the last buffer, 0 or 255
-  int filter = 0;            // filter value y at the end of the last buffer
-  double last_end_ms = 0;    // emulated time at which the last buffer ended
+  int carried_level = 0;                  // output level at the end of the last buffer, 0 or 255
+  int filter = 0;                         // filter value y at the end of the last buffer
+  double last_end_ms = 0;                 // emulated time at which the last buffer ended
   std::atomic<double> audio_clock_ms{0};  // milliseconds of sound produced so far
   std::atomic<bool> open{false};          // the sound device is playing
 

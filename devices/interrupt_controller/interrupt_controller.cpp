@@ -86,12 +86,18 @@ uint8_t WriteKeyEnableK1(Machine& machine, int offset, uint8_t value) {
 
 // Writing 1 to a clock-timer flag acknowledges that flag alone. A write with no
 // clock-timer flag bit set is stored as it stands, which clears all four, and
-// leaves the requests as they were. The stopwatch flags always take the value.
+// leaves their requests as they were. The stopwatch flags always take the
+// value; clearing one withdraws its request, or a stopwatch interrupt could
+// never be acknowledged and its handler would be entered forever.
 uint8_t WriteTimerFlags(Machine& machine, int offset, uint8_t value) {
   uint8_t& stored = machine.state().sfr[offset];
-  if ((value & kClockTimerFlags) == 0) return value;
-  stored = static_cast<uint8_t>((stored & kClockTimerFlags & ~value) | (value & ~kClockTimerFlags));
-  UpdateClockTimerRequests(machine);
+  uint8_t old_flags = stored;
+  bool acknowledge = (value & kClockTimerFlags) != 0;
+  stored = acknowledge ? static_cast<uint8_t>((old_flags & kClockTimerFlags & ~value) |
+                                              (value & ~kClockTimerFlags))
+                       : value;
+  if (acknowledge) UpdateClockTimerRequests(machine);
+  if ((old_flags & ~stored & kStopwatchFlags) != 0) UpdateStopwatchRequests(machine);
   return stored;
 }
 

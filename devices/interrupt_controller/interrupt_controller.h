@@ -27,8 +27,8 @@ inline constexpr int kVectorClock2 = 16;        // FMT2
 inline constexpr int kVectorClock1 = 17;        // FMT1
 
 // SFR offsets (address - 0xFF00) of the controller's registers.
-inline constexpr int kSfrPriority0 = 0x20;  // 0xFF20: 7-6 K0, 3-2 stopwatch, 1-0 clock timer
-inline constexpr int kSfrPriority1 = 0x21;  // 0xFF21: 1-0 K1
+inline constexpr int kSfrPriority0 = 0x20;    // 0xFF20: 7-6 K0, 3-2 stopwatch, 1-0 clock timer
+inline constexpr int kSfrPriority1 = 0x21;    // 0xFF21: 1-0 K1
 inline constexpr int kSfrTimerEnable = 0x22;  // 0xFF22: ESW100 ESW10 ESW1 EMT32 EMT8 EMT2 EMT1
 inline constexpr int kSfrKeyEnable = 0x23;    // 0xFF23: 5 K1, 4 K04-K07, 3 K00-K03
 inline constexpr int kSfrTimerFlags = 0x24;   // 0xFF24: FSW100 FSW10 FSW1 FMT32 FMT8 FMT2 FMT1

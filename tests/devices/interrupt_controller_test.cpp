@@ -19,12 +19,8 @@ TEST(InterruptControllerTest, RequestPriorityFillsTheWordsBelowIt) {
     uint32_t words[4];
   };
   const Case cases[] = {
-      {0, {0, 0, 0, 0}},
-      {1, {1, 0, 0, 0}},
-      {2, {1, 1, 0, 0}},
-      {3, {1, 1, 1, 0}},
-      {4, {1, 1, 1, 1}},
-      {-1, {0, 0, 0, 0}},
+      {0, {0, 0, 0, 0}}, {1, {1, 0, 0, 0}}, {2, {1, 1, 0, 0}},
+      {3, {1, 1, 1, 0}}, {4, {1, 1, 1, 1}}, {-1, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     StateBlock s{};
@@ -112,6 +108,21 @@ TEST_F(TimerFlagsTest, ClockPriorityTakesEffectAtTheGroupsNextUpdate) {
   EXPECT_EQ(PendingPriority(t_.state(), kVectorClock1), 1);
   CpuWrite(t_, 0xFF22, 0x09);
   EXPECT_EQ(PendingPriority(t_.state(), kVectorClock1), 3);
+}
+
+TEST(InterruptControllerTest, ClearingAStopwatchFlagWithdrawsItsRequestAlone) {
+  TestMachine t;
+  CpuWrite(t, 0xFF20, 0x08);  // stopwatch priority 2
+  t.Sfr(0xFF24) = 0x50;       // FSW100 and FSW1
+  t.Sfr(0xFF22) = 0x50;
+  UpdateStopwatchRequests(t.machine());
+  CpuWrite(t, 0xFF24, 0x40);  // FSW1 cleared
+  EXPECT_EQ(PendingPriority(t.state(), kVectorStopwatch100), 2);
+  EXPECT_EQ(PendingPriority(t.state(), kVectorStopwatch1), 0);
+  CpuWrite(t, 0xFF24, 0x40);  // nothing cleared: nothing recomputed
+  t.Sfr(0xFF22) = 0x00;
+  CpuWrite(t, 0xFF24, 0x40);
+  EXPECT_EQ(PendingPriority(t.state(), kVectorStopwatch100), 2);
 }
 
 TEST(InterruptControllerTest, TimerEnableWriteDoesNotRecomputeTheStopwatch) {
