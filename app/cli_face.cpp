@@ -1,15 +1,20 @@
 #include "app/cli_face.h"
 
-#include <cstdio>
+#include "core/machine.h"
+#include "devices/display/face_painter.h"
+#include "devices/display/face_text.h"
 
 namespace orvane {
 
-// TODO: draw with the face painter once it lands.
-bool WriteFacePng(Machine&, const std::string&) {
-  std::fprintf(stderr, "--lcd-png is not available in this build\n");
-  return false;
+// Both bring the face up to date first, as a refresh of the display window does.
+bool WriteFacePng(Machine& machine, const std::string& file_name) {
+  machine.lcd().RefreshDisplay();
+  return orvane::WriteFacePng(machine.lcd(), file_name);
 }
 
-std::string FaceTextArt(Machine&) { return ""; }
+std::string FaceTextArt(Machine& machine) {
+  machine.lcd().RefreshDisplay();
+  return FaceText(machine.lcd());
+}
 
 }  // namespace orvane

@@ -13,6 +13,7 @@
 #include "core/watch_time.h"
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
+#include "devices/display/buttons.h"
 #include "platform/messages.h"
 
 namespace orvane {
@@ -20,21 +21,6 @@ namespace orvane {
 namespace {
 
 constexpr double kDefaultLimitMs = 600000;
-
-// TODO: use the display's button table once it lands.
-struct ButtonInfo {
-  const char* name;
-  int line;
-};
-const ButtonInfo kButtons[] = {{"MODE", 0x544}, {"SET", 0x541}, {"HOME", 0x542},
-                               {"L", 0x543},    {"STOP", 0x545}, {"START", 0x546},
-                               {"CW", 0x550},   {"CCW", 0x551}};
-const ButtonInfo* FindButton(const std::string& name) {
-  for (const ButtonInfo& b : kButtons) {
-    if (name == b.name) return &b;
-  }
-  return nullptr;
-}
 
 struct PinEvent {
   double time_ms;
@@ -98,14 +84,14 @@ class CliRunner {
       case CliAction::kUntilPc:
         return RunBounded(RunMode::kUntil, a.address, kNoTarget, kNoTicks);
       case CliAction::kPress: {
-        const ButtonInfo* button = FindButton(a.button);
-        if (!button) {
+        const WatchButton button = FindButtonByCliName(a.button);
+        if (button == kWatchButtonCount) {
           std::fprintf(stderr, "unknown button %s (MODE SET HOME L STOP START CW CCW)\n",
                        a.button.c_str());
           return kCliUsage;
         }
-        pins_.push_back({a.ms, button->line, 0});
-        pins_.push_back({a.ms + a.hold_ms, button->line, 1});
+        pins_.push_back({a.ms, kButtons[button].line, 0});
+        pins_.push_back({a.ms + a.hold_ms, kButtons[button].line, 1});
         std::stable_sort(pins_.begin(), pins_.end(),
                          [](const PinEvent& x, const PinEvent& y) { return x.time_ms < y.time_ms; });
         return kCliOk;
