@@ -35,6 +35,12 @@ void Ports::Reset() {
   state_.p1_latch = 0xFF;
   state_.p0_external = 0xFF;
   state_.p1_external = 0xFF;
+  // The EEPROM reset before this one released P00 through the external levels
+  // left from before the reset (all 0 at program start), which put 0x01 in
+  // 0xFF62 and showed a USB request. Recomputed here, the data registers hold
+  // their reset value 0xFF again with the directions all inputs.
+  RecomputePortData(state_, 0);
+  RecomputePortData(state_, 1);
   state_.sfr[kSfrR3Outputs] &= ~kR33Lamp;
 }
 

@@ -43,8 +43,8 @@ class Ports {
   explicit Ports(Machine& machine);
 
   // Installs the interrupt controller's key callbacks and the ports' own, sets
-  // latches and external levels to 0xFF (without recomputing the data
-  // registers) and switches the lamp off.
+  // latches and external levels to 0xFF, recomputes the data registers from
+  // them and switches the lamp off.
   void Reset();
 
   // Moves one pin from outside the watch: a K pin may raise a key interrupt

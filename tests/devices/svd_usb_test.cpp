@@ -26,7 +26,9 @@ TEST(SupplyVoltageTest, TheCpuSetsTheSamplingBitsButNeverTheLevel) {
 
 TEST(UsbRequestTest, TheRequestPullsP03LowWhileItIsAnInput) {
   TestMachine t;
+  // Not requested from the first reset on, whatever came before it.
   EXPECT_FALSE(CommunicationRequested(t.machine()));
+  EXPECT_EQ(CpuRead(t, 0xFF62), 0xFF);
   SetCommunicationRequest(t.machine(), true);
   EXPECT_TRUE(CommunicationRequested(t.machine()));
   EXPECT_EQ(CpuRead(t, 0xFF62) & 0x08, 0);
