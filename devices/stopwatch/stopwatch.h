@@ -17,6 +17,7 @@ inline constexpr uint8_t kSwrst = 0x02;
 inline constexpr uint8_t kFsw100 = 0x40;
 inline constexpr uint8_t kFsw10 = 0x20;
 inline constexpr uint8_t kFsw1 = 0x10;
+inline constexpr int kOsc1TicksPerStopwatchStep = 128;
 
 // True for the 100 values of the 256 Hz step at which a hundredth is counted.
 bool IsHundredthStep(int step);
@@ -34,7 +35,7 @@ class Stopwatch {
     if (clock_kind != 0) return;
     if ((state_.sfr[kSfrStopwatchControl] & kSwrun) == 0) return;
     int divider = state_.stopwatch_divider + 1;
-    if (divider < 128) {
+    if (divider < kOsc1TicksPerStopwatchStep) {
       state_.stopwatch_divider = static_cast<uint8_t>(divider);
       return;
     }
