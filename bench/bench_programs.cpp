@@ -3,16 +3,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tools/s88asm/assembler.h"
 
 namespace orvane::bench {
 
-const char* const kMixedLoop = R"(
+namespace {
+
+// Loads, arithmetic, memory, stack, a call and branches, after a prologue.
+std::string MixedLoop(const char* prologue) {
+  return std::string(R"(
         .org 0
         .dw start
         .org 0x100
 start:  LD SP, 0xF800
+)") + prologue + R"(
         LD BA, 0x1234
         LD IX, 0xF100
 loop:   LD HL, 0xF000
@@ -34,35 +40,15 @@ sub:    LD L, 3
         ADD HL, 1
         RET
 )";
+}
 
-const char* const kMixedLoopHighSpeed = R"(
-        .org 0
-        .dw start
-        .org 0x100
-start:  LD SP, 0xF800
+}  // namespace
+
+const std::string kMixedLoop = MixedLoop("");
+const std::string kMixedLoopHighSpeed = MixedLoop(R"(
         LD BR, 0xFF
         OR [BR:0x02], 0x08    ; switch the CPU clock to OSC3
-        LD BA, 0x1234
-        LD IX, 0xF100
-loop:   LD HL, 0xF000
-        ADD A, B
-        LD [HL], A
-        INC A
-        LD B, [HL]
-        PUSH BA
-        POP BA
-        ADD A, [IX+4]
-        LD [IX+5], A
-        CP A, 0x10
-        JRS NZ, skip
-        XOR A, A
-skip:   DEC B
-        CARS sub
-        JRS loop
-sub:    LD L, 3
-        ADD HL, 1
-        RET
-)";
+)");
 
 const char* const kHaltBetweenSeconds = R"(
         .org 0

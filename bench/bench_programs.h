@@ -10,9 +10,9 @@
 namespace orvane::bench {
 
 // A busy loop of mixed instructions: loads, arithmetic, memory, stack, branches.
-extern const char* const kMixedLoop;
+extern const std::string kMixedLoop;
 // The same loop after switching the CPU to OSC3.
-extern const char* const kMixedLoopHighSpeed;
+extern const std::string kMixedLoopHighSpeed;
 // Sleeps in HALT between 1 Hz clock-timer interrupts, counting seconds.
 extern const char* const kHaltBetweenSeconds;
 

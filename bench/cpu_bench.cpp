@@ -16,7 +16,7 @@ void BM_CpuClocks(benchmark::State& st) {
 }
 BENCHMARK(BM_CpuClocks);
 
-void SchedulerTicks(benchmark::State& st, const char* program) {
+void SchedulerTicks(benchmark::State& st, const std::string& program) {
   BenchMachine b(program);
   Machine& m = *b.machine;
   for (int i = 0; i < 100; ++i) m.SchedulerTick();  // past the speed switch

@@ -12,7 +12,7 @@
 namespace orvane::bench {
 namespace {
 
-void RunEmulatedTime(benchmark::State& st, const char* program, bool log) {
+void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log) {
   BenchMachine b(program);
   HeadlessRunHost host;
   RunControl run(*b.machine, host, b.messages);

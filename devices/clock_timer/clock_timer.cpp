@@ -39,14 +39,7 @@ void ClockTimer::StepCounter() {
   counter = static_cast<uint8_t>(old_count + 1);
   uint8_t falling = kEdgeTable[old_count] & ~kEdgeTable[counter] & kClockTimerFlags;
   if (falling == 0) return;
-  uint8_t& flags = state_.sfr[kSfrTimerFlags];
-  uint8_t previous = flags;
-  flags = previous | falling;
-  // A flag that was already set is set again silently: only a new, enabled
-  // flag recomputes the requests.
-  if ((falling & ~previous & state_.sfr[kSfrTimerEnable] & kClockTimerFlags) != 0) {
-    UpdateClockTimerRequests(machine_);
-  }
+  RaiseTimerFlags(machine_, falling, UpdateClockTimerRequests);
 }
 
 uint8_t WriteClockTimerControl(Machine& machine, int, uint8_t value) {

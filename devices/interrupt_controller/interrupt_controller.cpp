@@ -50,15 +50,16 @@ void UpdateStopwatchRequests(Machine& machine) {
   RequestInterrupt(s.cpu, kVectorStopwatch1, SourcePriority(s.sfr, 0x10, p));
 }
 
-// The timer priority fields of 0xFF20 take effect only at their groups' next
-// recomputation; the K0 field at once.
-uint8_t WritePriority0(Machine& machine, int offset, uint8_t value) {
+// 0xFF20 and 0xFF23 recompute the K0 group at once (the timer priority fields
+// of 0xFF20 take effect only at their groups' next recomputation); 0xFF21 and
+// 0xFF23 the K1 group. 0xFF23 has both, K0 first.
+uint8_t StoreThenUpdateK0(Machine& machine, int offset, uint8_t value) {
   machine.state().sfr[offset] = value;
   UpdateK0Requests(machine);
   return value;
 }
 
-uint8_t WritePriority1(Machine& machine, int offset, uint8_t value) {
+uint8_t StoreThenUpdateK1(Machine& machine, int offset, uint8_t value) {
   machine.state().sfr[offset] = value;
   UpdateK1Requests(machine);
   return value;
@@ -69,18 +70,6 @@ uint8_t WritePriority1(Machine& machine, int offset, uint8_t value) {
 uint8_t WriteTimerEnable(Machine& machine, int offset, uint8_t value) {
   machine.state().sfr[offset] = value;
   UpdateClockTimerRequests(machine);
-  return value;
-}
-
-uint8_t WriteKeyEnableK0(Machine& machine, int offset, uint8_t value) {
-  machine.state().sfr[offset] = value;
-  UpdateK0Requests(machine);
-  return value;
-}
-
-uint8_t WriteKeyEnableK1(Machine& machine, int offset, uint8_t value) {
-  machine.state().sfr[offset] = value;
-  UpdateK1Requests(machine);
   return value;
 }
 
@@ -112,11 +101,19 @@ uint8_t WriteKeyFlags(Machine& machine, int offset, uint8_t value) {
   return stored;
 }
 
+void RaiseTimerFlags(Machine& machine, uint8_t raised, void (*update)(Machine&)) {
+  StateBlock& s = machine.state();
+  uint8_t& flags = s.sfr[kSfrTimerFlags];
+  const uint8_t previous = flags;
+  flags = previous | raised;
+  if ((raised & ~previous & s.sfr[kSfrTimerEnable]) != 0) update(machine);
+}
+
 void InstallKeyInterruptCallbacks(Bus& bus) {
-  bus.AddCallback(kCallbackWrite, kSfrPriority0, WritePriority0);
-  bus.AddCallback(kCallbackWrite, kSfrPriority1, WritePriority1);
-  bus.AddCallback(kCallbackWrite, kSfrKeyEnable, WriteKeyEnableK0);
-  bus.AddCallback(kCallbackWrite, kSfrKeyEnable, WriteKeyEnableK1);
+  bus.AddCallback(kCallbackWrite, kSfrPriority0, StoreThenUpdateK0);
+  bus.AddCallback(kCallbackWrite, kSfrPriority1, StoreThenUpdateK1);
+  bus.AddCallback(kCallbackWrite, kSfrKeyEnable, StoreThenUpdateK0);
+  bus.AddCallback(kCallbackWrite, kSfrKeyEnable, StoreThenUpdateK1);
   bus.AddCallback(kCallbackWrite, kSfrKeyFlags, WriteKeyFlags);
 }
 

@@ -49,6 +49,11 @@ void UpdateK1Requests(Machine& machine);
 void UpdateClockTimerRequests(Machine& machine);
 void UpdateStopwatchRequests(Machine& machine);
 
+// A timer sets its flags in 0xFF24 directly: a flag already set is set again
+// silently, and only a flag that went from 0 to 1 and is enabled recomputes
+// the timer's group.
+void RaiseTimerFlags(Machine& machine, uint8_t raised, void (*update)(Machine&));
+
 // The write callbacks of 0xFF20, 0xFF21, 0xFF23 (two) and 0xFF25, in that
 // order; the port reset installs them.
 void InstallKeyInterruptCallbacks(Bus& bus);
@@ -57,11 +62,9 @@ void InstallTimerInterruptCallbacks(Bus& bus);
 
 // The callbacks themselves, for the bus. Each stores its byte before
 // recomputing, because a callback runs while the SFR still holds the old value.
-uint8_t WritePriority0(Machine& machine, int offset, uint8_t value);
-uint8_t WritePriority1(Machine& machine, int offset, uint8_t value);
+uint8_t StoreThenUpdateK0(Machine& machine, int offset, uint8_t value);
+uint8_t StoreThenUpdateK1(Machine& machine, int offset, uint8_t value);
 uint8_t WriteTimerEnable(Machine& machine, int offset, uint8_t value);
-uint8_t WriteKeyEnableK0(Machine& machine, int offset, uint8_t value);
-uint8_t WriteKeyEnableK1(Machine& machine, int offset, uint8_t value);
 uint8_t WriteTimerFlags(Machine& machine, int offset, uint8_t value);
 uint8_t WriteKeyFlags(Machine& machine, int offset, uint8_t value);
 

@@ -61,12 +61,7 @@ void Stopwatch::Step() {
   }
   counter = static_cast<uint8_t>(tenths << 4 | hundredths);
 
-  uint8_t& flags = state_.sfr[kSfrTimerFlags];
-  uint8_t previous = flags;
-  flags = previous | raised;
-  if ((raised & ~previous & state_.sfr[kSfrTimerEnable] & kStopwatchFlags) != 0) {
-    UpdateStopwatchRequests(machine_);
-  }
+  RaiseTimerFlags(machine_, raised, UpdateStopwatchRequests);
 }
 
 // A chronograph's reset: without it the firmware could not bring the counter
