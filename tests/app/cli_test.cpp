@@ -132,6 +132,19 @@ TEST(CliTest, SetTimeWritesTheWatchRam) {
   EXPECT_EQ(s.ram[0x14], 7);
 }
 
+TEST(CliTest, PressHoldsAButtonFromItsTimeForItsHold) {
+  Cli cli;
+  ASSERT_EQ(cli.Run({"--press", "MODE@5:20", "--run-ms", "10", "--save-state", cli.dir.File("held.sta"),
+                     "--run-ms", "20", "--save-state", cli.dir.File("released.sta")}),
+            kCliOk);
+  StateBlock held = cli.SavedState("held.sta");
+  EXPECT_EQ(held.sfr[0x54] & 0x10, 0);      // K04 down
+  EXPECT_EQ(held.sfr[0x25] & 0x10, 0x10);   // its factor raised
+  EXPECT_GE(held.time_ms, 10.0);            // the run went on past the press
+  StateBlock released = cli.SavedState("released.sta");
+  EXPECT_EQ(released.sfr[0x54] & 0x10, 0x10);
+}
+
 TEST(CliTest, AMissingRomIsAnError) {
   TempDir dir;
   CliOptions options = ParseCliOptions({dir.File("nothing.bin"), "--regs"});
