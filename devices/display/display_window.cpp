@@ -1,0 +1,116 @@
+#include "devices/display/display_window.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "core/machine.h"
+#include "devices/display/face_geometry.h"
+#include "ui/window_settings.h"
+
+namespace orvane {
+
+// The lowered panel the face is painted in.
+class FacePanel : public QFrame {
+ public:
+  explicit FacePanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("FacePanel");
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setGeometry(1, 1, kPanelWidth, kPanelHeight);
+  }
+  void SetImage(QImage image) {
+    image_ = std::move(image);
+    update();
+  }
+  const QImage& image() const { return image_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+    drawFrame(&painter);
+  }
+
+ private:
+  QImage image_;
+};
+
+namespace {
+
+// One of the watch's buttons. Key auto-repeat would otherwise release and
+// press again, raising a key interrupt for every repeat.
+class WatchButtonWidget : public QPushButton {
+ public:
+  WatchButtonWidget(Ports& ports, WatchButton button, QWidget* parent)
+      : QPushButton(kButtons[button].caption, parent), ports_(ports), button_(button) {
+    const ButtonInfo& info = kButtons[button];
+    setObjectName(info.control_name);
+    setGeometry(info.left, info.top, info.width, info.height);
+    setAutoDefault(false);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    setDown(true);
+    PressButton(ports_, button_);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    event->accept();
+    setDown(false);
+    ReleaseButton(ports_, button_);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    setDown(true);
+    PressButton(ports_, button_);
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    setDown(false);
+    ReleaseButton(ports_, button_);
+  }
+
+ private:
+  Ports& ports_;
+  WatchButton button_;
+};
+
+}  // namespace
+
+TFDisplay::TFDisplay(Machine& machine, QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
+      machine_(machine) {
+  setObjectName("TFDisplay");
+  setWindowTitle(kDisplayWindowTitle);
+  setFixedSize(kDisplayClientWidth, kDisplayClientHeight);
+  panel_ = new FacePanel(this);
+  for (int b = 0; b < kWatchButtonCount; ++b) {
+    new WatchButtonWidget(machine_.ports(), static_cast<WatchButton>(b), this);
+  }
+  machine_.lcd().AttachSurface(&painter_);
+  panel_->SetImage(painter_.PanelImage());
+}
+
+TFDisplay::~TFDisplay() { machine_.lcd().AttachSurface(nullptr); }
+
+void TFDisplay::Refresh() {
+  machine_.lcd().RefreshDisplay();
+  panel_->SetImage(painter_.PanelImage());
+}
+
+void TFDisplay::ReadSettings(const IniFile& ini) {
+  ReadSimpleWindow(ini, kDisplaySettingsSection, *this, true);
+}
+
+void TFDisplay::WriteSettings(IniFile& ini) const {
+  WriteSimpleWindow(ini, kDisplaySettingsSection, *this);
+}
+
+}  // namespace orvane

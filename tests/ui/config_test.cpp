@@ -1,0 +1,232 @@
+// Orvn.cfg: the INI text kept line by line, the kept sections, and the whole
+// file as the program reads it at start and writes it at exit.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "devices/display/display_window.h"
+#include "tests/ui/gui_fixture.h"
+#include "ui/config_layout.h"
+#include "ui/ini_file.h"
+#include "ui/main_window.h"
+#include "ui/options_dialog.h"
+
+namespace orvane {
+namespace {
+
+using testing::GuiFixture;
+
+IniFile Ini(const std::string& text) {
+  IniFile ini;
+  ini.Parse(text);
+  return ini;
+}
+
+TEST(IniFileTest, ReadsValuesByTheirKind) {
+  const IniFile ini =
+      Ini("[Main]\n"
+          "Top=-12\n"
+          "Word=yes\n"
+          "Big=99999999999\n"
+          "Spaced = 7 \n"
+          "Dir=/home/me/states/ \n"
+          "; Left=5\n"
+          "[main]\n"
+          "Top=99\n"
+          "[Other]\n"
+          "Top=3\n");
+  struct Case {
+    const char* key;
+    int integer;  // read with default 42
+  };
+  const Case cases[] = {
+      {"Top", -12},     // negative positions
+      {"TOP", -12},     // keys without regard to case
+      {"Word", 42},     // not an integer
+      {"Big", 42},      // does not fit
+      {"Spaced", 7},    // blanks around an integer
+      {"Left", 42},     // a comment is no key
+      {"Missing", 42},  // absent
+  };
+  for (const Case& c : cases) EXPECT_EQ(ini.ReadInteger("Main", c.key, 42), c.integer) << c.key;
+  EXPECT_TRUE(ini.ReadBool("Main", "Top", false));
+  EXPECT_TRUE(ini.ReadBool("Main", "Word", true));
+  EXPECT_FALSE(ini.ReadBool("Main", "Word", false));
+  EXPECT_EQ(ini.ReadString("Main", "Dir", ""), "/home/me/states/ ");  // to the end of the line
+  EXPECT_EQ(ini.ReadString("Main", "Missing", "d"), "d");
+  EXPECT_EQ(ini.ReadInteger("Other", "Top", 0), 3);
+  EXPECT_EQ(ini.ReadInteger("Absent", "Top", 5), 5);
+}
+
+TEST(IniFileTest, WritingKeepsEveryOtherLineWhereItStands) {
+  IniFile ini =
+      Ini("; Orvane settings\r\n"
+          "[Display]\r\n"
+          "Visible=1\r\n"
+          "Mine=kept\r\n"
+          "\r\n"
+          "[Main]\r\n"
+          "top=5\r\n");
+  ini.WriteInteger("Display", "Visible", 0);                // replaced in place
+  ini.WriteInteger("Display", "Left", -3);                  // added at the end of its section
+  ini.WriteInteger("Main", "Top", 8);                       // the file's spelling of the key stays
+  ini.WriteString("Options", "StateAutoLoadFilename", "");  // a new section at the end
+  EXPECT_EQ(ini.Text(),
+            "; Orvane settings\r\n"
+            "[Display]\r\n"
+            "Visible=0\r\n"
+            "Mine=kept\r\n"
+            "Left=-3\r\n"
+            "\r\n"
+            "[Main]\r\n"
+            "top=8\r\n"
+            "[Options]\r\n"
+            "StateAutoLoadFilename=\r\n");
+}
+
+TEST(KeptSectionTest, WritesBackWhatWasReadAndDefaultsForTheRest) {
+  const IniFile in =
+      Ini("[Memory]\n"
+          "Bookmark1=192\n"
+          "Visible=word\n"
+          "[ManageWristapp]\n"
+          "MemoDirWristapp=/apps/ x\n");
+  IniFile out;
+  KeptSection memory(kSectionMemory);
+  KeptSection manager(kSectionManageWristapp);
+  memory.ReadSettings(in);
+  manager.ReadSettings(in);
+  memory.WriteSettings(out);
+  manager.WriteSettings(out);
+  EXPECT_EQ(out.Text(),
+            "[Memory]\nVisible=0\nTop=0\nLeft=0\nBookmark1=192\nBookmark2=0\nBookmark3=0\n"
+            "Bookmark4=0\n"
+            "[ManageWristapp]\nVisible=0\nWidth=600\nHeight=380\nTop=0\nLeft=0\n"
+            "MemoDirWristapp=/apps/ x\nMemoDirPeriodicTask=\n");
+}
+
+// The sections and keys of a file written from scratch, in file order.
+const std::vector<std::pair<std::string, std::vector<std::string>>> kFreshFile = {
+    {"CurrentWristapp",
+     {"DescriptionSize", "TypeSize", "ValueSize", "Visible", "Width", "Height", "Top", "Left"}},
+    {"System",
+     {"AddressSize", "DescriptionSize", "TypeSize", "ValueSize", "Visible", "Width", "Height",
+      "Top", "Left"}},
+    {"Memory", {"Visible", "Top", "Left", "Bookmark1", "Bookmark2", "Bookmark3", "Bookmark4"}},
+    {"Ports", {"Visible", "Top", "Left"}},
+    {"StopWatch", {"Visible", "Top", "Left"}},
+    {"SVD", {"Visible", "Top", "Left"}},
+    {"Eeprom", {"Visible", "Top", "Left", "Bookmark1", "Bookmark2", "Bookmark3", "Bookmark4"}},
+    {"Break", {"Visible", "Top", "Left"}},
+    {"Buzzer", {"Visible", "Top", "Left"}},
+    {"ClockTimer", {"Visible", "Top", "Left"}},
+    {"CPU", {"Visible", "Top", "Left"}},
+    {"Display", {"Visible", "Top", "Left"}},
+    {"Main",
+     {"Top", "Left", "Height", "Width", "DirLoadWristApp", "DirWatchDump", "DirPeriodicTsk",
+      "DirLoadState", "DirSaveState", "RealTime"}},
+    {"Report", {"Visible", "Width", "Height", "Top", "Left"}},
+    {"ManageWristapp",
+     {"Visible", "Width", "Height", "Top", "Left", "MemoDirWristapp", "MemoDirPeriodicTask"}},
+    {"Options", {"Top", "Left", "StateAutoLoadFilename", "StateAutoLoadEnable"}},
+};
+
+TEST(ConfigFileTest, WithoutAFileTheDefaultsHoldAndExitWritesEverySection) {
+  GuiFixture f;
+  f.Start();
+  EXPECT_TRUE(f.gui().display().isVisible());
+  EXPECT_TRUE(f.main().menus().real_time->isChecked());
+  EXPECT_FALSE(f.main().menus().log_active->isChecked());
+  EXPECT_EQ(f.main().size(), QSize(250, 200));  // 200 x 200 raised to the minimum width
+  f.main().close();
+
+  IniFile ini;
+  ASSERT_TRUE(ini.Load(f.dir().File("Orvn.cfg")));
+  std::vector<std::string> expected;
+  for (const auto& [section, keys] : kFreshFile) {
+    expected.push_back("[" + section + "]");
+    for (const std::string& key : keys) expected.push_back(key);
+  }
+  std::vector<std::string> written;
+  for (const std::string& line : ini.lines()) {
+    written.push_back(line.front() == '[' ? line : line.substr(0, line.find('=')));
+  }
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(ini.ReadString("Display", "Visible", ""), "1");
+  EXPECT_EQ(ini.ReadString("CPU", "Visible", ""), "1");
+  EXPECT_EQ(ini.ReadString("Main", "RealTime", ""), "1");
+  EXPECT_EQ(ini.ReadString("Main", "Width", ""), "250");
+}
+
+TEST(ConfigFileTest, SettingsAreAppliedAtStartAndWrittenBackWithUnknownLinesKept) {
+  GuiFixture f;
+  const std::string state_file = f.dir().File("boot.sta");
+  f.dir().Write("Orvn.cfg",
+                "# my notes\n"
+                "[Tools]\n"
+                "Editor=vi\n"
+                "[Display]\n"
+                "Visible=0\n"
+                "Left=300\n"
+                "Colour=blue\n"
+                "[Memory]\n"
+                "Visible=word\n"
+                "Bookmark1=192\n"
+                "[Main]\n"
+                "RealTime=0\n"
+                "DirWatchDump=/dumps\n"
+                "[Options]\n"
+                "StateAutoLoadEnable=1\n"
+                "StateAutoLoadFilename=" +
+                    state_file + "\n");
+  f.Start();
+  EXPECT_FALSE(f.gui().display().isVisible());
+  EXPECT_FALSE(f.main().menus().real_time->isChecked());
+  EXPECT_FALSE(f.main().run_control().real_time());
+  EXPECT_TRUE(f.gui().options().auto_load_enabled());
+  EXPECT_EQ(f.gui().options().state_file(), state_file);
+  f.main().close();
+
+  const std::string text = f.dir().Read("Orvn.cfg");
+  EXPECT_EQ(text.rfind("# my notes\n[Tools]\nEditor=vi\n[Display]\nVisible=0\nLeft=300\n"
+                       "Colour=blue\nTop=0\n[Memory]\nVisible=0\nBookmark1=192\nTop=0\n",
+                       0),
+            0u)
+      << text;
+  IniFile ini;
+  ini.Parse(text);
+  EXPECT_EQ(ini.ReadString("Main", "DirWatchDump", ""), "/dumps");
+  EXPECT_EQ(ini.ReadString("Main", "RealTime", ""), "0");
+  EXPECT_EQ(ini.ReadString("Options", "StateAutoLoadFilename", ""), state_file);
+}
+
+TEST(ConfigFileTest, TheAutoLoadStateIsLoadedAfterTheResetAtStart) {
+  GuiFixture f;
+  f.dir().Write("Orvn.cfg", "[Options]\nStateAutoLoadEnable=1\nStateAutoLoadFilename=" +
+                                f.dir().File("boot.sta") + "\n");
+  {
+    GuiFixture first;
+    first.Build();
+    first.machine().ResetMachine();
+    first.machine().state().ram[0x10] = 0x5A;
+    first.machine().state().time_ms = 1234;
+    ASSERT_TRUE(first.machine().SaveState(f.dir().File("boot.sta")));
+  }
+  f.Start();
+  EXPECT_EQ(f.machine().state().ram[0x10], 0x5A);
+  EXPECT_EQ(f.machine().state().time_ms, 1234);
+  EXPECT_TRUE(f.messages().infos.empty());
+}
+
+TEST(ConfigFileTest, AnAutoLoadWithNoFileLeavesTheMachineReset) {
+  GuiFixture f;
+  f.dir().Write("Orvn.cfg", "[Options]\nStateAutoLoadEnable=1\n");
+  f.Start();
+  EXPECT_EQ(f.machine().state().cpu.regs.pc, 0x100);
+  EXPECT_EQ(f.messages().errors, std::vector<std::string>{"Could not open labels.cfg"});
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,37 @@
+#include "tests/ui/gui_fixture.h"
+
+#include "ui/main_window.h"
+
+namespace orvane::testing {
+
+GuiFixture::GuiFixture(const std::string& source) {
+  program_ = s88asm::Assemble(source, "test.s");
+  for (const auto& e : program_.errors) ADD_FAILURE() << e.Text();
+  dir_.Write("romdump.bin", std::string(program_.image.begin(), program_.image.end()));
+}
+
+GuiFixture::~GuiFixture() = default;
+
+void GuiFixture::Build() {
+  if (gui_) return;
+  HostFiles files;
+  files.program_dir = dir_.path();
+  gui_ = std::make_unique<Gui>(files, messages_);
+}
+
+void GuiFixture::Start() {
+  Build();
+  gui_->Show();
+}
+
+TFMain& GuiFixture::main() { return gui_->main(); }
+
+int GuiFixture::Symbol(const std::string& name) const {
+  for (const auto& s : program_.symbols) {
+    if (s.name == name) return s.value;
+  }
+  ADD_FAILURE() << "no symbol " << name;
+  return -1;
+}
+
+}  // namespace orvane::testing

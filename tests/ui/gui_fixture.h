@@ -1,0 +1,54 @@
+// The whole GUI for one test: a program directory of its own holding the ROM
+// (assembled from source) as romdump.bin, recorded messages, and the windows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/messages.h"
+#include "tests/support/temp_dir.h"
+#include "tools/s88asm/assembler.h"
+#include "ui/gui.h"
+
+namespace orvane::testing {
+
+// A watch that only loops.
+inline constexpr const char* kIdleLoop =
+    ".org 0\n.dw start\n.org 0x100\nstart: NOP\n       JRS start\n";
+
+class GuiFixture {
+ public:
+  explicit GuiFixture(const std::string& source = kIdleLoop);
+  ~GuiFixture();
+
+  // Builds the windows (the main window first) without showing them.
+  void Build();
+  // Builds them if need be and shows the main window: the start-up runs.
+  void Start();
+
+  Gui& gui() { return *gui_; }
+  TFMain& main();
+  Machine& machine() { return gui_->machine(); }
+  RecordingMessages& messages() { return messages_; }
+  TempDir& dir() { return dir_; }
+  int Symbol(const std::string& name) const;
+
+  // A child widget by its object name; fails the test when there is none.
+  template <class T>
+  T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+ private:
+  TempDir dir_;
+  RecordingMessages messages_;
+  s88asm::AssemblyResult program_;
+  std::unique_ptr<Gui> gui_;
+};
+
+}  // namespace orvane::testing

@@ -1,0 +1,89 @@
+// The run loop driven from the main window: events reach the running machine,
+// opening a menu stops it, and closing the window ends it cleanly.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "core/machine.h"
+#include "devices/display/display_window.h"
+#include "tests/ui/gui_fixture.h"
+#include "ui/main_window.h"
+
+namespace orvane {
+namespace {
+
+using testing::GuiFixture;
+
+TEST(RunFromGuiTest, OpeningTheFileMenuStopsARun) {
+  GuiFixture f;
+  f.Start();
+  TFMain& m = f.main();
+  QMenu* file = m.menus().top_menus[0];
+  QString panel_during_run;
+  QTimer::singleShot(100, [&] {
+    panel_during_run = f.Child<QLabel>(m, "StatusPanel0")->text();
+    QTest::mouseClick(m.menuBar(), Qt::LeftButton, {},
+                      m.menuBar()->actionGeometry(file->menuAction()).center());
+  });
+  m.DoCommand(Command::kRun);  // returns once the run has stopped
+
+  EXPECT_EQ(panel_during_run, "Running...");
+  EXPECT_FALSE(m.run_control().running());
+  EXPECT_TRUE(file->isVisible());
+  EXPECT_GT(f.machine().state().time_ms, 50);
+  EXPECT_EQ(f.Child<QLabel>(m, "StatusPanel0")->text(), "");
+  file->hide();
+  EXPECT_FALSE(m.run_control().running());  // closed without a choice: still stopped
+}
+
+TEST(RunFromGuiTest, TheWatchButtonsReachARunningMachine) {
+  GuiFixture f;
+  f.Start();
+  QPushButton* mode = f.Child<QPushButton>(f.gui().display(), "BMode");
+  QTimer::singleShot(50, [&] { QTest::mousePress(mode, Qt::LeftButton); });
+  QTimer::singleShot(100, [&] { f.main().DoCommand(Command::kPause); });
+  f.main().DoCommand(Command::kRun);
+  EXPECT_FALSE(f.main().run_control().running());
+  EXPECT_EQ(f.machine().state().Sfr(0xFF54) & 0x10, 0);
+  EXPECT_EQ(f.machine().state().Sfr(0xFF25) & 0x10, 0x10);
+}
+
+TEST(RunFromGuiTest, ClosingTheMainWindowDuringARunEndsItAndWritesTheSettings) {
+  GuiFixture f;
+  f.Start();
+  QTimer::singleShot(100, [&] { f.main().close(); });
+  f.main().DoCommand(Command::kRun);
+  EXPECT_FALSE(f.main().run_control().running());
+  EXPECT_FALSE(f.main().isVisible());
+  EXPECT_FALSE(f.gui().display().isVisible());
+  EXPECT_TRUE(std::filesystem::exists(f.dir().File("Orvn.cfg")));
+  // The display was open when the program closed.
+  EXPECT_NE(f.dir().Read("Orvn.cfg").find("[Display]\nVisible=1\n"), std::string::npos);
+}
+
+TEST(RunFromGuiTest, RealTimeAndLogActiveMarks) {
+  GuiFixture f;
+  f.Start();
+  TFMain& m = f.main();
+  m.menus().real_time->trigger();
+  EXPECT_FALSE(m.run_control().real_time());
+  m.menus().log_active->trigger();
+  EXPECT_TRUE(m.run_control().log_active());
+  m.DoCommand(Command::kSingleStep);
+  m.DoCommand(Command::kSingleStep);
+  m.DoCommand(Command::kStepBackwards);
+  EXPECT_TRUE(f.messages().infos.empty());
+  m.menus().log_active->trigger();  // off: the history is gone
+  m.DoCommand(Command::kStepBackwards);
+  EXPECT_EQ(f.messages().infos, std::vector<std::string>{"Not enough data to go further"});
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,97 @@
+// Pictures of the main window and the watch display running the demo
+// firmware, taken on a real X server. They are written to the build
+// directory for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "devices/display/display_window.h"
+#include "tests/ui/gui_fixture.h"
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+
+namespace orvane {
+namespace {
+
+using testing::GuiFixture;
+
+// Without the demo firmware: a face with every kind of element lit, written
+// byte by byte into LCD RAM, then an idle loop.
+std::string FacePattern() {
+  std::ostringstream s;
+  s << ".org 0\n.dw start\n.org 0x100\nstart:\n";
+  auto put = [&s](int page, int column, int value) {
+    s << "  LD HL, " << 0xF800 + 0x100 * page + column << "\n  LD [HL], " << value << "\n";
+  };
+  put(0, 0, 0x02);  // chime
+  put(0, 1, 0x0D);  // "LAP"
+  put(1, 1, 0x0F);  // repeat, timer, arrow, chrono
+  put(2, 1, 0x22);  // moon, alarm
+  for (int i = 0; i < 12; ++i) put(0, 2 + i, i % 2 ? 0x0A : 0x15);
+  for (int d = 0; d < 6; ++d) {
+    put(0, 15 + 5 * d, 0x0A);
+    put(0, 16 + 5 * d, 0x1F);
+    put(0, 17 + 5 * d, 0x0A);
+  }
+  put(0, 24, 0x14);
+  put(0, 34, 0x14);
+  for (int i = 0; i < 42; ++i) {
+    put(1, 2 + i, i % 2 ? 0x0A : 0x15);
+    put(2, 2 + i, i % 2 ? 0x15 : 0x2A);
+  }
+  s << "idle: JRS idle\n";
+  return s.str();
+}
+
+bool Save(const QImage& image, const char* name) {
+  QDir().mkpath(ORVANE_SCREENSHOT_DIR);
+  const QString path = QString(ORVANE_SCREENSHOT_DIR) + "/" + name;
+  const bool ok = image.save(path, "PNG");
+  std::printf("%s %s\n", ok ? "wrote" : "could not write", path.toUtf8().constData());
+  return ok;
+}
+
+TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
+  const bool demo = std::filesystem::exists(ORVANE_DEMO_ROM);
+  GuiFixture f(demo ? testing::kIdleLoop : FacePattern());
+  if (demo) {
+    std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    f.dir().Write("romdump.bin", bytes.str());
+  }
+  // Side by side: there is no window manager to place them.
+  f.dir().Write("Orvn.cfg", "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n");
+  f.Start();
+  f.gui().about().hide();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.main()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().display()));
+
+  QTimer::singleShot(2000, [&] { f.main().DoCommand(Command::kPause); });
+  f.main().DoCommand(Command::kRun);
+  QTest::qWait(300);
+
+  const QImage display = f.gui().display().grab().toImage();
+  EXPECT_TRUE(Save(f.main().grab().toImage(), "main_window.png"));
+  EXPECT_TRUE(Save(display, "display_window.png"));
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "screen.png"));
+  EXPECT_FALSE(f.messages().errors.size() > 1) << f.messages().errors.back();  // labels.cfg only
+
+  // Something of the face is lit.
+  int lit = 0;
+  for (int y = 0; y < 175; ++y) {
+    for (int x = 0; x < 299; ++x) lit += display.pixelColor(x, y) == QColor(0, 0, 0);
+  }
+  EXPECT_GT(lit, 100);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,19 @@
+// A window that shows part of the machine. The main window refreshes and
+// commits the visible ones in its fixed orders (window_registry.h).
+#pragma once
+
+class QWidget;
+
+namespace orvane {
+
+class MachineWindow {
+ public:
+  virtual ~MachineWindow() = default;
+  virtual QWidget* widget() = 0;
+  // Redraws the window from the state block.
+  virtual void Refresh() {}
+  // Writes what the user typed back into the state block.
+  virtual void Commit() {}
+};
+
+}  // namespace orvane

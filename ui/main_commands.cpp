@@ -1,0 +1,161 @@
+// The main window's commands: menu items, tool buttons, fast-state buttons
+// and the watch for changed files.
+#include <QDialog>
+#include <QFileInfo>
+
+#include "core/emulation_error.h"
+#include "core/machine.h"
+#include "platform/messages.h"
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+#include "ui/options_dialog.h"
+#include "ui/state_dialogs.h"
+
+namespace orvane {
+
+void TFMain::DoCommand(Command command, WindowId window) {
+  // Nothing may leave an event handler by exception: the error's text goes to
+  // a box and the command ends there.
+  try {
+    Execute(command, window);
+  } catch (const std::exception& error) {
+    messages_.Error(error.what());
+  }
+}
+
+void TFMain::Execute(Command command, WindowId window) {
+  switch (command) {
+    case Command::kLoadWristapps:
+      run_.Pause();
+      if (MachineWindow* manager = windows_.Find(kWindowManageWristapp)) {
+        if (auto* dialog = qobject_cast<QDialog*>(manager->widget())) dialog->exec();
+      }
+      break;
+    case Command::kLoadState:
+      LoadStateCommand();
+      break;
+    case Command::kSaveState:
+      SaveStateCommand();
+      break;
+    case Command::kOptions:
+      if (options_) options_->exec();
+      break;
+    case Command::kExit:
+      close();
+      break;
+    case Command::kReset:
+      // A run in progress goes on from the reset state.
+      Reset();
+      break;
+    case Command::kEditBreakpoints:
+      run_.Pause();
+      windows_.Open(kWindowBreakpoints);
+      break;
+    case Command::kRun:
+      run_.Run();
+      break;
+    case Command::kRunToCursor:
+      // The address of the CPU window's selected line; there is no such
+      // window yet, which is the same as no line selected.
+      run_.RunToCursor(0);
+      break;
+    case Command::kPause:
+      run_.Pause();
+      break;
+    case Command::kClockStep:
+      run_.ClockStep();
+      break;
+    case Command::kSingleStep:
+      run_.SingleStep();
+      break;
+    case Command::kStepBackwards:
+      run_.StepBackwards();
+      break;
+    case Command::kStepOver:
+      run_.StepOver();
+      break;
+    case Command::kRealTime:
+      run_.SetRealTime(menus_.real_time->isChecked());
+      break;
+    case Command::kLogActive:
+      run_.SetLogActive(menus_.log_active->isChecked());
+      break;
+    case Command::kOpenWindow:
+      windows_.Open(window);
+      break;
+    case Command::kGetRom:
+    case Command::kGetState:
+      // The real-watch link is not there yet; its menu stays disabled.
+      break;
+    case Command::kAbout:
+      if (about_) about_->ShowModal();
+      break;
+  }
+}
+
+void TFMain::Reset() {
+  machine_.ResetMachine();
+  UpdateWindows();
+}
+
+void TFMain::LoadStateAndRefresh(const std::string& file_name) {
+  // A file that cannot be opened leaves the block as it was; the windows are
+  // refreshed all the same.
+  machine_.LoadState(file_name);
+  UpdateWindows();
+}
+
+void TFMain::SaveStateCommand() {
+  run_.Pause();
+  if (dir_save_state_.empty()) dir_save_state_ = program_dir();
+  const std::string file = ChooseStateFileToSave(this, dir_save_state_);
+  if (!file.empty()) machine_.SaveState(file);
+}
+
+void TFMain::LoadStateCommand() {
+  run_.Pause();
+  if (dir_load_state_.empty()) dir_load_state_ = program_dir();
+  const std::string file = ChooseStateFileToLoad(this, dir_load_state_);
+  if (!file.empty()) LoadStateAndRefresh(file);
+}
+
+std::string TFMain::FastStateFile(int tag) const {
+  return program_dir() + "FastState" + std::to_string(tag) + ".sta";
+}
+
+void TFMain::FastStatePressed(int tag, Qt::MouseButton button) {
+  run_.Pause();
+  const std::string file = FastStateFile(tag);
+  try {
+    if (button == Qt::LeftButton) {
+      if (QFileInfo::exists(QString::fromStdString(file))) {
+        LoadStateAndRefresh(file);
+      } else {
+        messages_.Error("No state saved !");
+      }
+    } else if (button == Qt::RightButton) {
+      if (messages_.Confirm("Assign the current state to this button?")) {
+        machine_.SaveState(file);
+      }
+    }
+  } catch (const std::exception& error) {
+    messages_.Error(error.what());
+  }
+}
+
+void TFMain::CheckChangedFiles() {
+  try {
+    // Each check records the new time as soon as it sees a change, so one
+    // change prompts once whatever the answer.
+    if (machine_.rom_images().RomFileChanged() &&
+        messages_.Confirm("The ROM file was modified !\r\nReload it?")) {
+      machine_.rom_images().ReloadRom();
+      Reset();
+    }
+    // System_Read.cfg and the installed wristapp files come with their windows.
+  } catch (const std::exception& error) {
+    messages_.Error(error.what());
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,187 @@
+#include "ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStatusBar>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "core/machine.h"
+#include "cpu/labels.h"
+#include "platform/messages.h"
+#include "ui/about_box.h"
+#include "ui/ini_file.h"
+#include "ui/options_dialog.h"
+#include "ui/status_panels.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kMainSection = "Main";
+// Pacing sleeps in short naps, so the wait never oversleeps by much.
+constexpr double kLongestNapMs = 1.0;
+
+}  // namespace
+
+TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels)
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                               Qt::CustomizeWindowHint),
+      machine_(machine),
+      messages_(messages),
+      run_(machine, *this, messages) {
+  setObjectName("TFMain");
+  setWindowTitle(kApplicationTitle);
+  setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
+
+  if (!labels.LoadLabels()) messages_.Error("Could not open labels.cfg");
+
+  for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
+    kept_[slot] = std::make_unique<KeptSection>(static_cast<SettingsSlot>(slot));
+    sections_[slot] = kept_[slot].get();
+  }
+  sections_[kSectionMain] = this;
+
+  const CommandHandler handler = [this](Command c, WindowId w) { DoCommand(c, w); };
+  menus_ = BuildMenus(*this, handler, [this] { run_.Pause(); });
+  BuildToolbar(
+      *this, handler, [this](int tag, Qt::MouseButton b) { FastStatePressed(tag, b); },
+      menus_.controls);
+  UpdateCommandControls(menus_.controls, windows_);
+  status_ = std::make_unique<StatusPanels>(*statusBar());
+  UpdateStatusBar();
+
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive && started_) CheckChangedFiles();
+          });
+}
+
+TFMain::~TFMain() = default;
+
+const std::string& TFMain::program_dir() const { return machine_.files().program_dir; }
+
+void TFMain::RegisterWindow(WindowId id, MachineWindow& window) {
+  windows_.Register(id, window);
+  UpdateCommandControls(menus_.controls, windows_);
+}
+
+void TFMain::RegisterSettings(SettingsSlot slot, SettingsSection& section) {
+  sections_[slot] = &section;
+}
+
+void TFMain::SetDialogs(TFAbout& about, TFOptions& options) {
+  about_ = &about;
+  options_ = &options;
+  RegisterSettings(kSectionOptions, options);
+}
+
+void TFMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  StartUp();
+}
+
+void TFMain::StartUp() {
+  try {
+    ReadConfig();
+    machine_.ValidateInstructionTable();
+    // The memory viewer would run this as it is set up; there is none yet.
+    machine_.LoadRomImages();
+    machine_.ResetMachine();
+    if (options_ && options_->auto_load_enabled()) {
+      // A file that cannot be opened leaves the freshly reset machine as it is.
+      machine_.LoadState(options_->state_file());
+    }
+    UpdateWindows();
+  } catch (const std::exception& error) {
+    messages_.Error(error.what());
+  }
+  if (about_) about_->Splash();
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+  // A run in progress ends as soon as control returns to it.
+  run_.Pause();
+  WriteConfig();
+  windows_.HideAll();
+  if (about_) about_->hide();
+  event->accept();
+}
+
+void TFMain::ReadConfig() {
+  IniFile ini;
+  ini.Load(machine_.files().InProgramDir(kConfigFileName));
+  for (SettingsSection* section : sections_) section->ReadSettings(ini);
+  windows_.RaiseVisible();
+}
+
+void TFMain::WriteConfig() {
+  // Read again, so lines added to the file meanwhile are kept too.
+  IniFile ini;
+  const std::string path = machine_.files().InProgramDir(kConfigFileName);
+  ini.Load(path);
+  for (const SettingsSection* section : sections_) section->WriteSettings(ini);
+  ini.Save(path);  // a file that cannot be written is not reported
+}
+
+void TFMain::ReadSettings(const IniFile& ini) {
+  const int top = ini.ReadInteger(kMainSection, "Top", 0);
+  const int left = ini.ReadInteger(kMainSection, "Left", 0);
+  const int height = ini.ReadInteger(kMainSection, "Height", 200);
+  const int width = ini.ReadInteger(kMainSection, "Width", 200);
+  move(left, top);
+  // The minimum size raises what is too small.
+  resize(width, height);
+  dir_load_wristapp_ = ini.ReadString(kMainSection, "DirLoadWristApp", "");
+  dir_watch_dump_ = ini.ReadString(kMainSection, "DirWatchDump", "");
+  dir_periodic_tsk_ = ini.ReadString(kMainSection, "DirPeriodicTsk", "");
+  dir_load_state_ = ini.ReadString(kMainSection, "DirLoadState", "");
+  dir_save_state_ = ini.ReadString(kMainSection, "DirSaveState", "");
+  const bool real_time = ini.ReadBool(kMainSection, "RealTime", true);
+  menus_.real_time->setChecked(real_time);
+  run_.SetRealTime(real_time);
+}
+
+void TFMain::WriteSettings(IniFile& ini) const {
+  ini.WriteInteger(kMainSection, "Top", pos().y());
+  ini.WriteInteger(kMainSection, "Left", pos().x());
+  ini.WriteInteger(kMainSection, "Height", height());
+  ini.WriteInteger(kMainSection, "Width", width());
+  ini.WriteString(kMainSection, "DirLoadWristApp", dir_load_wristapp_);
+  ini.WriteString(kMainSection, "DirWatchDump", dir_watch_dump_);
+  ini.WriteString(kMainSection, "DirPeriodicTsk", dir_periodic_tsk_);
+  ini.WriteString(kMainSection, "DirLoadState", dir_load_state_);
+  ini.WriteString(kMainSection, "DirSaveState", dir_save_state_);
+  ini.WriteBool(kMainSection, "RealTime", menus_.real_time->isChecked());
+}
+
+void TFMain::CommitEdits() { windows_.CommitVisible(); }
+
+void TFMain::UpdateWindows() {
+  windows_.RefreshVisible();
+  UpdateStatusBar();
+}
+
+void TFMain::UpdateStatusBar() { status_->Show(StatusPanelTexts(machine_, run_)); }
+
+void TFMain::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+double TFMain::RealTimeMs() {
+  using std::chrono::duration;
+  using std::chrono::steady_clock;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TFMain::WaitForRealTime(double target_ms) {
+  for (double now = RealTimeMs(); now < target_ms; now = RealTimeMs()) {
+    const double nap = std::min(target_ms - now, kLongestNapMs);
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(nap));
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,107 @@
+// TFMain, the top window: menus, toolbar and status bar; the start-up and
+// shut-down sequences; the refresh and commit fan-outs over the other
+// windows; the fast-state buttons and the watch for files changed on disk.
+// It hosts the run loop, which runs on this thread and lets the window system
+// work at its refresh points, so commands reach a running machine.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/run_control.h"
+#include "core/run_host.h"
+#include "ui/commands.h"
+#include "ui/config_layout.h"
+#include "ui/main_menus.h"
+#include "ui/settings_section.h"
+#include "ui/window_registry.h"
+
+namespace orvane {
+
+class Labels;
+class Machine;
+class Messages;
+class StatusPanels;
+class TFAbout;
+class TFOptions;
+
+inline constexpr const char* kApplicationTitle = "Orvane";
+inline constexpr int kMainMinimumWidth = 250;
+inline constexpr int kMainMinimumHeight = 155;
+
+class TFMain : public QMainWindow, public RunHost, public SettingsSection {
+ public:
+  // Loads the labels (an error box when labels.cfg cannot be opened).
+  TFMain(Machine& machine, Messages& messages, Labels& labels);
+  ~TFMain() override;
+
+  RunControl& run_control() { return run_; }
+  const std::string& program_dir() const;
+
+  // A window joins the fan-outs at its rank, and its menu item and tool button
+  // come alive.
+  void RegisterWindow(WindowId id, MachineWindow& window);
+  // A window takes over its section of Orvn.cfg from the kept values.
+  void RegisterSettings(SettingsSlot slot, SettingsSection& section);
+  void SetDialogs(TFAbout& about, TFOptions& options);
+
+  // Every menu item and tool button comes here.
+  void DoCommand(Command command, WindowId window = kNoWindow);
+  // A fast-state button went down with the given mouse button; tag 1-3.
+  void FastStatePressed(int tag, Qt::MouseButton button);
+  // The application became active: has a file changed behind our back?
+  void CheckChangedFiles();
+
+  void ReadConfig();
+  void WriteConfig();
+
+  // RunHost.
+  void CommitEdits() override;
+  void UpdateWindows() override;
+  void UpdateStatusBar() override;
+  void ProcessEvents() override;
+  double RealTimeMs() override;
+  void WaitForRealTime(double target_ms) override;
+
+  // Section Main.
+  void ReadSettings(const IniFile& ini) override;
+  void WriteSettings(IniFile& ini) const override;
+
+  const MainMenus& menus() const { return menus_; }
+  bool started() const { return started_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void StartUp();
+  void Reset();
+  void SaveStateCommand();
+  void LoadStateCommand();
+  void LoadStateAndRefresh(const std::string& file_name);
+  void Execute(Command command, WindowId window);
+  std::string FastStateFile(int tag) const;
+
+  Machine& machine_;
+  Messages& messages_;
+  RunControl run_;
+  WindowRegistry windows_;
+  std::array<std::unique_ptr<KeptSection>, kSettingsSlotCount> kept_;
+  std::array<SettingsSection*, kSettingsSlotCount> sections_{};
+  TFAbout* about_ = nullptr;
+  TFOptions* options_ = nullptr;
+  MainMenus menus_;
+  std::unique_ptr<StatusPanels> status_;
+  bool started_ = false;
+
+  std::string dir_load_state_;
+  std::string dir_save_state_;
+  std::string dir_load_wristapp_;
+  std::string dir_watch_dump_;
+  std::string dir_periodic_tsk_;
+};
+
+}  // namespace orvane

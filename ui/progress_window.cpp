@@ -1,0 +1,36 @@
+#include "ui/progress_window.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+TFProgress::TFProgress(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName("TFProgress");
+  setWindowTitle("Progress");
+  message_ = new QLabel(this);
+  message_->setObjectName("Lmsg");
+  bar_ = new QProgressBar(this);
+  bar_->setObjectName("ProgressBar");
+  bar_->setRange(0, 100);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(message_);
+  layout->addWidget(bar_);
+  resize(300, 80);
+}
+
+void TFProgress::Start(const QString& message) {
+  bar_->setValue(0);
+  message_->setText(message);
+  show();
+  // Only drawing: the transfer must not see the user's clicks in between.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFProgress::SetPosition(int value) { bar_->setValue(value); }
+
+void TFProgress::Close() { hide(); }
+
+}  // namespace orvane

@@ -1,0 +1,24 @@
+// The main window's five status panels, with their fixed widths and
+// alignments.
+#pragma once
+
+#include <QLabel>
+#include <array>
+#include <string>
+
+#include "ui/status_text.h"
+
+class QStatusBar;
+
+namespace orvane {
+
+class StatusPanels {
+ public:
+  explicit StatusPanels(QStatusBar& bar);
+  void Show(const std::array<std::string, kStatusPanelCount>& texts);
+
+ private:
+  std::array<QLabel*, kStatusPanelCount> panels_{};
+};
+
+}  // namespace orvane

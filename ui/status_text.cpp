@@ -1,0 +1,38 @@
+#include "ui/status_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/machine.h"
+#include "core/run_control.h"
+
+namespace orvane {
+
+std::string FormatEmulatedTime(double time_ms) {
+  const double minutes = time_ms / 60000.0;
+  double whole = std::trunc(minutes);
+  double seconds = (minutes - whole) * 60.0;
+  // Seconds a hair below a full minute would print as "60.000000": carry them
+  // into the minutes instead, as a clock would.
+  if (seconds >= 59.9999995) {
+    whole += 1;
+    seconds = 0;
+  }
+  const long long m = static_cast<long long>(whole);
+  char text[64];
+  std::snprintf(text, sizeof text, "%4lldh%2lldm%9.6fs", m / 60, m % 60, seconds);
+  return text;
+}
+
+std::array<std::string, kStatusPanelCount> StatusPanelTexts(const Machine& machine,
+                                                            const RunControl& run) {
+  char hs[32];
+  char ls[32];
+  // The counters are unsigned 32-bit: shown as such, they never turn negative.
+  std::snprintf(hs, sizeof hs, "HS:%u", static_cast<unsigned>(run.high_speed_ticks()));
+  std::snprintf(ls, sizeof ls, "LS:%u", static_cast<unsigned>(run.low_speed_ticks()));
+  return {run.running() ? "Running..." : "", FormatEmulatedTime(machine.state().time_ms),
+          machine.HighSpeed() ? "High Speed" : "", hs, ls};
+}
+
+}  // namespace orvane

@@ -1,0 +1,64 @@
+#include "ui/window_registry.h"
+
+#include <QWidget>
+
+namespace orvane {
+
+namespace {
+
+constexpr WindowId kRefreshOrder[] = {
+    kWindowMemory, kWindowCpu,         kWindowDisplay,   kWindowClockTimer,
+    kWindowEeprom, kWindowPorts,       kWindowStopwatch, kWindowBuzzer,
+    kWindowSvd,    kWindowBreakpoints, kWindowSystem,    kWindowCurrentWristapp,
+};
+
+constexpr WindowId kCommitOrder[] = {
+    kWindowCpu, kWindowClockTimer, kWindowMemory, kWindowStopwatch, kWindowSvd, kWindowUsb,
+};
+
+constexpr WindowId kRaiseOrder[] = {
+    kWindowMemory, kWindowBuzzer,         kWindowClockTimer, kWindowStopwatch,
+    kWindowCpu,    kWindowEeprom,         kWindowPorts,      kWindowDisplay,
+    kWindowSvd,    kWindowBreakpoints,    kWindowSystem,     kWindowCurrentWristapp,
+    kWindowReport, kWindowManageWristapp,
+};
+
+bool IsShown(MachineWindow* window) { return window && window->widget()->isVisible(); }
+
+}  // namespace
+
+void WindowRegistry::RefreshVisible() const {
+  for (WindowId id : kRefreshOrder) {
+    if (IsShown(windows_[id])) windows_[id]->Refresh();
+  }
+}
+
+void WindowRegistry::CommitVisible() const {
+  for (WindowId id : kCommitOrder) {
+    if (IsShown(windows_[id])) windows_[id]->Commit();
+  }
+}
+
+void WindowRegistry::RaiseVisible() const {
+  for (WindowId id : kRaiseOrder) {
+    if (IsShown(windows_[id])) windows_[id]->widget()->raise();
+  }
+}
+
+void WindowRegistry::HideAll() const {
+  for (MachineWindow* window : windows_) {
+    if (window) window->widget()->hide();
+  }
+}
+
+void WindowRegistry::Open(WindowId id) const {
+  MachineWindow* window = Find(id);
+  if (!window) return;
+  if (id != kWindowUsb && id != kWindowReport) window->Refresh();
+  QWidget* w = window->widget();
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+}  // namespace orvane

@@ -1,0 +1,57 @@
+// The windows that take part in running the machine, each at its fixed rank
+// in the refresh and commit fan-outs and in the order they are brought to the
+// front at start-up. A window joins by registering whenever it is built;
+// until then its place is simply empty.
+#pragma once
+
+#include <array>
+
+#include "ui/machine_window.h"
+
+namespace orvane {
+
+enum WindowId {
+  kWindowMemory,
+  kWindowCpu,
+  kWindowDisplay,
+  kWindowClockTimer,
+  kWindowEeprom,
+  kWindowPorts,
+  kWindowStopwatch,
+  kWindowBuzzer,
+  kWindowSvd,
+  kWindowUsb,
+  kWindowBreakpoints,
+  kWindowSystem,
+  kWindowCurrentWristapp,
+  kWindowReport,
+  kWindowManageWristapp,
+  kWindowIdCount,
+  kNoWindow = kWindowIdCount
+};
+
+class WindowRegistry {
+ public:
+  void Register(WindowId id, MachineWindow& window) { windows_[id] = &window; }
+  MachineWindow* Find(WindowId id) const { return id < kWindowIdCount ? windows_[id] : nullptr; }
+  bool Has(WindowId id) const { return Find(id) != nullptr; }
+
+  // Refreshes the visible windows in the fan-out's order.
+  void RefreshVisible() const;
+  // Commits the visible windows in the fan-out's order.
+  void CommitVisible() const;
+  // Brings the visible windows forward so that the last ones end on top.
+  void RaiseVisible() const;
+  // Hides every registered window (the program is closing).
+  void HideAll() const;
+
+  // Opening a window from the Window menu or the toolbar: refresh, then show
+  // and bring to the front, so it never shows stale contents. The USB and
+  // report windows only show theirs.
+  void Open(WindowId id) const;
+
+ private:
+  std::array<MachineWindow*, kWindowIdCount> windows_{};
+};
+
+}  // namespace orvane
