@@ -3,7 +3,7 @@
 // disabled; they come alive when their window registers.
 #pragma once
 
-#include <QList>
+#include <Qt>
 #include <functional>
 #include <vector>
 

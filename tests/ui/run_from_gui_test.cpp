@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -66,6 +67,19 @@ TEST(RunFromGuiTest, ClosingTheMainWindowDuringARunEndsItAndWritesTheSettings) {
   EXPECT_TRUE(std::filesystem::exists(f.dir().File("Orvn.cfg")));
   // The display was open when the program closed.
   EXPECT_NE(f.dir().Read("Orvn.cfg").find("[Display]\nVisible=1\n"), std::string::npos);
+}
+
+TEST(RunFromGuiTest, TheProgramEndsWhenTheMainWindowClosesDuringARun) {
+  GuiFixture f;
+  f.Start();
+  QApplication::setQuitOnLastWindowClosed(true);
+  QTimer::singleShot(0, [&] { f.main().DoCommand(Command::kRun); });
+  QTimer::singleShot(100, [&] { f.main().close(); });
+  // Hangs (and times out) if the run outlived the window.
+  const int status = QApplication::exec();
+  QApplication::setQuitOnLastWindowClosed(false);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(f.main().run_control().running());
 }
 
 TEST(RunFromGuiTest, RealTimeAndLogActiveMarks) {
