@@ -108,7 +108,7 @@ void KeptSection::ReadSettings(const IniFile& ini) {
       }
       case KeyKind::kBoolean: {
         const bool fallback = *ParseConfigInteger(key.default_text) != 0;
-        values_[i] = ini.ReadBool(layout_.name, key.key, fallback) ? "1" : "0";
+        values_[i].assign(1, ini.ReadBool(layout_.name, key.key, fallback) ? '1' : '0');
         break;
       }
       case KeyKind::kString:

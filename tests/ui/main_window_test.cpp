@@ -36,7 +36,7 @@ std::vector<std::string> MenuLines(QMenu* menu) {
       continue;
     }
     std::string line = a->text().toStdString();
-    if (!a->shortcut().isEmpty()) line += "\t" + a->shortcut().toString().toStdString();
+    if (!a->shortcut().isEmpty()) line += '\t' + a->shortcut().toString().toStdString();
     if (!a->isEnabled()) line += " (off)";
     lines.push_back(line);
   }
