@@ -1,6 +1,7 @@
 // The chronograph mode: MODE reaches it, START/SPLIT starts and stops it,
 // STOP/RESET stops it and sets it back to zero, and the stopped time is kept
 // in the EEPROM and read back from there.
+#include "devices/eeprom/serial_eeprom.h"
 #include "tests/firmware/demo_watch.h"
 
 namespace orvane::testing {
@@ -91,8 +92,12 @@ TEST_F(ChronographTest, StartCountsAndAStopKeepsTheTimeInTheEeprom) {
     EXPECT_EQ(Sfr(kStopwatchControl) & kSwrun, 0);
     const std::string stopped = Digits();
     EXPECT_EQ(stopped, ChronoDigits(0x00, 0x02, Sfr(kStopwatchCount)));
-    EXPECT_EQ(EepromRecord(), stopped.substr(0, 2) + " " + stopped.substr(2, 2) + " " +
-                                  stopped.substr(4, 2));
+    EXPECT_EQ(EepromRecord(),
+              stopped.substr(0, 2) + " " + stopped.substr(2, 2) + " " + stopped.substr(4, 2));
+    // The two-wire bus is left idle and the chip unpowered.
+    EXPECT_EQ(t_.state().eeprom_engine.state, kEepromIdle);
+    EXPECT_EQ(Sfr(0xFF75) & 0x01, 0) << "EEPROM power";
+    EXPECT_EQ(Sfr(0xFF60) & 0x01, 0) << "P00 released";
     RunMs(1500);
     EXPECT_EQ(Digits(), stopped);
   }
@@ -138,10 +143,8 @@ TEST_F(ChronographTest, RecordThatIsNotATimeLeavesTheChronographAtZero) {
     int state;
   };
   const Case cases[] = {
-      {0xFF, 0xFF, 0xFF, "000000", kChronoZero},
-      {0x01, 0x60, 0x00, "000000", kChronoZero},
-      {0x0A, 0x00, 0x00, "000000", kChronoZero},
-      {0x00, 0x00, 0x9A, "000000", kChronoZero},
+      {0xFF, 0xFF, 0xFF, "000000", kChronoZero},    {0x01, 0x60, 0x00, "000000", kChronoZero},
+      {0x0A, 0x00, 0x00, "000000", kChronoZero},    {0x00, 0x00, 0x9A, "000000", kChronoZero},
       {0x99, 0x59, 0x99, "995999", kChronoStopped},
   };
   for (const Case& c : cases) {

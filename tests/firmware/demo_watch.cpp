@@ -25,8 +25,9 @@ const Numeral kNumerals[] = {
     {'5', {kBarTop, kBarUpperLeft, kBarMiddle, kBarLowerRight, kBarBottom}},
     {'6', {kBarTop, kBarUpperLeft, kBarMiddle, kBarLowerLeft, kBarLowerRight, kBarBottom}},
     {'7', {kBarTop, kBarUpperRight, kBarLowerRight}},
-    {'8', {kBarTop, kBarUpperLeft, kBarUpperRight, kBarMiddle, kBarLowerLeft, kBarLowerRight,
-           kBarBottom}},
+    {'8',
+     {kBarTop, kBarUpperLeft, kBarUpperRight, kBarMiddle, kBarLowerLeft, kBarLowerRight,
+      kBarBottom}},
     {'9', {kBarTop, kBarUpperLeft, kBarUpperRight, kBarMiddle, kBarLowerRight, kBarBottom}},
 };
 

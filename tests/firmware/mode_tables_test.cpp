@@ -73,7 +73,10 @@ TEST_F(ModeTablesTest, EachEventArrivesAtTheRunningModesStateManager) {
     int event;
   };
   const Case cases[] = {
-      {0, kLineMode, 0x06}, {1, kLineStart, 0x08}, {1, kLineStop, 0x07}, {1, kLineMode, 0x06},
+      {0, kLineMode, 0x06},
+      {1, kLineStart, 0x08},
+      {1, kLineStop, 0x07},
+      {1, kLineMode, 0x06},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);

@@ -58,6 +58,21 @@ TEST_F(TimeOfDayTest, RollsOverInPackedBcd) {
   }
 }
 
+// The running chronograph wakes the watch at every hundredth, and its flags
+// share a register with the clock timer's: no second of the time of day is
+// lost to them.
+TEST_F(TimeOfDayTest, KeepsEverySecondWhileTheChronographRuns) {
+  RunMs(300);
+  Click(kLineMode);
+  SetWatchTime(t_.state(), 0, 0, 0);
+  Press(kLineStart);
+  RunMs(60000);
+  EXPECT_EQ(RamTimeDigits(), "000100");
+  const std::string chrono = Digits();
+  const int seconds = std::stoi(chrono.substr(0, 2)) * 60 + std::stoi(chrono.substr(2, 2));
+  EXPECT_TRUE(seconds == 59 || seconds == 60) << chrono;
+}
+
 TEST_F(TimeOfDayTest, SeparatorsAreLitInTheFirstHalfOfEachSecond) {
   RunMs(2250);
   for (int half = 0; half < 6; ++half) {
