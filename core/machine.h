@@ -63,8 +63,8 @@ class Machine {
 
   bool HighSpeed() const { return (state_.sfr[0x02] & 0x08) != 0; }
 
-  // One tick of the clock scheduler.
-  void SchedulerTick() {
+  // One tick of the clock scheduler; true when it ran at high speed.
+  bool SchedulerTick() {
     if (HighSpeed()) {
       DispatchClock(kClockOsc3);
       DispatchClock(kClockCpu);
@@ -76,11 +76,12 @@ class Machine {
         ++state_.high_speed_divider;
       }
       state_.time_ms += kHighSpeedTickMs;
-    } else {
-      DispatchClock(kClockOsc1);
-      DispatchClock(kClockCpu);
-      state_.time_ms += kLowSpeedTickMs;
+      return true;
     }
+    DispatchClock(kClockOsc1);
+    DispatchClock(kClockCpu);
+    state_.time_ms += kLowSpeedTickMs;
+    return false;
   }
 
   void DispatchClock(int kind) {

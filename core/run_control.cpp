@@ -1,5 +1,7 @@
 #include "core/run_control.h"
 
+#include <algorithm>
+
 #include "core/emulation_error.h"
 #include "core/machine.h"
 #include "core/run_host.h"
@@ -30,11 +32,6 @@ void RunControl::SetLogActive(bool on) {
   if (!on) history_.Clear();
 }
 
-bool RunControl::KeepRunning(RunMode mode, int stop_address) const {
-  const int pc = machine_.state().cpu.regs.pc;
-  return mode == RunMode::kUntil ? pc != stop_address : pc == stop_address;
-}
-
 void RunControl::RunUntil(RunMode mode, int stop_address) {
   running_ = true;
   time_limit_reached_ = false;
@@ -48,11 +45,26 @@ void RunControl::RunUntil(RunMode mode, int stop_address) {
   host_.UpdateWindows();
 }
 
+namespace {
+
+// How many ticks after the one about to run can go without looking at the
+// limits: the emulated time, which grows by at most one low-speed tick per
+// tick, stays below a limit `room` ms away, and the tick budget lasts.
+int64_t TicksSurelyBelow(double room, int64_t ticks_left) {
+  double ticks = room / kLowSpeedTickMs - 2;
+  int64_t safe = ticks >= 1e15 ? int64_t{1} << 50 : ticks > 0 ? static_cast<int64_t>(ticks) : 0;
+  return std::min(safe, ticks_left - 1);
+}
+
+}  // namespace
+
 void RunControl::RunPasses(RunMode mode, int stop_address) {
   const StateBlock& s = machine_.state();
   // Read once: changing them during the run takes effect at the next run.
   const bool real_time = real_time_;
   const bool log = log_active_;
+  const bool until = mode == RunMode::kUntil;
+  const bool checks = breakpoint_check_ != nullptr || wristapp_check_ != nullptr;
   double run_start = s.time_ms;
   double last_refresh = s.time_ms;
   double last_time = s.time_ms;
@@ -60,26 +72,67 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   int64_t ticks_left = tick_limit_;
   const double time_limit = time_limit_ms_;
 
+  // The tick counters are kept in locals during a pass, where the block's byte
+  // writes cannot force them out of registers, and added up at every pass end
+  // and when the loop is left, by an error too.
+  struct Counts {
+    RunControl& run;
+    uint32_t high = 0, low = 0;
+    void Flush() {
+      run.high_speed_ticks_ += high;
+      run.low_speed_ticks_ += low;
+      high = low = 0;
+    }
+    ~Counts() { Flush(); }
+  } counts{*this};
+
+  int64_t unchecked_ticks = 0;
   int n = 1;
-  while (running_ && KeepRunning(mode, stop_address)) {
-    if (ticks_left <= 0) break;
-    if (!(s.time_ms < time_limit)) {
-      time_limit_reached_ = true;
-      break;
+  bool go = running_;
+  while (go) {
+    // The ticks of one pass, up to the next refresh point.
+    for (;;) {
+      // Until: stop when PC reaches the address; while: when it leaves it.
+      if ((s.cpu.regs.pc == stop_address) == until) {
+        go = false;
+        break;
+      }
+      if (--unchecked_ticks < 0) {
+        // The limits are looked at only when they could have been reached.
+        if (ticks_left <= 0) {
+          go = false;
+          break;
+        }
+        if (!(s.time_ms < time_limit)) {
+          time_limit_reached_ = true;
+          go = false;
+          break;
+        }
+        unchecked_ticks = TicksSurelyBelow(time_limit - s.time_ms, ticks_left);
+      }
+      if (checks) {
+        // A stop asked for here takes effect after this pass's tick.
+        if (breakpoint_check_ && breakpoint_check_(breakpoint_context_)) running_ = false;
+        if (wristapp_check_ && wristapp_check_(wristapp_context_)) running_ = false;
+      }
+      if (log) history_.LogIfPcChanged();
+      // Counted by the speed the tick ran at, read once at its start.
+      if (machine_.SchedulerTick()) {
+        ++counts.high;
+      } else {
+        ++counts.low;
+      }
+      --ticks_left;
+      if (++n >= kTicksPerPass) break;
+      if (checks && !running_) {
+        go = false;
+        break;
+      }
     }
-    if (breakpoint_check_ && breakpoint_check_(breakpoint_context_)) running_ = false;
-    if (wristapp_check_ && wristapp_check_(wristapp_context_)) running_ = false;
-    if (log) history_.LogIfPcChanged();
-    if (machine_.HighSpeed()) {
-      ++high_speed_ticks_;
-    } else {
-      ++low_speed_ticks_;
-    }
-    machine_.SchedulerTick();
-    --ticks_left;
-    if (++n < kTicksPerPass) continue;
+    if (!go) break;
 
     n = 0;
+    counts.Flush();
     if (s.time_ms < last_time) {
       // A reset during the run set the emulated time back: refresh and pacing
       // start afresh from there, instead of waiting for the old time to come
@@ -99,6 +152,8 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       last_refresh = s.time_ms;
     }
     if (real_time) host_.WaitForRealTime(real_start + (s.time_ms - run_start));
+    // Pause, a nested run or a stop check may have cleared the flag.
+    go = running_;
   }
 }
 

@@ -66,7 +66,6 @@ class RunControl {
   StepHistory& history() { return history_; }
 
  private:
-  bool KeepRunning(RunMode mode, int stop_address) const;
   void RunPasses(RunMode mode, int stop_address);
 
   Machine& machine_;

@@ -1,5 +1,7 @@
 // Operand descriptors: resolved once at decode, read and written through four
 // accessors so that one routine serves every addressing form.
+#include <array>
+
 #include "core/emulation_error.h"
 #include "cpu/cpu.h"
 
@@ -13,84 +15,97 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// Register operands resolve from the type alone: byte registers by their
+// position in the register file, word registers by their word index.
+struct RegisterOperand {
+  bool is_register;
+  uint8_t word_flag;
+  uint8_t value;
+};
+
+constexpr std::array<RegisterOperand, kOperandTypeCount> MakeRegisterOperands() {
+  std::array<RegisterOperand, kOperandTypeCount> t{};
+  auto byte = [&t](int type, int position) { t[type] = {true, 0, static_cast<uint8_t>(position)}; };
+  auto word = [&t](int type, int index) { t[type] = {true, 1, static_cast<uint8_t>(index)}; };
+  byte(kRegA, 0), byte(kRegB, 1), byte(kRegL, 2), byte(kRegH, 3), byte(kRegXP, 4);
+  byte(kRegYP, 5), byte(kRegBR, 14), byte(kRegNB, 15), byte(kRegEP, 17), byte(kRegSC, 18);
+  word(kRegBA, 0), word(kRegHL, 1), word(kRegIP, 2), word(kRegIX, 3), word(kRegIY, 4);
+  word(kRegPC, 5), word(kRegSP, 6);
+  return t;
+}
+constexpr std::array<RegisterOperand, kOperandTypeCount> kRegisterOperands = MakeRegisterOperands();
+
+// The truth of a condition operand (types Z to NF3), 0 or 1.
+int ConditionHolds(int type, const RegisterFile& r) {
+  const bool z = r.sc & kFlagZ, c = r.sc & kFlagC, v = r.sc & kFlagV, n = r.sc & kFlagN;
+  switch (type) {
+    case kCondZ: return z;
+    case kCondC: return c;
+    case kCondV: return v;
+    case kCondM: return n;
+    case kCondNZ: return !z;
+    case kCondNC: return !c;
+    case kCondNV: return !v;
+    case kCondP: return !n;
+    case kCondLT: return n != v;
+    case kCondLE: return z || n != v;
+    case kCondGT: return !(z || n != v);
+    case kCondGE: return n == v;
+    default:
+      if (type >= kCondNF0) return !((r.cc >> (type - kCondNF0)) & 1);
+      return (r.cc >> (type - kCondF0)) & 1;  // F0-F3
+  }
+}
+
+}  // namespace
+
 void Cpu::ResolveOperand(OperandDescriptor& d, int type, int offset) {
-  RegisterFile& r = state_.cpu.regs;
+  if (type < 0 || type >= kOperandTypeCount) {
+    throw EmulationError("Internal Error: Unknown operand type");
+  }
+  const RegisterFile& r = state_.cpu.regs;
+  const RegisterOperand& reg = kRegisterOperands[type];
+  if (reg.is_register) {
+    d = {kOperandRegister, reg.word_flag, reg.value};
+    return;
+  }
+  d.word_flag = 0;
+  if (type >= kCondZ) {
+    d.kind = kOperandImmediate;
+    d.value = static_cast<uint16_t>(ConditionHolds(type, r));
+    return;
+  }
   const int32_t at = r.pc + offset;
-  auto fetch_byte = [&] { return bus_.ReadByte(at, kAccessFetch); };
   auto memory = [&d](int address) {
     d.kind = kOperandMemory;
-    d.value = static_cast<uint16_t>(address);
+    d.value = static_cast<uint16_t>(address);  // address sums wrap at 64 KB
   };
-  auto reg = [&d](int position, uint8_t word) {
-    d.kind = kOperandRegister;
-    d.word_flag = word;
-    d.value = static_cast<uint16_t>(position);
-  };
-  auto immediate = [&d](int value) {
-    d.kind = kOperandImmediate;
-    d.value = static_cast<uint16_t>(value);
-  };
-  const uint8_t sc = r.sc;
-  const bool z = sc & kFlagZ, c = sc & kFlagC, v = sc & kFlagV, n = sc & kFlagN;
-  d.word_flag = 0;
   switch (type) {
-    case kIxDisp: memory(r.ix + static_cast<int8_t>(fetch_byte())); return;
-    case kIyDisp: memory(r.iy + static_cast<int8_t>(fetch_byte())); return;
-    case kSpDisp: memory(r.sp + static_cast<int8_t>(fetch_byte())); return;
-    case kImm8: immediate(fetch_byte()); return;
-    case kBrAddr: memory(r.br * 256 + fetch_byte()); return;
-    case kImm16:
-      immediate(bus_.ReadWord(at, kAccessFetch));
-      d.word_flag = 1;
-      return;
+    case kIxDisp: memory(r.ix + static_cast<int8_t>(bus_.ReadByte(at, kAccessFetch))); return;
+    case kIyDisp: memory(r.iy + static_cast<int8_t>(bus_.ReadByte(at, kAccessFetch))); return;
+    case kSpDisp: memory(r.sp + static_cast<int8_t>(bus_.ReadByte(at, kAccessFetch))); return;
+    case kBrAddr: memory(r.br * 256 + bus_.ReadByte(at, kAccessFetch)); return;
     case kAbs16: memory(bus_.ReadWord(at, kAccessFetch)); return;
-    case kNoOperand: d.kind = kOperandNone; return;  // value left as it was
     case kIndIX: memory(r.ix); return;
     case kIndIY: memory(r.iy); return;
     case kIndHL: memory(r.l | r.h << 8); return;
     case kIxL: memory(r.ix + static_cast<int8_t>(r.l)); return;
     case kIyL: memory(r.iy + static_cast<int8_t>(r.l)); return;
-    case kCondZ: immediate(z); return;
-    case kCondC: immediate(c); return;
-    case kCondV: immediate(v); return;
-    case kCondM: immediate(n); return;
-    case kCondNZ: immediate(!z); return;
-    case kCondNC: immediate(!c); return;
-    case kCondNV: immediate(!v); return;
-    case kCondP: immediate(!n); return;
-    case kCondLT: immediate(n != v); return;
-    case kCondLE: immediate(z || (n != v)); return;
-    case kCondGT: immediate(!(z || (n != v))); return;
-    case kCondGE: immediate(n == v); return;
-    case kCondF0: case kCondF1: case kCondF2: case kCondF3:
-      immediate((r.cc >> (type - kCondF0)) & 1);
+    case kImm8:
+      d.kind = kOperandImmediate;
+      d.value = bus_.ReadByte(at, kAccessFetch);
       return;
-    case kCondNF0: case kCondNF1: case kCondNF2: case kCondNF3:
-      immediate(!((r.cc >> (type - kCondNF0)) & 1));
+    case kImm16:
+      d.kind = kOperandImmediate;
+      d.word_flag = 1;
+      d.value = bus_.ReadWord(at, kAccessFetch);
       return;
-    // Byte registers by their position in the register file.
-    case kRegA: reg(0, 0); return;
-    case kRegB: reg(1, 0); return;
-    case kRegL: reg(2, 0); return;
-    case kRegH: reg(3, 0); return;
-    case kRegXP: reg(4, 0); return;
-    case kRegYP: reg(5, 0); return;
-    case kRegBR: reg(14, 0); return;
-    case kRegNB: reg(15, 0); return;
-    case kRegEP: reg(17, 0); return;
-    case kRegSC: reg(18, 0); return;
-    // Word registers by their word index.
-    case kRegBA: reg(0, 1); return;
-    case kRegHL: reg(1, 1); return;
-    case kRegIP: reg(2, 1); return;
-    case kRegIX: reg(3, 1); return;
-    case kRegIY: reg(4, 1); return;
-    case kRegPC: reg(5, 1); return;
-    case kRegSP: reg(6, 1); return;
-    default:
-      break;
+    default:  // kNoOperand: the value is left as it was
+      d.kind = kOperandNone;
+      return;
   }
-  throw EmulationError("Internal Error: Unknown operand type");
 }
 
 uint8_t Cpu::GetOperandByte(const OperandDescriptor& d) {
