@@ -121,6 +121,25 @@ TEST(RunControlTest, FreeRunRefreshesWindowsEveryThirtyEightMilliseconds) {
   EXPECT_EQ(r.host.window_updates, r.host.event_passes + 1);
 }
 
+TEST(RunControlTest, LimitsEndTheRunAtTheFirstTickAtOrPastThem) {
+  for (bool high_speed : {false, true}) {
+    Rig r(kCounting);
+    if (high_speed) r.t.Sfr(0xFF02) |= 0x08;
+    const double tick = high_speed ? kHighSpeedTickMs : kLowSpeedTickMs;
+    r.run.SetTimeLimit(12.345);
+    r.run.Run();
+    EXPECT_TRUE(r.run.time_limit_reached());
+    EXPECT_GE(r.t.state().time_ms, 12.345);
+    EXPECT_LT(r.t.state().time_ms, 12.345 + tick);
+    r.run.ClearLimits();
+    r.run.SetTickLimit(1001);
+    const uint32_t before = r.run.high_speed_ticks() + r.run.low_speed_ticks();
+    r.run.Run();
+    EXPECT_FALSE(r.run.time_limit_reached());
+    EXPECT_EQ(r.run.high_speed_ticks() + r.run.low_speed_ticks() - before, 1001u);
+  }
+}
+
 TEST(RunControlTest, SixHundredLoggedInstructionsGiveFiveHundredTwelveStepsBack) {
   Rig r(kCounting);
   r.run.SetLogActive(true);
