@@ -90,21 +90,27 @@ core_next_mode:
         RET
 
 ; Queues the event in A. A full queue drops it rather than overwrite the
-; oldest. Keeps every register.
+; oldest. Keeps every register. The queue's indices are masked wherever they
+; are read, so values left in them through the debugger never reach past
+; the queue.
 core_post_event:
         PUSH BA
         PUSH HL
         PUSH IX
+        LD H, A
+        LD A, [EVENT_TAIL]
+        AND A, EVENT_QUEUE_MASK
         LD B, A
         LD A, [EVENT_HEAD]
+        AND A, EVENT_QUEUE_MASK
         LD L, A                 ; the slot for this event
         INC A
         AND A, EVENT_QUEUE_MASK
-        CP A, [EVENT_TAIL]
+        CP A, B
         JRS Z, @full
-        LD [EVENT_HEAD], A
         LD IX, EVENT_QUEUE
-        LD [IX+L], B
+        LD [IX+L], H
+        LD [EVENT_HEAD], A
 @full:  POP IX
         POP HL
         POP BA
@@ -124,8 +130,12 @@ core_run_events:
         CARL core_dispatch
         JRS @next
 @queued:
+        LD A, [EVENT_HEAD]
+        AND A, EVENT_QUEUE_MASK
+        LD B, A
         LD A, [EVENT_TAIL]
-        CP A, [EVENT_HEAD]
+        AND A, EVENT_QUEUE_MASK
+        CP A, B
         JRS Z, @done
         LD L, A
         INC A

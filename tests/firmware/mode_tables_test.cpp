@@ -128,5 +128,18 @@ TEST_F(ModeTablesTest, UnknownModeFallsBackToTheTimeOfDay) {
   }
 }
 
+// The event queue's indices (the demo's own RAM, 0xF402 and 0xF403) left out
+// of range through the memory window: the queue still works and nothing is
+// written past it.
+TEST_F(ModeTablesTest, EventQueueSurvivesIndicesOutOfRange) {
+  RunMs(300);
+  PokeRam(0xF402, 0x13);
+  PokeRam(0xF403, 0x29);
+  Click(kLineMode);
+  EXPECT_EQ(Ram(kCurrentMode), kModeChrono);
+  Click(kLineMode);
+  EXPECT_EQ(Ram(kCurrentMode), kModeTime);
+}
+
 }  // namespace
 }  // namespace orvane::testing
