@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/s88asm/expression.h"
+
 namespace orvane::s88asm {
 
 namespace {
@@ -9,12 +11,6 @@ namespace {
 bool IsRelativeBranch(int operation) {
   return operation == kJrs || operation == kJrl || operation == kCars || operation == kCarl ||
          operation == kDjr;
-}
-
-std::string Hex4(int64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%04llX", static_cast<long long>(value));
-  return text;
 }
 
 std::string FitError(int64_t value, const char* what) {
@@ -34,7 +30,7 @@ std::string OperandBytes(int operation, int type, int64_t value, int64_t last_by
       return "";
     }
     if (distance < -128 || distance > 127) {
-      return "branch target " + Hex4(value) + " is out of reach: distance " +
+      return "branch target " + AddressText(value) + " is out of reach: distance " +
              std::to_string(distance) + ", must be -128 to 127";
     }
     out[0] = static_cast<uint8_t>(distance);

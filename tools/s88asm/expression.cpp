@@ -1,8 +1,16 @@
 #include "tools/s88asm/expression.h"
 
+#include <cstdio>
+
 #include "tools/s88asm/operand.h"
 
 namespace orvane::s88asm {
+
+std::string AddressText(int64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%04llX", static_cast<long long>(value));
+  return text;
+}
 
 namespace {
 

@@ -9,6 +9,9 @@
 
 namespace orvane::s88asm {
 
+// A value as messages name an address: 0x and at least four hex digits.
+std::string AddressText(int64_t value);
+
 // Where an expression finds the values of names.
 class SymbolLookup {
  public:

@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/s88asm/expression.h"
+
 namespace orvane::s88asm {
-
-namespace {
-
-std::string Hex4(int64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%04llX", static_cast<long long>(value));
-  return text;
-}
-
-}  // namespace
 
 Image::Image() : bytes_(kRomEnd, 0xFF), writer_(kRomEnd, -1) {}
 
@@ -23,12 +15,13 @@ std::string Image::Place(int64_t address, const uint8_t* bytes, int64_t count, i
   if (count <= 0) return "";
   if (address < 0 || address + count > kRomEnd) {
     const int64_t first_outside = address < 0 ? address : std::max<int64_t>(address, kRomEnd);
-    return "code at " + Hex4(first_outside) + " is outside the ROM (0x0000 to 0xBFFF, 49152 bytes)";
+    return "code at " + AddressText(first_outside) +
+           " is outside the ROM (0x0000 to 0xBFFF, 49152 bytes)";
   }
   for (int64_t a = address; a < address + count; ++a) {
     if (writer_[a] >= 0) {
       writer_of_overlap = writer_[a];
-      return "bytes at " + Hex4(a) + " overlap bytes already placed there";
+      return "bytes at " + AddressText(a) + " overlap bytes already placed there";
     }
   }
   for (int64_t i = 0; i < count; ++i) {

@@ -3,17 +3,12 @@
 #include <cstdio>
 
 #include "tools/s88asm/encoder.h"
+#include "tools/s88asm/expression.h"
 #include "tools/s88asm/operand.h"
 
 namespace orvane::s88asm {
 
 namespace {
-
-std::string Hex4(int64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%04llX", static_cast<long long>(value));
-  return text;
-}
 
 std::string SourceText(Tokens tokens, const std::string& line) {
   if (tokens.empty()) return "";
@@ -122,7 +117,7 @@ void Pass::Define(const Token& name_token, int64_t value, bool is_label) {
     return;
   }
   if (is_label && (value < 0 || value > 0xFFFF)) {
-    Error("label '" + full + "' at " + Hex4(value) + " is outside the address space");
+    Error("label '" + full + "' at " + AddressText(value) + " is outside the address space");
   }
   if (value < INT32_MIN || value > INT32_MAX) {
     Error("value " + std::to_string(value) + " of '" + full + "' is too large");
