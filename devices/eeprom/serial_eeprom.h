@@ -42,7 +42,9 @@ class SerialEeprom {
     if (clock_kind != 2) return;
     EepromEngineState& e = state_.eeprom_engine;
     if ((state_.sfr[0x75] & 0x01) == 0) {
-      e.powered = 0;
+      // Unpowered is the firmware's usual state between transfers: no store
+      // on every clock once the flag is down.
+      if (e.powered != 0) e.powered = 0;
       return;
     }
     if (e.powered == 0) PowerUp();
