@@ -22,10 +22,11 @@ namespace {
 
 constexpr double kDefaultLimitMs = 600000;
 
-struct PinEvent {
+// A button going down or up at an emulated time.
+struct ButtonEvent {
   double time_ms;
-  int line;
-  int level;
+  WatchButton button;
+  bool down;
 };
 
 class CliRunner {
@@ -90,10 +91,10 @@ class CliRunner {
                        a.button.c_str());
           return kCliUsage;
         }
-        pins_.push_back({a.ms, kButtons[button].line, 0});
-        pins_.push_back({a.ms + a.hold_ms, kButtons[button].line, 1});
-        std::stable_sort(pins_.begin(), pins_.end(),
-                         [](const PinEvent& x, const PinEvent& y) { return x.time_ms < y.time_ms; });
+        button_events_.push_back({a.ms, button, true});
+        button_events_.push_back({a.ms + a.hold_ms, button, false});
+        std::stable_sort(button_events_.begin(), button_events_.end(),
+                         [](const ButtonEvent& x, const ButtonEvent& y) { return x.time_ms < y.time_ms; });
         return kCliOk;
       }
       case CliAction::kRealtime:
@@ -128,10 +129,15 @@ class CliRunner {
 
   // Button events that are due are applied between runs: a run is cut at the
   // next event's time and resumed after it.
-  void ApplyDuePins() {
-    while (!pins_.empty() && pins_.front().time_ms <= state().time_ms) {
-      machine_->ports().SetInputLine(pins_.front().line, pins_.front().level);
-      pins_.erase(pins_.begin());
+  void ApplyDueButtonEvents() {
+    while (!button_events_.empty() && button_events_.front().time_ms <= state().time_ms) {
+      const ButtonEvent& event = button_events_.front();
+      if (event.down) {
+        PressButton(machine_->ports(), event.button);
+      } else {
+        ReleaseButton(machine_->ports(), event.button);
+      }
+      button_events_.erase(button_events_.begin());
     }
   }
 
@@ -139,9 +145,9 @@ class CliRunner {
     const double limit_end = state().time_ms + limit_ms_;
     int64_t ticks_left = ticks;
     for (;;) {
-      ApplyDuePins();
-      double next_pin = pins_.empty() ? kNoTarget : pins_.front().time_ms;
-      run_->SetTimeLimit(std::min({target_ms, limit_end, next_pin}));
+      ApplyDueButtonEvents();
+      double next_event = button_events_.empty() ? kNoTarget : button_events_.front().time_ms;
+      run_->SetTimeLimit(std::min({target_ms, limit_end, next_event}));
       run_->SetTickLimit(ticks_left);
       const uint64_t before = TicksRun();
       run_->RunUntil(mode, stop_address);
@@ -185,7 +191,7 @@ class CliRunner {
   Labels labels_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<RunControl> run_;
-  std::vector<PinEvent> pins_;
+  std::vector<ButtonEvent> button_events_;
   double limit_ms_ = kDefaultLimitMs;
 };
 
