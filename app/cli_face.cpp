@@ -1,6 +1,6 @@
 #include "app/cli_face.h"
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "devices/display/face_painter.h"
 #include "devices/display/face_text.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/cli_face.h"
-#include "core/machine.h"
-#include "core/run_control.h"
-#include "core/run_host.h"
+#include "machine/machine.h"
+#include "machine/run_control.h"
+#include "machine/run_host.h"
 #include "core/watch_time.h"
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "platform/messages.h"
 
 namespace orvane::bench {

@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "bench/bench_programs.h"
-#include "core/run_control.h"
-#include "core/run_host.h"
+#include "machine/run_control.h"
+#include "machine/run_host.h"
 
 namespace orvane::bench {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "cpu/labels.h"
 #include "platform/host_files.h"
 

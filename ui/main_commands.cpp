@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "core/emulation_error.h"
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"

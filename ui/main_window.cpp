@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "cpu/labels.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "core/run_control.h"
-#include "core/run_host.h"
+#include "machine/run_control.h"
+#include "machine/run_host.h"
 #include "ui/commands.h"
 #include "ui/config_layout.h"
 #include "ui/main_menus.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/machine.h"
-#include "core/run_control.h"
+#include "machine/machine.h"
+#include "machine/run_control.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #include "devices/buzzer/buzzer.h"
 
-#include "core/machine.h"
+#include "machine/machine.h"
 
 namespace orvane {
 

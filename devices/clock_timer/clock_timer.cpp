@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "devices/interrupt_controller/interrupt_controller.h"
 
 namespace orvane {

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "devices/display/face_geometry.h"
 #include "ui/window_settings.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "devices/ports/ports.h"
 
 namespace orvane {

@@ -1,7 +1,7 @@
 #include "devices/interrupt_controller/interrupt_controller.h"
 
 #include "core/bus.h"
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "cpu/cpu.h"
 
 namespace orvane {

@@ -1,6 +1,6 @@
 #include "devices/ports/ports.h"
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "devices/interrupt_controller/interrupt_controller.h"
 
 namespace orvane {

@@ -1,6 +1,6 @@
 #include "devices/svd/supply_voltage.h"
 
-#include "core/machine.h"
+#include "machine/machine.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #include "devices/usb/usb_request.h"
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "devices/ports/ports.h"
 
 namespace orvane {

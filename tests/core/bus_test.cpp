@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/emulation_error.h"
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "tests/support/test_machine.h"
 
 namespace orvane {

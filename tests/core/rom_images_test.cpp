@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "platform/messages.h"
 #include "tests/support/temp_dir.h"
 

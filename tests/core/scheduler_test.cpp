@@ -5,7 +5,7 @@
 #include <random>
 
 #include "core/emulation_error.h"
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "tests/support/test_machine.h"
 
 namespace orvane {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "tests/support/test_machine.h"
 
 namespace orvane {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/bus.h"
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "tests/support/test_machine.h"
 
 namespace orvane::testing {

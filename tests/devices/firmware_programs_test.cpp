@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/run_control.h"
-#include "core/run_host.h"
+#include "machine/run_control.h"
+#include "machine/run_host.h"
 #include "devices/eeprom/serial_eeprom.h"
 #include "devices/ports/ports.h"
 #include "tests/devices/device_test_util.h"

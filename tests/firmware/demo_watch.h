@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/run_control.h"
-#include "core/run_host.h"
+#include "machine/run_control.h"
+#include "machine/run_host.h"
 #include "devices/ports/ports.h"
 #include "tests/support/test_machine.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/run_host.h"
+#include "machine/run_host.h"
 
 namespace orvane::testing {
 

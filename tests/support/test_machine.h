@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "platform/messages.h"
 #include "tests/support/temp_dir.h"
 #include "tools/s88asm/assembler.h"

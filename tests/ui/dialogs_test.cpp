@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
 #include "ui/disassembler_dialog.h"

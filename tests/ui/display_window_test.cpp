@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "devices/interrupt_controller/interrupt_controller.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/main_window.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "tests/ui/gui_fixture.h"
 
 namespace orvane {

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "devices/display/display_window.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/main_window.h"

@@ -1,10 +1,10 @@
-#include "core/run_control.h"
+#include "machine/run_control.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 #include "tests/support/fake_run_host.h"
 #include "tests/support/test_machine.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/step_history.h"
+#include "machine/step_history.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "core/machine.h"
+#include "machine/machine.h"
 
 #include "core/state_file.h"
 #include "platform/messages.h"

@@ -1,10 +1,10 @@
-#include "core/run_control.h"
+#include "machine/run_control.h"
 
 #include <algorithm>
 
 #include "core/emulation_error.h"
-#include "core/machine.h"
-#include "core/run_host.h"
+#include "machine/machine.h"
+#include "machine/run_host.h"
 #include "platform/messages.h"
 
 namespace orvane {

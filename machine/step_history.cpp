@@ -1,9 +1,9 @@
-#include "core/step_history.h"
+#include "machine/step_history.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "core/machine.h"
+#include "machine/machine.h"
 
 namespace orvane {
 

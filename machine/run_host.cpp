@@ -1,4 +1,4 @@
-#include "core/run_host.h"
+#include "machine/run_host.h"
 
 #include <chrono>
 #include <thread>
