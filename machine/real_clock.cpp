@@ -19,6 +19,15 @@ RealClock::RealClock(Clock& steady) : steady_(steady) {
   now_ms_ = last_steady_ms_;
 }
 
+double RealClock::SteadyShare(double steady, double steady_step) const {
+  // Before the output's first buffer the steady clock paces from the start;
+  // after a buffer, only once kAudioStallMs have passed without the next.
+  if (!audio_has_moved_) return steady_step;
+  const double stall_from = audio_moved_at_ms_ + kAudioStallMs;
+  if (steady < stall_from) return 0;
+  return steady - std::max(steady - steady_step, stall_from);
+}
+
 double RealClock::NowMs() {
   const double steady = steady_.NowMs();
   const double steady_step = std::max(0.0, steady - last_steady_ms_);
@@ -36,34 +45,34 @@ double RealClock::NowMs() {
     // Just opened: nothing to measure a step from yet.
     audio_seen_ = true;
     audio_has_moved_ = false;
+    following_audio_ = false;
     last_audio_ms_ = audio;
     audio_moved_at_ms_ = steady;
-  } else if (audio != last_audio_ms_) {
-    const double audio_step = std::max(0.0, audio - last_audio_ms_);
+    now_ms_ += steady_step;
+    return now_ms_;
+  }
+  if (audio != last_audio_ms_) {
+    // On the audio clock each buffer counts its length; coming back from the
+    // steady clock, the steady time up to now counts and the buffer starts
+    // the audio clock's count afresh.
+    now_ms_ += following_audio_ ? std::max(0.0, audio - last_audio_ms_)
+                                : SteadyShare(steady, steady_step);
     last_audio_ms_ = audio;
     audio_moved_at_ms_ = steady;
     audio_has_moved_ = true;
-    // Back from the steady clock, the steady time already counted stands for
-    // this step.
-    if (following_audio_) now_ms_ += audio_step;
     following_audio_ = true;
     return now_ms_;
   }
-
-  // An output that has not started yet, or has stopped, leaves the pacing to
-  // the steady clock; one that plays holds it back until its next buffer.
-  const bool stalled = !audio_has_moved_ || steady - audio_moved_at_ms_ >= kAudioStallMs;
-  if (stalled) {
-    following_audio_ = false;
-    now_ms_ += steady_step;
-  }
+  const double share = SteadyShare(steady, steady_step);
+  if (!audio_has_moved_ || steady >= audio_moved_at_ms_ + kAudioStallMs) following_audio_ = false;
+  now_ms_ += share;
   return now_ms_;
 }
 
 void RealClock::WaitUntil(double target_ms) {
   for (double now = NowMs(); now < target_ms; now = NowMs()) {
     const double left = target_ms - now;
-    steady_.SleepMs(following_audio_ || audio_seen_ ? std::min(left, kAudioPollMs) : left);
+    steady_.SleepMs(audio_seen_ ? std::min(left, kAudioPollMs) : left);
   }
 }
 

@@ -32,6 +32,10 @@ class RealClock {
   bool following_audio() const { return following_audio_; }
 
  private:
+  // The steady time since the last reading that counts while the audio clock
+  // does not pace.
+  double SteadyShare(double steady, double steady_step) const;
+
   Clock& steady_;
   const SoundStream* stream_ = nullptr;
   double now_ms_ = 0;
