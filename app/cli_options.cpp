@@ -18,9 +18,6 @@
 // the help text, its ranges and the list of looking options come from here.
 #include "app/cli_options.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace orvane {
 
 namespace {
@@ -193,8 +190,6 @@ void AppendEntry(std::string& help, const std::string& left, const std::string& 
 
 }  // namespace
 
-std::span<const CliOption> CliOptionTable() { return kOptions; }
-
 std::string CliHelp() {
   std::string help =
       "usage: orvane-cli [ROM] [options]\n"
@@ -215,7 +210,8 @@ std::string CliHelp() {
   AppendEntry(help, "--help", "this text");
   std::string looks;
   for (const CliOption& option : kOptions) {
-    if (option.role == CliRole::kLooks) looks += std::string(looks.empty() ? "" : " ") + option.name;
+    if (option.role == CliRole::kLooks)
+      looks += std::string(looks.empty() ? "" : " ") + option.name;
   }
   AppendEntry(help, "exit status",
               "0 success; 1 the emulation raised an error, an error box was shown or a file "

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -45,14 +44,14 @@ struct CliAction {
   };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;
-  std::string text;       // the option as written, with its argument, for messages
-  std::string file;       // the file an option reads or writes
-  int64_t count = 0;      // ticks, steps, step-backs
-  double ms = 0;          // --run-ms, --limit-ms, the press time
-  double hold_ms = kDefaultHoldMs;                // --press
-  int64_t address = 0;                            // --until-pc
-  WatchButton button = kWatchButtonCount;         // --press
-  int hour = 0, minute = 0, second = 0;           // --set-time
+  std::string text;                        // the option as written, with its argument, for messages
+  std::string file;                        // the file an option reads or writes
+  int64_t count = 0;                       // ticks, steps, step-backs
+  double ms = 0;                           // --run-ms, --limit-ms, the press time
+  double hold_ms = kDefaultHoldMs;         // --press
+  int64_t address = 0;                     // --until-pc
+  WatchButton button = kWatchButtonCount;  // --press
+  int hour = 0, minute = 0, second = 0;    // --set-time
 };
 
 // Reads an option's argument into the action; returns "" or why the argument
@@ -60,16 +59,14 @@ struct CliAction {
 using CliParse = std::string (*)(const std::string& argument, CliRange range, CliAction& action);
 
 struct CliOption {
-  const char* name;        // "--steps"
-  const char* argument;    // its syntax in the help ("N"); nullptr for none
+  const char* name;      // "--steps"
+  const char* argument;  // its syntax in the help ("N"); nullptr for none
   CliAction::Kind kind;
   CliRole role;
-  CliParse parse;          // nullptr when the option takes no argument
-  CliRange range;          // shown in the help when it is not empty
+  CliParse parse;  // nullptr when the option takes no argument
+  CliRange range;  // shown in the help when it is not empty
   const char* help;
 };
-
-std::span<const CliOption> CliOptionTable();
 
 struct CliOptions {
   bool help = false;

@@ -8,13 +8,13 @@
 
 #include "app/cli_face.h"
 #include "app/cli_messages.h"
-#include "machine/machine.h"
-#include "machine/run_control.h"
-#include "machine/run_host.h"
 #include "core/watch_time.h"
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
 #include "devices/display/buttons.h"
+#include "machine/machine.h"
+#include "machine/run_control.h"
+#include "machine/run_host.h"
 
 namespace orvane {
 
@@ -149,8 +149,9 @@ class CliRunner {
     }
     button_events_.push_back({a.ms, a.button, true});
     button_events_.push_back({a.ms + a.hold_ms, a.button, false});
-    std::stable_sort(button_events_.begin(), button_events_.end(),
-                     [](const ButtonEvent& x, const ButtonEvent& y) { return x.time_ms < y.time_ms; });
+    std::stable_sort(
+        button_events_.begin(), button_events_.end(),
+        [](const ButtonEvent& x, const ButtonEvent& y) { return x.time_ms < y.time_ms; });
     return kCliOk;
   }
 
@@ -214,15 +215,16 @@ class CliRunner {
     const CpuState& c = state().cpu;
     const RegisterFile& r = c.regs;
     auto bit = [&r](int n) { return (r.sc >> n) & 1; };
-    std::fprintf(out_, "PC=%04X SP=%04X BA=%02X%02X HL=%02X%02X IX=%04X IY=%04X\n", r.pc, r.sp,
-                 r.b, r.a, r.h, r.l, r.ix, r.iy);
+    std::fprintf(out_, "PC=%04X SP=%04X BA=%02X%02X HL=%02X%02X IX=%04X IY=%04X\n", r.pc, r.sp, r.b,
+                 r.a, r.h, r.l, r.ix, r.iy);
     std::fprintf(out_, "BR=%02X NB=%02X CB=%02X EP=%02X XP=%02X YP=%02X SC=%02X CC=%X\n", r.br,
                  r.nb, r.cb, r.ep, r.xp, r.yp, r.sc, r.cc & 0x0F);
     std::fprintf(out_, "Z=%d C=%d V=%d N=%d D=%d U=%d I=%d F0=%d F1=%d F2=%d F3=%d\n", bit(0),
                  bit(1), bit(2), bit(3), bit(4), bit(5), r.sc >> 6, r.cc & 1, (r.cc >> 1) & 1,
                  (r.cc >> 2) & 1, (r.cc >> 3) & 1);
     std::fprintf(out_, "halted=%d clocks=%d/%d time=%.6f ms %s\n", c.halted, c.clocks_done,
-                 c.clocks_needed, state().time_ms, machine_->HighSpeed() ? "high speed" : "low speed");
+                 c.clocks_needed, state().time_ms,
+                 machine_->HighSpeed() ? "high speed" : "low speed");
     Disassembler disassembler(machine_->bus(), machine_->instruction_table(), labels_);
     std::fprintf(out_, "%s\n", disassembler.DisassembleLine(r.pc).text.c_str());
   }

@@ -28,7 +28,8 @@ void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log)
     run.SetTimeLimit(start + slice_ms);
     run.RunUntil(RunMode::kUntil, kNoStopAddress);
     emulated_ms += b.machine->state().time_ms - start;
-    host_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - host_start).count();
+    host_seconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - host_start).count();
   }
   // Emulated seconds per host second, as a plain ratio: a counter for the
   // JSON and CSV reports, and the same figure unabbreviated as the label,

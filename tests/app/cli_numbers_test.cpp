@@ -35,7 +35,8 @@ TEST(CliNumbersTest, WholeNumbersAndAddresses) {
   };
   for (const Case& c : cases) {
     int64_t value = -1;
-    std::string error = c.hex ? ParseHex(c.text, kWords, value) : ParseDecimal(c.text, kSmall, value);
+    std::string error =
+        c.hex ? ParseHex(c.text, kWords, value) : ParseDecimal(c.text, kSmall, value);
     EXPECT_EQ(error, c.error) << c.text;
     if (error.empty()) {
       EXPECT_EQ(value, c.value) << c.text;

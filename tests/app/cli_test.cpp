@@ -151,9 +151,8 @@ TEST(CliTest, FileErrorsNameTheFile) {
     EXPECT_EQ(cli.errors, "orvane-cli: " + c.message + "\n");
   }
   TempDir dir;
-  const std::string command = ShellQuoted(ORVANE_CLI) + " " +
-                              ShellQuoted(dir.File("nothing.bin")) + " --regs 2>" +
-                              ShellQuoted(dir.File("err.txt"));
+  const std::string command = ShellQuoted(ORVANE_CLI) + " " + ShellQuoted(dir.File("nothing.bin")) +
+                              " --regs 2>" + ShellQuoted(dir.File("err.txt"));
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), kError);
   EXPECT_EQ(dir.Read("err.txt"), "orvane-cli: Could not read " + dir.File("nothing.bin") + "\n");
 }
@@ -171,7 +170,8 @@ TEST(CliTest, RunMsAndUntilPc) {
 TEST(CliTest, EveryRunIsBoundedByTheLimit) {
   Cli cli;
   EXPECT_EQ(cli.Run({"--limit-ms", "50", "--until-pc", "9999"}), kLimit);
-  EXPECT_EQ(cli.errors, "orvane-cli: --until-pc 9999 stopped at its limit of 50.000 ms (--limit-ms)\n");
+  EXPECT_EQ(cli.errors,
+            "orvane-cli: --until-pc 9999 stopped at its limit of 50.000 ms (--limit-ms)\n");
   EXPECT_EQ(cli.Run({"--limit-ms", "50", "--run-ms", "40", "--run-ms", "40"}), kOk);
   // The steps of one --steps share its bound, however many they are.
   EXPECT_EQ(cli.Run({"--limit-ms", "2", "--steps", "10000000", "--save-state", "a.sta"}), kLimit);
@@ -184,10 +184,10 @@ TEST(CliTest, EveryRunIsBoundedByTheLimit) {
 // it stopped; the ones that would run or change the machine do not run.
 TEST(CliTest, OptionsThatLookRunAfterTheLimit) {
   Cli cli(kHalted);
-  EXPECT_EQ(cli.Run({"--limit-ms", "20", "--until-pc", "200", "--run-ms", "100", "--set-time",
-                     "01:02:03", "--regs", "--lcd-text", "--lcd-png", "face.png", "--save-state",
-                     "a.sta"}),
-            kLimit);
+  EXPECT_EQ(
+      cli.Run({"--limit-ms", "20", "--until-pc", "200", "--run-ms", "100", "--set-time", "01:02:03",
+               "--regs", "--lcd-text", "--lcd-png", "face.png", "--save-state", "a.sta"}),
+      kLimit);
   EXPECT_NE(cli.output.find("halted=1"), std::string::npos) << cli.output;
   EXPECT_NE(cli.output.find("indicators: none"), std::string::npos);
   EXPECT_EQ(cli.dir.Read("face.png").substr(1, 3), "PNG");
@@ -232,17 +232,16 @@ TEST(CliTest, PressHoldsAButtonFromItsTimeForItsHold) {
                      "--run-ms", "20", "--save-state", "released.sta"}),
             kOk);
   StateBlock held = cli.SavedState("held.sta");
-  EXPECT_EQ(held.sfr[0x54] & 0x10, 0);      // K04 down
-  EXPECT_EQ(held.sfr[0x25] & 0x10, 0x10);   // its factor raised
-  EXPECT_GE(held.time_ms, 10.0);            // the run went on past the press
+  EXPECT_EQ(held.sfr[0x54] & 0x10, 0);     // K04 down
+  EXPECT_EQ(held.sfr[0x25] & 0x10, 0x10);  // its factor raised
+  EXPECT_GE(held.time_ms, 10.0);           // the run went on past the press
   StateBlock released = cli.SavedState("released.sta");
   EXPECT_EQ(released.sfr[0x54] & 0x10, 0x10);
 }
 
 TEST(CliTest, APressWhoseTimeHasPassedIsBadUsage) {
   Cli cli;
-  EXPECT_EQ(cli.Run({"--run-ms", "10", "--press", "Start@5", "--save-state", "never.sta"}),
-            kUsage);
+  EXPECT_EQ(cli.Run({"--run-ms", "10", "--press", "Start@5", "--save-state", "never.sta"}), kUsage);
   EXPECT_EQ(cli.errors.rfind("orvane-cli: --press Start@5: the emulated time is already 10.", 0),
             0u)
       << cli.errors;
@@ -251,9 +250,10 @@ TEST(CliTest, APressWhoseTimeHasPassedIsBadUsage) {
 }
 
 TEST(CliTest, LcdTextNamesTheIndicatorsInWords) {
-  Cli cli(".org 0\n.dw 0x100\n.org 0x100\n"
-          "  LD HL, 0xF901\n  LD [HL], 0x09\n"  // page 1 column 1: looped arrow, stopwatch
-          "  HALT\n");
+  Cli cli(
+      ".org 0\n.dw 0x100\n.org 0x100\n"
+      "  LD HL, 0xF901\n  LD [HL], 0x09\n"  // page 1 column 1: looped arrow, stopwatch
+      "  HALT\n");
   ASSERT_EQ(cli.Run({"--steps", "2", "--lcd-text"}), kOk);
   EXPECT_NE(cli.output.find("\nindicators: looped arrow, stopwatch\n"), std::string::npos)
       << cli.output;
