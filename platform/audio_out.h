@@ -29,4 +29,11 @@ class AudioOut {
   virtual void Close() = 0;
 };
 
+// No sound output at all: opening it always fails.
+class NoAudioOut : public AudioOut {
+ public:
+  bool Open(AudioFeed&) override { return false; }
+  void Close() override {}
+};
+
 }  // namespace orvane

@@ -134,7 +134,9 @@ TEST(SoundOutputTest, TheEnvelopeNarrowsThePulsesUntilDuty7) {
   EXPECT_NEAR(high_samples(rises[1]), 8 * samples_per_tick, 1.0);
   // 896 ticks in (28 ms, sample 1,205), the duty has reached 7 and stays.
   for (int rise : rises) {
-    if (rise > 1300) EXPECT_NEAR(high_samples(rise), 1 * samples_per_tick, 1.0) << rise;
+    if (rise > 1300) {
+      EXPECT_NEAR(high_samples(rise), 1 * samples_per_tick, 1.0) << rise;
+    }
   }
 }
 
