@@ -130,8 +130,8 @@ TEST(MainWindowTest, StatusPanelsRightAfterReset) {
     Qt::Alignment alignment;
   };
   const Panel panels[] = {
-      {"", 150, Qt::AlignLeft},     {"   0h 0m 0.000000s", 0, Qt::AlignRight},
-      {"", 80, Qt::AlignHCenter},   {"HS:0", 120, Qt::AlignHCenter},
+      {"", 150, Qt::AlignLeft},        {"   0h 0m 0.000000s", 0, Qt::AlignRight},
+      {"", 80, Qt::AlignHCenter},      {"HS:0", 120, Qt::AlignHCenter},
       {"LS:0", 120, Qt::AlignHCenter},
   };
   std::vector<QLabel*> labels;

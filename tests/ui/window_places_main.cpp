@@ -45,8 +45,7 @@ QRect ServerFrame(const QWidget& window) {
   if (!c) return {};
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_get_geometry_reply_t* geometry =
-      xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
   xcb_translate_coordinates_reply_t* origin =
       xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr);
   const char* name = "_NET_FRAME_EXTENTS";
@@ -76,8 +75,7 @@ QRect ServerFrame(const QWidget& window) {
 // server must agree in the end.
 ::testing::AssertionResult Settles(const QWidget& window, const QRect& frame) {
   if (QTest::qWaitFor(
-          [&] { return ServerFrame(window) == frame && window.frameGeometry() == frame; },
-          3000)) {
+          [&] { return ServerFrame(window) == frame && window.frameGeometry() == frame; }, 3000)) {
     return ::testing::AssertionSuccess();
   }
   const QRect f = ServerFrame(window);
