@@ -2,42 +2,14 @@
 // on the machine by the run loop.
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "machine/run_control.h"
-#include "machine/run_host.h"
 #include "devices/eeprom/serial_eeprom.h"
 #include "devices/ports/ports.h"
-#include "tests/devices/device_test_util.h"
+#include "tests/devices/program_fixture.h"
 
 namespace orvane {
 namespace {
 
-using testing::TestMachine;
-
-class FirmwareTest : public ::testing::Test {
- protected:
-  FirmwareTest() { run_.SetRealTime(false); }
-
-  // Runs for ms more milliseconds of emulated time.
-  void RunMs(double ms) {
-    run_.SetTimeLimit(t_.state().time_ms + ms);
-    run_.RunUntil(RunMode::kUntil, kNoStopAddress);
-    for (const std::string& e : t_.messages().errors) ADD_FAILURE() << e;
-  }
-  void Press(int line) { t_.machine().ports().SetInputLine(line, 0); }
-  void Release(int line) { t_.machine().ports().SetInputLine(line, 1); }
-  // A button held down for 50 ms, long enough for the handler to see it.
-  void Click(int line) {
-    Press(line);
-    RunMs(50);
-    Release(line);
-  }
-
-  TestMachine t_;
-  HeadlessRunHost host_;
-  RunControl run_{t_.machine(), host_, t_.messages()};
-};
+using testing::FirmwareTest;
 
 TEST_F(FirmwareTest, OneHertzClockTimerInterruptCountsSeconds) {
   t_.LoadProgram(R"(
