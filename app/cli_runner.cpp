@@ -50,6 +50,7 @@ class CliRunner {
     }
     machine_->ValidateInstructionTable();
     machine_->LoadRomImages();
+    if (messages_.error_shown) return kCliError;  // an empty or oversized ROM file
     machine_->ResetMachine();
     for (const CliAction& action : options_.actions) {
       int status = Do(action);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -237,6 +238,35 @@ TEST(MainWindowTest, AChangedRomFilePromptsOnceAndReloadsOnYes) {
             std::vector<std::string>{"The ROM file was modified !\r\nReload it?"});
   EXPECT_EQ(f.machine().bus().rom()[0x100], 0x22);
   EXPECT_EQ(f.machine().state().time_ms, 0);  // and the machine reset
+}
+
+// The ROM named on the command line is checked as orvane-cli checks it: an
+// empty or oversized file shows what is wrong, and the start goes on.
+TEST(MainWindowTest, ARomArgumentThatIsEmptyOrTooLargeShowsWhy) {
+  struct Case {
+    std::string bytes;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {std::string(50000, '\x11'), ": 50000 bytes, larger than the 49152 bytes allowed"},
+      {"", ": the file is empty"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    dir.Write("bad.bin", c.bytes);
+    RecordingMessages messages;
+    HostFiles files;
+    files.program_dir = dir.path();
+    files.has_rom_argument = true;
+    files.rom_argument = dir.File("bad.bin");
+    Gui gui(files, messages);
+    gui.Show();
+    const std::string text = "Could not read " + dir.File("bad.bin") + c.problem;
+    EXPECT_NE(std::find(messages.errors.begin(), messages.errors.end(), text),
+              messages.errors.end())
+        << text;
+    EXPECT_EQ(gui.machine().bus().rom()[0], 0);
+  }
 }
 
 }  // namespace
