@@ -217,6 +217,46 @@ TEST(RunControlTest, StepBackRestoresTheBlockByteForByte) {
   }
 }
 
+// The viewer, the installer and the watch link write the EEPROM array
+// directly. One that forgot Machine::NoteEepromWritten would leave the next
+// snapshots sharing a stale copy, for a later step back to restore in
+// silence; with the checks on, the next snapshot or step back stops instead.
+TEST(StepHistoryDeathTest, AnUnnotedEepromWriteStopsTheNextSnapshotOrStepBack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto logged_then_written = [](Rig& r) {
+    r.run.SetLogActive(true);
+    r.run.SingleStep();
+    r.t.state().eeprom[0x0123] = 0x5A;
+  };
+  EXPECT_DEATH(
+      {
+        Rig r(kCounting);
+        logged_then_written(r);
+        r.run.SingleStep();
+      },
+      "without Machine::NoteEepromWritten");
+  EXPECT_DEATH(
+      {
+        Rig r(kCounting);
+        logged_then_written(r);
+        r.run.StepBackwards();
+      },
+      "without Machine::NoteEepromWritten");
+
+  // Noted, the write is kept in the snapshots after it and stepped back over.
+  Rig r(kCounting);
+  logged_then_written(r);
+  r.t.machine().NoteEepromWritten();
+  r.run.SingleStep();
+  r.run.SingleStep();
+  r.run.StepBackwards();
+  EXPECT_EQ(r.t.state().eeprom[0x0123], 0x5A);
+  r.run.StepBackwards();
+  r.run.StepBackwards();
+  EXPECT_EQ(r.t.state().eeprom[0x0123], 0xFF);
+  EXPECT_TRUE(r.t.messages().infos.empty());
+}
+
 TEST(RunControlTest, RemovingLogActiveEmptiesTheHistory) {
   Rig r(kCounting);
   r.run.SetLogActive(true);
