@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/raw_files.h"
 
 namespace orvane {
 
@@ -27,17 +28,11 @@ bool TimeIsUsable(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 bool WriteStateFile(const StateBlock& block, const std::string& file_name, Messages& messages) {
-  // Open the existing file for writing without truncating it; create it otherwise.
-  std::FILE* f = std::fopen(file_name.c_str(), "r+b");
-  if (!f) f = std::fopen(file_name.c_str(), "w+b");
-  if (!f) {
+  if (!WriteAtStartOfFile(file_name, StateBytes(block), kStateBlockSize)) {
     messages.Error("Could not open the file for writing");
     return false;
   }
-  bool ok = std::fwrite(StateBytes(block), 1, kStateBlockSize, f) == kStateBlockSize;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) messages.Error("Could not open the file for writing");
-  return ok;
+  return true;
 }
 
 bool ReadStateFile(StateBlock& block, const std::string& file_name, Messages& messages) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -49,6 +50,27 @@ TEST(StateFileTest, SavingOverALongerFileKeepsItsTailAndLoadingIgnoresIt) {
   Scribble(t.state(), 4);
   ASSERT_TRUE(t.machine().LoadState(t.dir().File("long.sta")));
   EXPECT_EQ(std::memcmp(&saved, &t.state(), kStateBlockSize), 0);
+}
+
+// An existing file is opened for writing only: one that may be written but
+// not read (mode 0222) is saved over in place like any other.
+TEST(StateFileTest, SavingOverAWriteOnlyFileWritesInPlace) {
+  TestMachine t;
+  const std::string file = t.dir().File("write-only.sta");
+  t.dir().Write("write-only.sta", std::string(kStateBlockSize + 4, 'z'));
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write);
+  Scribble(t.state(), 8);
+  const StateBlock saved = t.state();
+  EXPECT_TRUE(t.machine().SaveState(file));
+  EXPECT_TRUE(t.messages().errors.empty());
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::add);
+  const std::string bytes = t.dir().Read("write-only.sta");
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(kStateBlockSize + 4));
+  EXPECT_EQ(std::memcmp(bytes.data(), &saved, kStateBlockSize), 0);
+  EXPECT_EQ(bytes.substr(kStateBlockSize), "zzzz");
 }
 
 TEST(StateFileTest, AShortFileIsRefusedAndTheBlockStaysAsItWas) {
