@@ -219,6 +219,32 @@ TEST(MainWindowTest, SaveAndLoadStateThroughTheirDialogs) {
   f.main().DoCommand(Command::kLoadState);
 }
 
+// Cancels the next file dialog, after checking the folder it starts in.
+void CancelFileDialog(const QString& directory) {
+  QTimer::singleShot(0, [=] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath() + "/", directory);
+    QMetaObject::invokeMethod(dialog, "reject");
+  });
+}
+
+// With no folder remembered the dialogs start in the program's folder, and a
+// cancelled dialog leaves DirSaveState and DirLoadState empty in Orvn.cfg.
+TEST(MainWindowTest, ACancelledStateDialogRemembersNoFolder) {
+  GuiFixture f;
+  f.Start();
+  const QString program_dir = QString::fromStdString(f.dir().path());
+  CancelFileDialog(program_dir);
+  f.main().DoCommand(Command::kSaveState);
+  CancelFileDialog(program_dir);
+  f.main().DoCommand(Command::kLoadState);
+  f.main().close();
+  const std::string config = f.dir().Read("Orvn.cfg");
+  EXPECT_NE(config.find("DirLoadState=\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("DirSaveState=\n"), std::string::npos) << config;
+}
+
 TEST(MainWindowTest, AChangedRomFilePromptsOnceAndReloadsOnYes) {
   GuiFixture f(".org 0\n.dw 0x100\n.org 0x100\n.db 0x11\n");
   f.Start();
