@@ -93,7 +93,8 @@ uint8_t WriteTimerEnable(Machine& machine, int offset, uint8_t value) {
 uint8_t WriteTimerFlags(Machine& machine, int offset, uint8_t value) {
   uint8_t& stored = machine.state().sfr[offset];
   if ((value & kClockTimerFlags) != 0) {
-    stored = static_cast<uint8_t>((stored & kClockTimerFlags & ~value) | (value & ~kClockTimerFlags));
+    stored =
+        static_cast<uint8_t>((stored & kClockTimerFlags & ~value) | (value & ~kClockTimerFlags));
   } else {
     stored = value;
   }

@@ -94,21 +94,21 @@ TEST(LabelsTest, LinesOfTheLabelsFile) {
   std::istringstream in(
       "LOOP=0F00\n"
       "X =12\n"
-      "Y = 34\n"          // a blank after "=": ignored
-      "Y=1234;c\n"        // a semicolon among the five characters: ignored
-      "Z=10000\n"         // above FFFF
+      "Y = 34\n"    // a blank after "=": ignored
+      "Y=1234;c\n"  // a semicolon in the address part: ignored
+      "Z=10000\n"   // above FFFF
       "W=0FFFF\n"
       "no equals sign\n"
       "  spaced name  =abcd\r\n"
       "blank=   \n"
-      "   =0300\n"        // only blanks: no label
+      "   =0300\n"  // only blanks: no label
       "first=0400\n"
       "second=0400\n"
-      "BIG=002345\n"         // the whole address part: 0x2345
-      "SIX=012345\n"         // above FFFF, not 0x1234
+      "BIG=002345\n"  // the whole address part: 0x2345
+      "SIX=012345\n"  // above FFFF, not 0x1234
       "LONG=0000000000000ABC\n"
       "HUGE=FFFFFFFFFFFFFFFFFFFF0\n"
-      "TAIL=0500 \n"         // a blank after the digits
+      "TAIL=0500 \n"  // a blank after the digits
       "E=\n");
   Labels labels;
   labels.Read(in);
