@@ -41,7 +41,6 @@ inline constexpr uint8_t kKeyFlagK0High = 0x10;
 inline constexpr uint8_t kKeyFlagK1 = 0x20;
 inline constexpr uint8_t kKeyFlags = kKeyFlagK0Low | kKeyFlagK0High | kKeyFlagK1;
 inline constexpr uint8_t kClockTimerFlags = 0x0F;
-inline constexpr uint8_t kStopwatchFlags = 0x70;
 
 // Recompute one group's requests from its flags, enables and priority field,
 // publishing each source with RequestInterrupt (priority 0 when flag or enable
