@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -239,6 +240,32 @@ TEST(MainWindowTest, SaveAndLoadStateThroughTheirDialogs) {
   f.main().DoCommand(Command::kLoadState);
 }
 
+// Cancels the next file dialog, after checking the folder it starts in.
+void CancelFileDialog(const QString& directory) {
+  QTimer::singleShot(0, [=] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath() + "/", directory);
+    QMetaObject::invokeMethod(dialog, "reject");
+  });
+}
+
+// With no folder remembered the dialogs start in the program's folder, and a
+// cancelled dialog leaves DirSaveState and DirLoadState empty in Orvn.cfg.
+TEST(MainWindowTest, ACancelledStateDialogRemembersNoFolder) {
+  GuiFixture f;
+  f.Start();
+  const QString program_dir = QString::fromStdString(f.dir().path());
+  CancelFileDialog(program_dir);
+  f.main().DoCommand(Command::kSaveState);
+  CancelFileDialog(program_dir);
+  f.main().DoCommand(Command::kLoadState);
+  f.main().close();
+  const std::string config = f.dir().Read("Orvn.cfg");
+  EXPECT_NE(config.find("DirLoadState=\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("DirSaveState=\n"), std::string::npos) << config;
+}
+
 TEST(MainWindowTest, AChangedRomFilePromptsOnceAndReloadsOnYes) {
   GuiFixture f(".org 0\n.dw 0x100\n.org 0x100\n.db 0x11\n");
   f.Start();
@@ -258,6 +285,35 @@ TEST(MainWindowTest, AChangedRomFilePromptsOnceAndReloadsOnYes) {
             std::vector<std::string>{"The ROM file was modified !\r\nReload it?"});
   EXPECT_EQ(f.machine().bus().rom()[0x100], 0x22);
   EXPECT_EQ(f.machine().state().time_ms, 0);  // and the machine reset
+}
+
+// The ROM named on the command line is checked as orvane-cli checks it: an
+// empty or oversized file shows what is wrong, and the start goes on.
+TEST(MainWindowTest, ARomArgumentThatIsEmptyOrTooLargeShowsWhy) {
+  struct Case {
+    std::string bytes;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {std::string(50000, '\x11'), ": 50000 bytes, larger than the 49152 bytes allowed"},
+      {"", ": the file is empty"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    dir.Write("bad.bin", c.bytes);
+    RecordingMessages messages;
+    HostFiles files;
+    files.program_dir = dir.path();
+    files.has_rom_argument = true;
+    files.rom_argument = dir.File("bad.bin");
+    Gui gui(files, messages);
+    gui.Show();
+    const std::string text = "Could not read " + dir.File("bad.bin") + c.problem;
+    EXPECT_NE(std::find(messages.errors.begin(), messages.errors.end(), text),
+              messages.errors.end())
+        << text;
+    EXPECT_EQ(gui.machine().bus().rom()[0], 0);
+  }
 }
 
 }  // namespace
