@@ -15,8 +15,9 @@
 //
 // - A section that holds nothing but the place (Visible, Top, Left, Width,
 //   Height: most device windows, the CPU and display windows) is the place
-//   itself: hand it to the main window as that section's reader and writer,
-//   main.RegisterSettings(kSectionPorts, window.place()).
+//   itself: the window offers it (WindowPlace& place() { return place_; })
+//   and the program hands it to the main window as that section's reader and
+//   writer, main.RegisterSettings(kSectionPorts, window.place()) (ui/gui.cpp).
 // - A window whose section has more keys (bookmarks, header widths, folders)
 //   keeps its own ReadSettings and WriteSettings and calls
 //   place_.ReadSettings(ini) and place_.WriteSettings(ini) from them, at the
