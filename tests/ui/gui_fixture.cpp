@@ -18,6 +18,7 @@ void GuiFixture::Build() {
   HostFiles files;
   files.program_dir = dir_.path();
   gui_ = std::make_unique<Gui>(files, messages_, HostDevices{clock_, audio_, watch_});
+  gui_->machine().SetEepromSharingChecks(true);
 }
 
 void GuiFixture::Start() {
