@@ -163,7 +163,8 @@ bool WatchLink::GetStateFromWatch() {
   std::vector<uint8_t> ram(kWatchRamBytes);
   progress_->Start("Reading EEPROM from watch...");
   Outcome o = SendStartRequest();
-  if (o == Outcome::kDone) o = ReadWatchMemory(eeprom.data(), 0x0000, kAreaEeprom, kWatchEepromBytes);
+  if (o == Outcome::kDone)
+    o = ReadWatchMemory(eeprom.data(), 0x0000, kAreaEeprom, kWatchEepromBytes);
   if (o == Outcome::kDone) {
     progress_->Start("Reading RAM from watch...");
     o = ReadWatchMemory(ram.data(), kWatchRamBase, kAreaCpu, kWatchRamBytes);

@@ -24,7 +24,7 @@ enum WatchArea : uint8_t { kAreaCpu = 0, kAreaEeprom = 1 };
 
 inline constexpr int kReplyReports = 9;
 inline constexpr int kReplySize = kReplyReports * (kHidReportSize - 1);  // 72
-inline constexpr int kBlockSize = 64;   // bytes per read request
+inline constexpr int kBlockSize = 64;                                    // bytes per read request
 inline constexpr int kReplyDataOffset = 3;  // reply bytes 3-66 hold the block
 
 // Two's complement of the sum of the packet's other bytes.

@@ -55,8 +55,8 @@ double RealClock::NowMs() {
     // On the audio clock each buffer counts its length; coming back from the
     // steady clock, the steady time up to now counts and the buffer starts
     // the audio clock's count afresh.
-    now_ms_ += following_audio_ ? std::max(0.0, audio - last_audio_ms_)
-                                : SteadyShare(steady, steady_step);
+    now_ms_ +=
+        following_audio_ ? std::max(0.0, audio - last_audio_ms_) : SteadyShare(steady, steady_step);
     last_audio_ms_ = audio;
     audio_moved_at_ms_ = steady;
     audio_has_moved_ = true;

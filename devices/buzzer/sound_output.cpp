@@ -34,8 +34,8 @@ bool SoundOutput::is_open() const { return buzzer_.sound().open.load(); }
 
 void SoundOutput::FillNextBuffer(std::span<uint8_t, kAudioBufferBytes> buffer) {
   SoundStream& stream = buzzer_.sound();
-  FillSoundBuffer(buzzer_.events(), stream,
-                  stream.emulated_time_ms.load(std::memory_order_acquire), buffer);
+  FillSoundBuffer(buzzer_.events(), stream, stream.emulated_time_ms.load(std::memory_order_acquire),
+                  buffer);
 }
 
 }  // namespace orvane

@@ -128,8 +128,9 @@ TEST(CliLinkTest, GetRomAndGetStateReadTheWatch) {
   for (int i = 0; i < kWatchRomBytes; ++i) cli.watch.rom[i] = static_cast<uint8_t>(i % 251);
   for (int i = 0; i < kWatchEepromBytes; ++i) cli.watch.eeprom[i] = static_cast<uint8_t>(i % 253);
   cli.watch.ram[0x123] = 0x77;
-  ASSERT_EQ(cli.Run({ORVANE_DEMO_ROM, "--get-rom", "--get-state", "--save-state", cli.dir.File("w.sta")}),
-            0);
+  ASSERT_EQ(
+      cli.Run({ORVANE_DEMO_ROM, "--get-rom", "--get-state", "--save-state", cli.dir.File("w.sta")}),
+      0);
   const std::string dump = cli.dir.Read("romdump.bin");
   ASSERT_EQ(dump.size(), static_cast<size_t>(kWatchRomBytes));
   EXPECT_EQ(std::string(cli.watch.rom.begin(), cli.watch.rom.end()), dump);

@@ -63,7 +63,8 @@ struct Rig {
     t.machine().LoadRomImages();
     t.machine().ResetMachine();
     for (int i = 0; i < kWatchRomBytes; ++i) watch.rom[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
-    for (int i = 0; i < kWatchEepromBytes; ++i) watch.eeprom[i] = static_cast<uint8_t>(i ^ (i >> 7));
+    for (int i = 0; i < kWatchEepromBytes; ++i)
+      watch.eeprom[i] = static_cast<uint8_t>(i ^ (i >> 7));
     for (int i = 0; i < 0x800; ++i) watch.ram[i] = static_cast<uint8_t>(i * 3);
     link.SetProgress(progress);
   }

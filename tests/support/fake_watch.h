@@ -37,7 +37,7 @@ class FakeWatch : public HidService {
   int drop_report_of = -1;   // this request gets only 8 of its 9 reports
   bool empty_reads = false;  // every other read brings nothing
   bool refuse_open = false;
-  int stale_reports = 0;     // reports waiting before the first request
+  int stale_reports = 0;  // reports waiting before the first request
   void Unplug() { plugged = false; }
   void PlugIn() { plugged = true; }
   bool plugged = true;
