@@ -150,6 +150,19 @@ constexpr CliOption kOptions[] = {
      "bound of each later option that runs the machine, in emulated time (default 600000), "
      "so no run can hang a script: a run that reaches it stops there, the options that "
      "look still run, the others are skipped, and the exit status is 3"},
+    {"--sound", nullptr, CliAction::kSound, CliRole::kSets, nullptr, kNoNumbers,
+     "open the sound output (SDL2; off by default in orvane-cli) for the runs after it: the "
+     "buzzer plays, and with --realtime the runs are paced by the sound played. Without a "
+     "sound output it prints \"Could not open sound card\" and goes on (not an error). "
+     "SDL_AUDIODRIVER=disk writes the samples to a file (SDL_DISKAUDIOFILE)"},
+    {"--get-rom", nullptr, CliAction::kGetRom, CliRole::kSets, nullptr, kNoNumbers,
+     "read the ROM of a real watch attached over USB into the ROM image and into romdump.bin "
+     "in the program directory, as Real Watch > Get ROM does; without a watch it is the "
+     "error \"no watch attached\""},
+    {"--get-state", nullptr, CliAction::kGetState, CliRole::kSets, nullptr, kNoNumbers,
+     "read the EEPROM and the RAM and registers 0xF000-0xFFFF of a real watch attached over "
+     "USB into the machine, as Real Watch > Get State does; without a watch it is the error "
+     "\"no watch attached\""},
 };
 
 const CliOption* FindOption(const std::string& name) {

@@ -41,6 +41,9 @@ struct CliAction {
     kLcdText,
     kSetTime,
     kLimitMs,
+    kSound,
+    kGetRom,
+    kGetState,
   };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;

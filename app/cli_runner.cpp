@@ -11,7 +11,9 @@
 #include "core/watch_time.h"
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
+#include "devices/buzzer/sound_output.h"
 #include "devices/display/buttons.h"
+#include "link/watch_link.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
@@ -31,8 +33,9 @@ struct ButtonEvent {
 
 class CliRunner {
  public:
-  CliRunner(const CliOptions& options, const std::string& program_dir, std::FILE* out)
-      : options_(options), out_(out) {
+  CliRunner(const CliOptions& options, const std::string& program_dir, std::FILE* out,
+            HostDevices& devices)
+      : options_(options), out_(out), host_(devices.clock) {
     HostFiles files;
     files.program_dir = program_dir;
     files.has_rom_argument = options.has_rom;
@@ -40,6 +43,8 @@ class CliRunner {
     machine_ = std::make_unique<Machine>(messages_, files);
     run_ = std::make_unique<RunControl>(*machine_, host_, messages_);
     run_->SetRealTime(false);
+    sound_ = std::make_unique<SoundOutput>(machine_->buzzer(), devices.audio, messages_);
+    link_ = std::make_unique<WatchLink>(*machine_, host_, devices.hid, devices.clock);
     labels_.LoadLabels();  // the headless runner says nothing when there is none
   }
 
@@ -135,6 +140,15 @@ class CliRunner {
       case CliAction::kLimitMs:
         limit_ms_ = a.ms;
         return kCliOk;
+      case CliAction::kSound:
+        // A missing sound card is only a message; pacing then keeps to the
+        // steady clock.
+        sound_->OpenSound();
+        host_.real_clock().FollowAudio(&machine_->buzzer().sound());
+        return kCliOk;
+      case CliAction::kGetRom:
+      case CliAction::kGetState:
+        return GetFromWatch(a.kind == CliAction::kGetRom);
     }
     return kCliOk;
   }
@@ -153,6 +167,16 @@ class CliRunner {
         button_events_.begin(), button_events_.end(),
         [](const ButtonEvent& x, const ButtonEvent& y) { return x.time_ms < y.time_ms; });
     return kCliOk;
+  }
+
+  // The link's own error boxes say what went wrong during a transfer.
+  int GetFromWatch(bool rom) {
+    if (!link_->attached() && !link_->RefreshWatchDevice()) {
+      messages_.Error(kNoWatchText);
+      return kCliError;
+    }
+    const bool done = rom ? link_->GetRomFromWatch() : link_->GetStateFromWatch();
+    return done ? kCliOk : kCliError;
   }
 
   int WritePng(const std::string& file) {
@@ -236,6 +260,9 @@ class CliRunner {
   Labels labels_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<RunControl> run_;
+  // Closed before the machine goes: the audio thread reads the buzzer's side.
+  std::unique_ptr<SoundOutput> sound_;
+  std::unique_ptr<WatchLink> link_;
   std::vector<ButtonEvent> button_events_;
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;  // where the current option's runs end at the latest
@@ -243,9 +270,18 @@ class CliRunner {
 
 }  // namespace
 
-int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out) {
-  CliRunner runner(options, program_dir, out);
+int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out,
+           HostDevices& devices) {
+  CliRunner runner(options, program_dir, out, devices);
   return runner.Run();
+}
+
+int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out) {
+  SteadyClock clock;
+  NoAudioOut audio;
+  NoHidService hid;
+  HostDevices devices{clock, audio, hid};
+  return RunCli(options, program_dir, out, devices);
 }
 
 }  // namespace orvane

@@ -9,6 +9,7 @@
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
+#include "ui/real_watch_menu.h"
 #include "ui/state_dialogs.h"
 
 namespace orvane {
@@ -84,8 +85,11 @@ void TFMain::Execute(Command command, WindowId window) {
       windows_.Open(window);
       break;
     case Command::kGetRom:
+      // Opening the menu paused the machine, so no run is in progress.
+      if (real_watch_) real_watch_->GetRom();
+      break;
     case Command::kGetState:
-      // The real-watch link is not there yet; its menu stays disabled.
+      if (real_watch_) real_watch_->GetState();
       break;
     case Command::kAbout:
       if (about_) about_->ShowModal();

@@ -306,7 +306,10 @@ TEST(MainWindowTest, ARomArgumentThatIsEmptyOrTooLargeShowsWhy) {
     files.program_dir = dir.path();
     files.has_rom_argument = true;
     files.rom_argument = dir.File("bad.bin");
-    Gui gui(files, messages);
+    SteadyClock clock;
+    FakeAudioOut audio;
+    NoHidService hid;
+    Gui gui(files, messages, HostDevices{clock, audio, hid});
     gui.Show();
     const std::string text = "Could not read " + dir.File("bad.bin") + c.problem;
     EXPECT_NE(std::find(messages.errors.begin(), messages.errors.end(), text),
