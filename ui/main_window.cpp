@@ -12,7 +12,7 @@
 #include "cpu/labels.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"
-#include "ui/ini_file.h"
+#include "platform/ini_file.h"
 #include "ui/options_dialog.h"
 #include "ui/status_panels.h"
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/ini_file.h"
+#include "platform/ini_file.h"
 
 namespace orvane {
 
