@@ -19,8 +19,7 @@ uint16_t ParWord(const ParRecord& par, int at) {
 // Every image lands inside the user area; the layout has made sure of it,
 // and this keeps it so should the two ever disagree.
 void CopyToUserArea(StateBlock& state, int address, const std::string& bytes) {
-  if (address < kUserAreaStart ||
-      address + static_cast<int64_t>(bytes.size()) > kUserAreaEnd) {
+  if (address < kUserAreaStart || address + static_cast<int64_t>(bytes.size()) > kUserAreaEnd) {
     throw EmulationError("An image does not fit the EEPROM's user area");
   }
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -36,9 +35,8 @@ std::vector<TWristapp> PreparedInstall::Records() const {
   return records;
 }
 
-bool PrepareInstall(const FileSystem& files, Messages& messages,
-                    std::span<const TWristapp> list, const TPeriodicTaskInfo& task,
-                    PreparedInstall& plan) {
+bool PrepareInstall(const FileSystem& files, Messages& messages, std::span<const TWristapp> list,
+                    const TPeriodicTaskInfo& task, PreparedInstall& plan) {
   plan = PreparedInstall{};
   for (const TWristapp& entry : list) {
     WristappFiles read = ReadWristappFiles(files, messages, entry.AppFile);

@@ -48,9 +48,8 @@ struct PreparedInstall {
 // image. False after the message of the first file that cannot be read
 // ("Enable to read the wristapp" also for a .app emptied or deleted since it
 // was added); a file too short throws FileReadError.
-bool PrepareInstall(const FileSystem& files, Messages& messages,
-                    std::span<const TWristapp> list, const TPeriodicTaskInfo& task,
-                    PreparedInstall& plan);
+bool PrepareInstall(const FileSystem& files, Messages& messages, std::span<const TWristapp> list,
+                    const TPeriodicTaskInfo& task, PreparedInstall& plan);
 
 // Phase two, for a plan that passed the limits check and was laid out:
 // erases the user area and modes 2-15, raises the USB request, writes the

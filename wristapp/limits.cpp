@@ -26,8 +26,7 @@ constexpr std::array<Resource, 6> kResources = {{
     {"Nb Timer ressource           : %d  Max:%d", 0, 3, kTooManyTimer, &TWristapp::TimerCount},
     {"Nb Stopwatch ressource       : %d  Max:%d", 0, 2, kTooManyStopwatch,
      &TWristapp::StopwatchCount},
-    {"Nb Synchro ressource         : %d  Max:%d", 0, 1, kTooManySynchro,
-     &TWristapp::SynchroCount},
+    {"Nb Synchro ressource         : %d  Max:%d", 0, 1, kTooManySynchro, &TWristapp::SynchroCount},
 }};
 
 template <typename... Args>

@@ -25,7 +25,7 @@ inline constexpr int kNoRamSpace = -10;
 
 // EEPROM user area: databases up from its start, code down from its end.
 inline constexpr int kUserAreaStart = 0x0440;
-inline constexpr int kUserAreaEnd = 0x7F00;  // first byte past it
+inline constexpr int kUserAreaEnd = 0x7F00;                          // first byte past it
 inline constexpr int kUserAreaSize = kUserAreaEnd - kUserAreaStart;  // 31,424 bytes
 // The wristapps' Application System Data areas, up from here to the end of RAM.
 inline constexpr int kAsdAreaStart = 0xF69E;

@@ -128,8 +128,7 @@ WristappFiles ReadWristappFiles(const FileSystem& files, Messages& messages,
     app.DatabaseSize = static_cast<uint32_t>(result.database.size());
     app.HasDatabase = 1;
   }
-  result.status =
-      app.CodeCheckWord != 0 ? WristappFiles::kAccepted : WristappFiles::kZeroCheckWord;
+  result.status = app.CodeCheckWord != 0 ? WristappFiles::kAccepted : WristappFiles::kZeroCheckWord;
   return result;
 }
 

@@ -82,7 +82,7 @@ std::optional<TWristapp> ReadWristappFile(const FileSystem& files, Messages& mes
 
 // What a .tsk file brought.
 struct PeriodicTaskReading {
-  bool code_read = false;          // the code image was read: CodeSize is its length
+  bool code_read = false;            // the code image was read: CodeSize is its length
   std::vector<std::string> summary;  // "Code size: $..." and "Type: $..." when read
 };
 

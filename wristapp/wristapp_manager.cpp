@@ -38,9 +38,8 @@ bool WristappManager::AddWristapp() {
     messages_.Error(kTooManyWristapps);
     return false;
   }
-  const std::optional<std::string> path =
-      chooser_.ChooseFileToOpen({"Load a wristapp", "app", wristapp_folder_,
-                                 "Wristapp file (*.app)|*.app"});
+  const std::optional<std::string> path = chooser_.ChooseFileToOpen(
+      {"Load a wristapp", "app", wristapp_folder_, "Wristapp file (*.app)|*.app"});
   if (!path) return false;
   return AddWristappFile(*path);
 }
@@ -50,8 +49,8 @@ bool WristappManager::AddWristappFile(const std::string& app_path) {
     messages_.Error(kTooManyWristapps);
     return false;
   }
-  std::optional<TWristapp> app = Reading(
-      [&] { return ReadWristappFile(files_, messages_, app_path, wristapp_folder_); });
+  std::optional<TWristapp> app =
+      Reading([&] { return ReadWristappFile(files_, messages_, app_path, wristapp_folder_); });
   if (!app) return false;
   list_.push_back(std::move(*app));
   if (CheckWristappLimits() != kLimitsOk) {
@@ -81,9 +80,8 @@ int WristappManager::MoveDown(int selected) {
 }
 
 void WristappManager::ChoosePeriodicTask() {
-  const std::optional<std::string> path =
-      chooser_.ChooseFileToOpen({"Load a periodic task", "tsk", task_folder_,
-                                 "Periodic task file (*.tsk)|*.tsk"});
+  const std::optional<std::string> path = chooser_.ChooseFileToOpen(
+      {"Load a periodic task", "tsk", task_folder_, "Periodic task file (*.tsk)|*.tsk"});
   if (path) ChoosePeriodicTaskFile(*path);
 }
 

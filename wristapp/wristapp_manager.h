@@ -20,7 +20,8 @@ class Messages;
 class RunControl;
 
 inline constexpr const char* kTooManyWristapps = "Too many wristapp loaded.";
-inline constexpr const char* kWristappChangedQuestion = "One wristapp file was modified !\r\nReload?";
+inline constexpr const char* kWristappChangedQuestion =
+    "One wristapp file was modified !\r\nReload?";
 inline constexpr const char* kTaskChangedQuestion =
     "The periodic task file was modified !\r\nReload it?";
 

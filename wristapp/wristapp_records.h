@@ -15,17 +15,17 @@ inline constexpr int kFirstWristappMode = 2;
 // an image too long for the EEPROM must fail the space check, not pass it
 // with its length cut to 16 bits.
 struct TWristapp {
-  uint8_t HasDatabase = 0;      // 1 when DB named a database image that could be read
-  std::string AppFile;          // full path of the .app file
-  std::string CodeFile;         // the CODE value; the image's full path once installed
-  int64_t CodeFileAge = 0;      // time stamp of the code image when installed
+  uint8_t HasDatabase = 0;  // 1 when DB named a database image that could be read
+  std::string AppFile;      // full path of the .app file
+  std::string CodeFile;     // the CODE value; the image's full path once installed
+  int64_t CodeFileAge = 0;  // time stamp of the code image when installed
   std::string Description;
-  uint16_t CodeAddress = 0;     // EEPROM address of the code (layout)
+  uint16_t CodeAddress = 0;      // EEPROM address of the code (layout)
   uint16_t DatabaseAddress = 0;  // EEPROM address of the database (layout)
-  uint16_t AsdAddress = 0;      // watch RAM address of its Application System Data
+  uint16_t AsdAddress = 0;       // watch RAM address of its Application System Data
   uint32_t CodeSize = 0;
-  uint32_t DatabaseSize = 0;    // 0 without a database
-  uint16_t AsdSize = 0;         // PAR bytes 11-12
+  uint32_t DatabaseSize = 0;  // 0 without a database
+  uint16_t AsdSize = 0;       // PAR bytes 11-12
   std::string Name;
   int32_t TodCount = 0;            // PAR byte 1
   int32_t BackupCount = 0;         // PAR byte 2
@@ -33,7 +33,7 @@ struct TWristapp {
   int32_t TimerCount = 0;          // PAR byte 4
   int32_t StopwatchCount = 0;      // PAR byte 5
   int32_t SynchroCount = 0;        // PAR byte 6
-  uint16_t CodeCheckWord = 0;   // code image bytes 5-6; nonzero means accepted
+  uint16_t CodeCheckWord = 0;      // code image bytes 5-6; nonzero means accepted
   // Set by the first install. An entry that was never installed holds the
   // bare CODE name and no time stamp, so it takes no part in the check for
   // changed files.
