@@ -57,7 +57,7 @@ void PressButton(Ports& ports, WatchButton button);
 // Mouse up or key up.
 void ReleaseButton(Ports& ports, WatchButton button);
 
-// The button a --press name stands for (exact, upper case), or
+// The button a --press name stands for (in any case: "mode" is MODE), or
 // kWatchButtonCount when there is none.
 WatchButton FindButtonByCliName(std::string_view name);
 
