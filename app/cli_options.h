@@ -41,6 +41,10 @@ struct CliAction {
     kLcdText,
     kSetTime,
     kLimitMs,
+    kAddWristapp,
+    kPeriodicTask,
+    kLoadWristapps,
+    kWristappLimits,
   };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;

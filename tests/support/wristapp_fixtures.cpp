@@ -50,31 +50,50 @@ std::string Description(const std::string& section, const std::vector<std::strin
   return text;
 }
 
-std::string PutApp(MemoryFileSystem& files, const std::string& folder, const AppSpec& app) {
+std::vector<NamedFile> AppFiles(const AppSpec& app) {
   std::vector<std::string> lines = {"Name=" + app.name, "Description=about " + app.name,
                                     "PAR=" + app.name + ".par", "CODE=" + app.name + ".bin",
                                     "App Interface=1"};
   if (app.database_size > 0) lines.push_back("DB=" + app.name + ".db");
-  files.Put(folder + app.name + ".app", Description("WristApp", lines));
-  files.Put(folder + app.name + ".par", ParRecordBytes(app.par));
-  files.Put(folder + app.name + ".bin", CodeImage(app.code_size, app.seed, app.check_word));
+  std::vector<NamedFile> files = {
+      {app.name + ".app", Description("WristApp", lines)},
+      {app.name + ".par", ParRecordBytes(app.par)},
+      {app.name + ".bin", CodeImage(app.code_size, app.seed, app.check_word)},
+  };
   if (app.database_size > 0) {
-    files.Put(folder + app.name + ".db", DataImage(app.database_size, app.seed + 0x80));
+    files.push_back({app.name + ".db", DataImage(app.database_size, app.seed + 0x80)});
   }
-  return folder + app.name + ".app";
+  return files;
+}
+
+std::vector<NamedFile> TaskFiles(const std::string& name, size_t size, uint8_t type,
+                                 uint8_t shown_type) {
+  std::string code = DataImage(size, 0x60);
+  if (size > 7) code[7] = static_cast<char>(type);
+  if (size > 8) code[8] = static_cast<char>(shown_type);
+  return {{name + ".tsk",
+           Description("Periodic Task", {"Name=" + name, "Description=a task", "Version Required=2",
+                                         "CODE=" + name + ".bin", "App Interface=3"})},
+          {name + ".bin", code}};
+}
+
+namespace {
+
+std::string PutAll(MemoryFileSystem& files, const std::string& folder,
+                   const std::vector<NamedFile>& named) {
+  for (const NamedFile& file : named) files.Put(folder + file.name, file.bytes);
+  return folder + named.front().name;
+}
+
+}  // namespace
+
+std::string PutApp(MemoryFileSystem& files, const std::string& folder, const AppSpec& app) {
+  return PutAll(files, folder, AppFiles(app));
 }
 
 std::string PutTask(MemoryFileSystem& files, const std::string& folder, const std::string& name,
                     size_t size, uint8_t type, uint8_t shown_type) {
-  files.Put(
-      folder + name + ".tsk",
-      Description("Periodic Task", {"Name=" + name, "Description=a task", "Version Required=2",
-                                    "CODE=" + name + ".bin", "App Interface=3"}));
-  std::string code = DataImage(size, 0x60);
-  if (size > 7) code[7] = static_cast<char>(type);
-  if (size > 8) code[8] = static_cast<char>(shown_type);
-  files.Put(folder + name + ".bin", code);
-  return folder + name + ".tsk";
+  return PutAll(files, folder, TaskFiles(name, size, type, shown_type));
 }
 
 }  // namespace orvane::testing

@@ -81,12 +81,23 @@ inline AppSpec App(const std::string& name) {
   return app;
 }
 
-// Writes name.app, name.par, name.bin (and name.db) under folder (with its
-// trailing "/"); the .app's path.
+// A file's name in its folder and its bytes.
+struct NamedFile {
+  std::string name;
+  std::string bytes;
+};
+
+// name.app, name.par, name.bin (and name.db): the .app first.
+std::vector<NamedFile> AppFiles(const AppSpec& app);
+// name.tsk and name.bin (code image of size bytes, byte 7 type and byte 8
+// shown type): the .tsk first.
+std::vector<NamedFile> TaskFiles(const std::string& name, size_t size, uint8_t type = 0x21,
+                                 uint8_t shown_type = 0x42);
+
+// Writes the app's files under folder (with its trailing "/"); the .app's path.
 std::string PutApp(MemoryFileSystem& files, const std::string& folder, const AppSpec& app);
 
-// Writes name.tsk and name.bin (code image of size bytes, byte 7 type and
-// byte 8 shown type); the .tsk's path.
+// Writes the task's files under folder; the .tsk's path.
 std::string PutTask(MemoryFileSystem& files, const std::string& folder, const std::string& name,
                     size_t size, uint8_t type = 0x21, uint8_t shown_type = 0x42);
 
