@@ -176,6 +176,12 @@ class CliRunner {
   // The manager refuses some files without a word, its list showing what was
   // added; a script has no list to look at, so those refusals are errors too.
   int AddWristapp(const std::string& file) {
+    // The open dialog only offers files that exist; a name on the command
+    // line may not.
+    if (!disk_.ReadFile(file)) {
+      messages_.Error("Could not read " + file);
+      return kCliError;
+    }
     if (wristapps_->AddWristappFile(FullPath(file))) return kCliOk;
     if (!messages_.error_shown()) {
       messages_.Error(
@@ -186,6 +192,10 @@ class CliRunner {
   }
 
   int ChoosePeriodicTask(const std::string& file) {
+    if (!disk_.ReadFile(file)) {
+      messages_.Error("Could not read " + file);
+      return kCliError;
+    }
     wristapps_->ChoosePeriodicTaskFile(FullPath(file));
     if (messages_.error_shown()) return kCliError;
     const TPeriodicTaskInfo& task = wristapps_->task();
