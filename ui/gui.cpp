@@ -6,6 +6,8 @@
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"
+#include "wristapp/end_loading_window.h"
+#include "wristapp/manage_wristapp_window.h"
 
 namespace orvane {
 
@@ -17,10 +19,17 @@ Gui::Gui(HostFiles files, Messages& messages)
       progress_(std::make_unique<TFProgress>(main_.get())),
       options_(
           std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
-      disassembler_(std::make_unique<TFDisassembler>(main_.get())) {
+      disassembler_(std::make_unique<TFDisassembler>(main_.get())),
+      wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
+      manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
+      end_loading_(std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(),
+                                                  main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, *display_);
   main_->SetDialogs(*about_, *options_);
+  main_->RegisterWindow(kWindowManageWristapp, *manage_wristapp_);
+  main_->RegisterSettings(kSectionManageWristapp, *manage_wristapp_);
+  main_->SetWristappManager(*wristapps_);
 }
 
 Gui::~Gui() = default;

@@ -7,7 +7,10 @@
 
 #include "machine/machine.h"
 #include "cpu/labels.h"
+#include "platform/file_system.h"
 #include "platform/host_files.h"
+#include "ui/qt_file_chooser.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
@@ -15,7 +18,9 @@ class Messages;
 class TFAbout;
 class TFDisassembler;
 class TFDisplay;
+class TFEndLoading;
 class TFMain;
+class TFManageWristapp;
 class TFOptions;
 class TFProgress;
 
@@ -37,6 +42,9 @@ class Gui {
   TFProgress& progress() { return *progress_; }
   TFOptions& options() { return *options_; }
   TFDisassembler& disassembler() { return *disassembler_; }
+  WristappManager& wristapps() { return *wristapps_; }
+  TFManageWristapp& manage_wristapp() { return *manage_wristapp_; }
+  TFEndLoading& end_loading() { return *end_loading_; }
 
  private:
   Machine machine_;
@@ -49,6 +57,11 @@ class Gui {
   std::unique_ptr<TFProgress> progress_;
   std::unique_ptr<TFOptions> options_;
   std::unique_ptr<TFDisassembler> disassembler_;
+  DiskFileSystem disk_;
+  QtFileChooser file_chooser_;
+  std::unique_ptr<WristappManager> wristapps_;
+  std::unique_ptr<TFManageWristapp> manage_wristapp_;
+  std::unique_ptr<TFEndLoading> end_loading_;
 };
 
 }  // namespace orvane

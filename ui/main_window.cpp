@@ -15,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "ui/options_dialog.h"
 #include "ui/status_panels.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
@@ -79,6 +80,11 @@ void TFMain::SetDialogs(TFAbout& about, TFOptions& options) {
   RegisterSettings(kSectionOptions, options);
 }
 
+void TFMain::SetWristappManager(WristappManager& manager) {
+  wristapps_ = &manager;
+  manager.SetRunControl(&run_);
+}
+
 void TFMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (started_) return;
@@ -92,6 +98,7 @@ void TFMain::StartUp() {
     machine_.ValidateInstructionTable();
     // The memory viewer would run this as it is set up; there is none yet.
     machine_.LoadRomImages();
+    if (wristapps_) wristapps_->ClearWristappList();
     machine_.ResetMachine();
     if (options_ && options_->auto_load_enabled()) {
       // A file that cannot be opened leaves the freshly reset machine as it is.

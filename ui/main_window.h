@@ -26,6 +26,7 @@ class Messages;
 class StatusPanels;
 class TFAbout;
 class TFOptions;
+class WristappManager;
 
 inline constexpr const char* kApplicationTitle = "Orvane";
 inline constexpr int kMainMinimumWidth = 250;
@@ -46,6 +47,9 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   // A window takes over its section of Orvn.cfg from the kept values.
   void RegisterSettings(SettingsSlot slot, SettingsSection& section);
   void SetDialogs(TFAbout& about, TFOptions& options);
+  // The manager whose list the start-up clears and whose installed files the
+  // watch for changed files looks at; its reload prompts pause a run.
+  void SetWristappManager(WristappManager& manager);
 
   // Every menu item and tool button comes here.
   void DoCommand(Command command, WindowId window = kNoWindow);
@@ -93,6 +97,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   std::array<SettingsSection*, kSettingsSlotCount> sections_{};
   TFAbout* about_ = nullptr;
   TFOptions* options_ = nullptr;
+  WristappManager* wristapps_ = nullptr;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;
   bool started_ = false;
