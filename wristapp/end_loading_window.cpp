@@ -26,6 +26,7 @@ TFEndLoading::TFEndLoading(LoadedNotice& notice, const RunControl& run, QWidget*
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 16, 24, 16);
   layout->setSpacing(12);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(title, 0, Qt::AlignCenter);
   layout->addWidget(message_);
 

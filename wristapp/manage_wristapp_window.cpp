@@ -1,7 +1,7 @@
 #include "wristapp/manage_wristapp_window.h"
 
 #include <QDialogButtonBox>
-#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,8 +43,8 @@ constexpr QRgb kRed = qRgb(190, 40, 40);
 }  // namespace
 
 TFManageWristapp::TFManageWristapp(WristappManager& manager, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint),
+    : QDialog(parent,
+              Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       manager_(manager) {
   setObjectName("TFManageWristapp");
   setWindowTitle("Wristapp manager");
@@ -58,14 +58,16 @@ TFManageWristapp::TFManageWristapp(WristappManager& manager, QWidget* parent)
   courier.setStyleHint(QFont::Monospace);
   courier.setPointSize(9);
   text_->setFont(courier);
+  // Wide enough for the summary's longest lines.
+  text_->setMinimumWidth(QFontMetrics(courier).horizontalAdvance(QString(46, 'M')) + 24);
 
   // The pages are there as the watch's own applications are named; they
   // hold nothing yet.
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl");
   pages_->setTabPosition(QTabWidget::South);
-  for (const char* page : {"Chrono", "Countdown Timer", "Interval Timer", "Alarm", "Appt", "Note",
-                           "Option"}) {
+  for (const char* page :
+       {"Chrono", "Countdown Timer", "Interval Timer", "Alarm", "Appt", "Note", "Option"}) {
     pages_->addTab(new QWidget, page);
   }
   pages_->setCurrentIndex(3);  // "Alarm"
