@@ -25,7 +25,7 @@ Gui::Gui(HostFiles files, Messages& messages)
       end_loading_(std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(),
                                                   main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
-  main_->RegisterSettings(kSectionDisplay, *display_);
+  main_->RegisterSettings(kSectionDisplay, display_->place());
   main_->SetDialogs(*about_, *options_);
   main_->RegisterWindow(kWindowManageWristapp, *manage_wristapp_);
   main_->RegisterSettings(kSectionManageWristapp, *manage_wristapp_);

@@ -21,8 +21,6 @@ namespace orvane {
 namespace {
 
 constexpr const char* kSection = "ManageWristapp";
-constexpr int kDefaultWidth = 600;
-constexpr int kDefaultHeight = 380;
 constexpr QStyle::StandardPixmap kNoPixmap = QStyle::SP_CustomBase;
 
 // A flat button with a picture, as the speed buttons of the form.
@@ -90,7 +88,6 @@ TFManageWristapp::TFManageWristapp(WristappManager& manager, QWidget* parent)
   layout->addLayout(top, 1);
   layout->addWidget(pages_);
   layout->addWidget(buttons);
-  resize(kDefaultWidth, kDefaultHeight);
 }
 
 QWidget* TFManageWristapp::BuildWristappGroup() {
@@ -191,21 +188,13 @@ void TFManageWristapp::Load() {
 }
 
 void TFManageWristapp::ReadSettings(const IniFile& ini) {
-  const bool visible = ini.ReadBool(kSection, "Visible", false);
-  resize(ini.ReadInteger(kSection, "Width", kDefaultWidth),
-         ini.ReadInteger(kSection, "Height", kDefaultHeight));
-  move(ini.ReadInteger(kSection, "Left", 0), ini.ReadInteger(kSection, "Top", 0));
   manager_.SetWristappFolder(ini.ReadString(kSection, "MemoDirWristapp", ""));
   manager_.SetTaskFolder(ini.ReadString(kSection, "MemoDirPeriodicTask", ""));
-  setVisible(visible);
+  place_.ReadSettings(ini);
 }
 
 void TFManageWristapp::WriteSettings(IniFile& ini) const {
-  ini.WriteBool(kSection, "Visible", isVisible());
-  ini.WriteInteger(kSection, "Width", width());
-  ini.WriteInteger(kSection, "Height", height());
-  ini.WriteInteger(kSection, "Top", pos().y());
-  ini.WriteInteger(kSection, "Left", pos().x());
+  place_.WriteSettings(ini);
   ini.WriteString(kSection, "MemoDirWristapp", manager_.wristapp_folder());
   ini.WriteString(kSection, "MemoDirPeriodicTask", manager_.task_folder());
 }

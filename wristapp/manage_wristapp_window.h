@@ -7,6 +7,7 @@
 
 #include "ui/machine_window.h"
 #include "ui/settings_section.h"
+#include "ui/window_place.h"
 
 class QListWidget;
 class QLabel;
@@ -47,6 +48,7 @@ class TFManageWristapp : public QDialog, public MachineWindow, public SettingsSe
   QLabel* task_panel_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
   QTabWidget* pages_ = nullptr;
+  WindowPlace place_{*this, kSectionManageWristapp};
 };
 
 }  // namespace orvane
