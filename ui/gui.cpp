@@ -22,8 +22,8 @@ Gui::Gui(HostFiles files, Messages& messages)
       disassembler_(std::make_unique<TFDisassembler>(main_.get())),
       wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
       manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
-      end_loading_(std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(),
-                                                  main_.get())) {
+      end_loading_(
+          std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
   main_->SetDialogs(*about_, *options_);

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "machine/machine.h"
 #include "cpu/labels.h"
+#include "machine/machine.h"
 #include "platform/file_system.h"
 #include "platform/host_files.h"
 #include "ui/qt_file_chooser.h"

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <thread>
 
-#include "machine/machine.h"
 #include "cpu/labels.h"
+#include "machine/machine.h"
+#include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"
-#include "platform/ini_file.h"
 #include "ui/options_dialog.h"
 #include "ui/status_panels.h"
 #include "wristapp/wristapp_manager.h"

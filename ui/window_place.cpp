@@ -5,8 +5,8 @@
 #include <QWindow>
 #include <cstring>
 
-#include "ui/frame_extents.h"
 #include "platform/ini_file.h"
+#include "ui/frame_extents.h"
 
 namespace orvane {
 

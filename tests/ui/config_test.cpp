@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "devices/display/display_window.h"
+#include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/config_layout.h"
-#include "platform/ini_file.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 

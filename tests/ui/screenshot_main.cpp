@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -15,10 +15,10 @@
 #include <sstream>
 
 #include "devices/display/display_window.h"
+#include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
-#include "tests/support/wristapp_fixtures.h"
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
 
@@ -131,8 +131,8 @@ TEST(ScreenshotTest, WristappManagerAndTheLoadedNotice) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
   QTest::qWait(200);
   EXPECT_TRUE(Save(notice.grab().toImage(), "end_loading.png"));
-  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
-                   "end_loading_screen.png"));
+  EXPECT_TRUE(
+      Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "end_loading_screen.png"));
 }
 
 }  // namespace

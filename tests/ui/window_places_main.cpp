@@ -17,9 +17,9 @@
 #endif
 
 #include "devices/display/display_window.h"
+#include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
-#include "platform/ini_file.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "wristapp/manage_wristapp_window.h"
