@@ -44,6 +44,10 @@ struct CliAction {
     kSound,
     kGetRom,
     kGetState,
+    kAddWristapp,
+    kPeriodicTask,
+    kLoadWristapps,
+    kWristappLimits,
   };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/cli_face.h"
@@ -17,12 +18,32 @@
 #include "machine/machine.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
+#include "platform/file_chooser.h"
+#include "platform/file_system.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
 namespace {
 
 constexpr double kDefaultLimitMs = 600000;
+
+// The headless runner names its files on the command line; there is no
+// dialog to open.
+class NoFileChooser : public FileChooser {
+ public:
+  std::optional<std::string> ChooseFileToOpen(const OpenFileRequest&) override {
+    return std::nullopt;
+  }
+};
+
+// A file named on the command line, as the open dialog would give it: a
+// full path, so that its companions are found beside it.
+std::string FullPath(const std::string& file) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(file, error);
+  return error ? file : path.lexically_normal().string();
+}
 
 // A button going down or up at an emulated time.
 struct ButtonEvent {
@@ -45,6 +66,8 @@ class CliRunner {
     run_->SetRealTime(false);
     sound_ = std::make_unique<SoundOutput>(machine_->buzzer(), devices.audio, messages_);
     link_ = std::make_unique<WatchLink>(*machine_, host_, devices.hid, devices.clock);
+    wristapps_ = std::make_unique<WristappManager>(*machine_, messages_, disk_, no_chooser_);
+    wristapps_->SetRunControl(run_.get());
     labels_.LoadLabels();  // the headless runner says nothing when there is none
   }
 
@@ -149,8 +172,64 @@ class CliRunner {
       case CliAction::kGetRom:
       case CliAction::kGetState:
         return GetFromWatch(a.kind == CliAction::kGetRom);
+      case CliAction::kAddWristapp:
+        return AddWristapp(a.file);
+      case CliAction::kPeriodicTask:
+        return ChoosePeriodicTask(a.file);
+      case CliAction::kLoadWristapps:
+        return wristapps_->InstallWristapps() ? kCliOk : kCliError;
+      case CliAction::kWristappLimits: {
+        const int result = wristapps_->CheckWristappLimits();
+        for (const std::string& line : wristapps_->text()) std::fprintf(out_, "%s\n", line.c_str());
+        return result == 0 ? kCliOk : kCliError;
+      }
     }
     return kCliOk;
+  }
+
+  // The manager refuses some files without a word, its list showing what was
+  // added; a script has no list to look at, so those refusals are errors too.
+  int AddWristapp(const std::string& file) {
+    // The open dialog only offers files that exist; a name on the command
+    // line may not.
+    if (!disk_.ReadFile(file)) {
+      messages_.Error("Could not read " + file);
+      return kCliError;
+    }
+    if (wristapps_->AddWristappFile(FullPath(file))) return kCliOk;
+    if (!messages_.error_shown()) {
+      messages_.Error(
+          "The wristapp was not added: its .app lacks Name, PAR or CODE, or the check word "
+          "of its code (bytes 5-6) is 0");
+    }
+    return kCliError;
+  }
+
+  int ChoosePeriodicTask(const std::string& file) {
+    if (!disk_.ReadFile(file)) {
+      messages_.Error("Could not read " + file);
+      return kCliError;
+    }
+    wristapps_->ChoosePeriodicTaskFile(FullPath(file));
+    if (messages_.error_shown()) return kCliError;
+    const TPeriodicTaskInfo& task = wristapps_->task();
+    if (task.Name.empty() || task.CodeFile.empty()) {
+      messages_.Error("The periodic task was not read: its .tsk lacks Name or CODE");
+      return kCliError;
+    }
+    return kCliOk;
+  }
+
+  // The loaded notice's steps that are due: one per whole second of emulated
+  // time since the install, applied between runs as the button events are.
+  void ApplyDueNoticeSteps() {
+    LoadedNotice& notice = wristapps_->notice();
+    while (notice.visible() && notice.NextStepMs() <= state().time_ms) notice.Step();
+  }
+
+  double NextNoticeStepMs() {
+    LoadedNotice& notice = wristapps_->notice();
+    return notice.visible() ? notice.NextStepMs() : kNoTarget;
   }
 
   int SchedulePress(const CliAction& a) {
@@ -218,10 +297,13 @@ class CliRunner {
     for (;;) {
       ApplyDueButtonEvents();
       double next_event = button_events_.empty() ? kNoTarget : button_events_.front().time_ms;
-      run_->SetTimeLimit(std::min({target_ms, limit_end, next_event}));
+      run_->SetTimeLimit(std::min({target_ms, limit_end, next_event, NextNoticeStepMs()}));
       run_->SetTickLimit(ticks_left);
       const uint64_t before = TicksRun();
       run_->RunUntil(mode, stop_address);
+      // A step falls due only where the run was cut for it, at the first tick
+      // at or past its time, even when the run's own end is there too.
+      ApplyDueNoticeSteps();
       ticks_left -= static_cast<int64_t>(TicksRun() - before);
       if (messages_.error_shown()) return kCliError;
       if (!run_->time_limit_reached()) return kCliOk;  // stopped on its own
@@ -264,6 +346,9 @@ class CliRunner {
   std::unique_ptr<SoundOutput> sound_;
   std::unique_ptr<WatchLink> link_;
   std::vector<ButtonEvent> button_events_;
+  DiskFileSystem disk_;
+  NoFileChooser no_chooser_;
+  std::unique_ptr<WristappManager> wristapps_;
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;  // where the current option's runs end at the latest
 };

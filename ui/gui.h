@@ -8,7 +8,10 @@
 #include "cpu/labels.h"
 #include "machine/machine.h"
 #include "platform/host_devices.h"
+#include "platform/file_system.h"
 #include "platform/host_files.h"
+#include "ui/qt_file_chooser.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
@@ -18,7 +21,9 @@ class SoundOutput;
 class TFAbout;
 class TFDisassembler;
 class TFDisplay;
+class TFEndLoading;
 class TFMain;
+class TFManageWristapp;
 class TFOptions;
 class TFProgress;
 class WatchLink;
@@ -46,6 +51,9 @@ class Gui {
   SoundOutput& sound() { return *sound_; }
   WatchLink& watch_link() { return *link_; }
   RealWatchMenu& real_watch() { return *real_watch_; }
+  WristappManager& wristapps() { return *wristapps_; }
+  TFManageWristapp& manage_wristapp() { return *manage_wristapp_; }
+  TFEndLoading& end_loading() { return *end_loading_; }
 
  private:
   Machine machine_;
@@ -62,6 +70,11 @@ class Gui {
   std::unique_ptr<SoundOutput> sound_;
   std::unique_ptr<WatchLink> link_;
   std::unique_ptr<RealWatchMenu> real_watch_;
+  DiskFileSystem disk_;
+  QtFileChooser file_chooser_;
+  std::unique_ptr<WristappManager> wristapps_;
+  std::unique_ptr<TFManageWristapp> manage_wristapp_;
+  std::unique_ptr<TFEndLoading> end_loading_;
 };
 
 }  // namespace orvane

@@ -11,6 +11,7 @@
 #include "ui/options_dialog.h"
 #include "ui/real_watch_menu.h"
 #include "ui/state_dialogs.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
@@ -163,7 +164,11 @@ void TFMain::CheckChangedFiles() {
       machine_.rom_images().ReloadRom();
       Reset();
     }
-    // System_Read.cfg and the installed wristapp files come with their windows.
+    // System_Read.cfg comes with the system window.
+    if (wristapps_) {
+      wristapps_->CheckWristappFilesChanged();
+      wristapps_->CheckPeriodicTaskFileChanged();
+    }
   } catch (const std::exception& error) {
     messages_.Error(error.what());
   }

@@ -4,15 +4,21 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStatusBar>
-#include "machine/machine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "cpu/labels.h"
 #include "devices/buzzer/sound_output.h"
+#include "machine/machine.h"
+#include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"
-#include "ui/ini_file.h"
 #include "ui/options_dialog.h"
 #include "ui/real_watch_menu.h"
 #include "ui/status_panels.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
@@ -82,6 +88,11 @@ void TFMain::SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch) {
   real_watch_ = &real_watch;
 }
 
+void TFMain::SetWristappManager(WristappManager& manager) {
+  wristapps_ = &manager;
+  manager.SetRunControl(&run_);
+}
+
 void TFMain::setVisible(bool visible) {
   if (!visible || started_) {
     QMainWindow::setVisible(visible);
@@ -113,6 +124,7 @@ void TFMain::StartUp() {
     // "Could not open sound card" when there is none; the program runs on
     // without sound.
     if (sound_) sound_->OpenSound();
+    if (wristapps_) wristapps_->ClearWristappList();
     machine_.ResetMachine();
     if (options_ && options_->auto_load_enabled()) {
       // A file that cannot be opened leaves the freshly reset machine as it is.

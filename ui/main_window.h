@@ -30,6 +30,7 @@ class SoundOutput;
 class StatusPanels;
 class TFAbout;
 class TFOptions;
+class WristappManager;
 
 inline constexpr const char* kApplicationTitle = "Orvane";
 inline constexpr int kMainMinimumWidth = 250;
@@ -53,6 +54,9 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   void SetDialogs(TFAbout& about, TFOptions& options);
   // The sound output opened at start-up, and the real watch's menu.
   void SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch);
+  // The manager whose list the start-up clears and whose installed files the
+  // watch for changed files looks at; its reload prompts pause a run.
+  void SetWristappManager(WristappManager& manager);
 
   // Every menu item and tool button comes here.
   void DoCommand(Command command, WindowId window = kNoWindow);
@@ -105,6 +109,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   TFOptions* options_ = nullptr;
   SoundOutput* sound_ = nullptr;
   RealWatchMenu* real_watch_ = nullptr;
+  WristappManager* wristapps_ = nullptr;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;
   WindowPlace place_{*this, kSectionMain};
