@@ -22,6 +22,7 @@ namespace orvane::fuzz {
 namespace {
 
 constexpr const char* kFolder = "/apps/";
+constexpr size_t kMaxOps = 64;
 
 struct Fixture {
   Fixture() {
@@ -64,7 +65,9 @@ class Run {
       Install();
       return;
     }
-    for (char c : ops_) Op(static_cast<uint8_t>(c));
+    // A user's session at the manager, not an endless one: each install
+    // copies the whole block for the checks.
+    for (size_t i = 0; i < ops_.size() && i < kMaxOps; ++i) Op(static_cast<uint8_t>(ops_[i]));
   }
 
  private:
