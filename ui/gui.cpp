@@ -1,5 +1,7 @@
 #include "ui/gui.h"
 
+#include <QSettings>
+
 #include "devices/buzzer/sound_output.h"
 #include "devices/display/display_window.h"
 #include "link/watch_link.h"
@@ -27,6 +29,12 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
       end_loading_(
           std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())) {
+  // Qt's own file dialogs remember their folders and sidebar in the user's
+  // settings, ~/.config/QtProject.conf by default. Everything the program
+  // writes stays in its program directory, Qt's settings too.
+  const QString dir = QString::fromStdString(machine_.files().program_dir);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
   main_->SetDialogs(*about_, *options_);
