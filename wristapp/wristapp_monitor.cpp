@@ -12,7 +12,7 @@ namespace orvane {
 
 CurrentWristappMonitor::CurrentWristappMonitor(Machine& machine, RunControl& run)
     : rom_(machine.bus().rom()), state_(machine.state()), run_(run) {
-  run_.SetWristappCheck(&CurrentWristappMonitor::Check, this);
+  run_.SetWristappCheck(&CurrentWristappMonitor::Check, this, &armed_);
 }
 
 CurrentWristappMonitor::~CurrentWristappMonitor() { run_.SetWristappCheck(nullptr, nullptr); }
@@ -22,13 +22,20 @@ bool CurrentWristappMonitor::Check(void* context) {
 }
 
 uint16_t CurrentWristappMonitor::Word(int32_t address) const {
+  // The tables are in watch RAM on the watch: read there without the general
+  // read's tests, which give the same bytes.
+  const int32_t ram = address - 0xF000;
+  if (ram >= 0 && ram + 1 < kRamSize) {
+    return static_cast<uint16_t>(state_.ram[ram] | state_.ram[ram + 1] << 8);
+  }
   return static_cast<uint16_t>(PeekByte(rom_, state_, address) |
                                PeekByte(rom_, state_, address + 1) << 8);
 }
 
 bool CurrentWristappMonitor::ConditionHolds() const {
+  static_assert(kAcbPointer + 1 < kRomSize);
   const int mode = state_.ram[kCoreCurrentMode - 0xF000];
-  const int32_t acb = Word(kAcbPointer) + kAcbSize * mode;
+  const int32_t acb = (rom_[kAcbPointer] | rom_[kAcbPointer + 1] << 8) + kAcbSize * mode;
   const uint16_t pc = state_.cpu.regs.pc;
   if (settings_.state_stop || settings_.event_stop) {
     if (Word(acb + kAcbStateManager) == pc) {
@@ -43,8 +50,8 @@ bool CurrentWristappMonitor::ConditionHolds() const {
 }
 
 void CurrentWristappMonitor::SettingsChanged() {
-  const bool any = settings_.state_stop || settings_.event_stop || settings_.background_stop;
-  last_holds_ = any && ConditionHolds();
+  armed_ = settings_.state_stop || settings_.event_stop || settings_.background_stop;
+  last_holds_ = armed_ && ConditionHolds();
 }
 
 void CurrentWristappMonitor::SetStateStop(bool on) {

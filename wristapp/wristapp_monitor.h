@@ -28,7 +28,9 @@
 //   PeekByte wherever the ROM word points (ROM, RAM, LCD RAM or SFRs; 0
 //   elsewhere and past 0xFFFF);
 // - its own settings and the condition's last value.
-// While no box is ticked it returns at its first test and reads nothing.
+// While no box is ticked it returns at its first test and reads nothing; the
+// run loop does not even call it then, but tests the monitor's flag of
+// whether any box is ticked, which only the settings change.
 #pragma once
 
 #include <array>
@@ -74,7 +76,7 @@ class CurrentWristappMonitor {
   // ShouldStopForWristapp: true when a stop's condition has become true since
   // the last evaluation. Allocates nothing.
   bool ShouldStopForWristapp() {
-    if (!settings_.state_stop && !settings_.event_stop && !settings_.background_stop) return false;
+    if (!armed_) return false;
     const bool holds = ConditionHolds();
     const bool fire = holds && !last_holds_;
     last_holds_ = holds;
@@ -97,6 +99,8 @@ class CurrentWristappMonitor {
   const StateBlock& state_;
   RunControl& run_;
   WristappStopSettings settings_;
+  // Whether any box is ticked; the run loop reads it before calling the test.
+  bool armed_ = false;
   bool last_holds_ = false;
   uint64_t stops_ = 0;
 };

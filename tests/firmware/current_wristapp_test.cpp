@@ -7,6 +7,7 @@
 
 #include "devices/fonts/peek.h"
 #include "tests/firmware/demo_watch.h"
+#include "tests/support/fake_run_host.h"
 #include "wristapp/current_wristapp.h"
 #include "wristapp/wristapp_monitor.h"
 
@@ -229,6 +230,24 @@ TEST_F(CurrentWristappTest, StopsWhenTheConditionBecomesTrueNotWhileItStaysTrue)
   const double second = t_.state().time_ms;
   EXPECT_GT(RunToStop(), 1000u);
   EXPECT_NEAR(t_.state().time_ms - second, 500, 1);
+}
+
+// A box ticked while the watch runs (from the window, while the run loop lets
+// the window system work) takes part at once: the monitor's idle flag is
+// looked at anew after every refresh point.
+TEST_F(CurrentWristappTest, BoxTickedDuringARunStopsThatRun) {
+  FakeRunHost host;
+  RunControl run(t_.machine(), host, t_.messages());
+  run.SetRealTime(false);
+  CurrentWristappMonitor monitor(t_.machine(), run);
+  host.on_events = [&] {
+    if (host.event_passes == 1) monitor.SetBackgroundStop(true);
+  };
+  run.SetTimeLimit(3000);
+  run.RunUntil(RunMode::kUntil, kNoStopAddress);
+  EXPECT_EQ(monitor.stops(), 1u);
+  EXPECT_EQ(t_.regs().pc, DemoLabel("time_refresh"));
+  EXPECT_LT(t_.state().time_ms, 600);
 }
 
 }  // namespace
