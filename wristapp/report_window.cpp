@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "cpu/disassembler.h"
@@ -90,13 +90,19 @@ void TFReport::AppendReportLine(const std::string& line) { AppendLines({line}); 
 
 void TFReport::AppendLines(const std::vector<std::string>& lines) {
   if (lines.empty()) return;
+  const bool first = lines_.empty();
   lines_.insert(lines_.end(), lines.begin(), lines.end());
   QStringList text;
   text.reserve(static_cast<int>(lines.size()));
   for (const std::string& line : lines) text << QString::fromStdString(line);
   // The document of an empty buffer already holds one empty line, which the
-  // first append fills.
-  text_->appendPlainText(text.join('\n'));
+  // first line fills; every later line starts a line of its own, an empty
+  // one too (appendPlainText would fill a document holding one empty line).
+  QTextCursor cursor(text_->document());
+  cursor.movePosition(QTextCursor::End);
+  if (!first) cursor.insertBlock();
+  cursor.insertText(text.join('\n'));
+  text_->moveCursor(QTextCursor::End);
 }
 
 void TFReport::AppendWristappReport() { AppendLines(WristappReportLines(machine_)); }
