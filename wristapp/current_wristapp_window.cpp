@@ -96,6 +96,7 @@ TFCurrentWristapp::TFCurrentWristapp(Machine& machine, CurrentWristappMonitor& m
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setWordWrap(false);
+  grid_->setFrameShape(QFrame::NoFrame);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +129,10 @@ QWidget* TFCurrentWristapp::BuildStopPanel() {
   events_ = new QComboBox(panel);
   events_->setObjectName("CBEvent");
   events_->setEditable(false);
+  // The list may be narrower than its longest text, so that the window keeps
+  // its width; the open list shows the texts whole.
+  events_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  events_->setMinimumContentsLength(24);
   for (const OsEvent& event : kOsEvents) events_->addItem(event.text);
 
   background_box_ = new QCheckBox("STOP at the beginning of the background state", panel);
@@ -145,18 +150,22 @@ QWidget* TFCurrentWristapp::BuildStopPanel() {
 
   auto* number = new QHBoxLayout;
   number->setSpacing(0);
+  number->addWidget(state_box_);
+  number->addSpacing(6);
   number->addWidget(state_number_);
   number->addWidget(state_down_);
   number->addWidget(state_up_);
   number->addStretch(1);
+  // Two rows, so that the grid keeps the room for all of its rows: the state
+  // and event boxes above, the background box and the event list below.
   auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(6, 4, 6, 4);
-  grid->setVerticalSpacing(2);
-  grid->addWidget(state_box_, 0, 0);
-  grid->addLayout(number, 0, 1);
-  grid->addWidget(event_box_, 1, 0);
+  grid->setContentsMargins(4, 0, 4, 1);
+  grid->setVerticalSpacing(0);
+  grid->setHorizontalSpacing(8);
+  grid->addLayout(number, 0, 0);
+  grid->addWidget(event_box_, 0, 1);
+  grid->addWidget(background_box_, 1, 0);
   grid->addWidget(events_, 1, 1);
-  grid->addWidget(background_box_, 2, 0, 1, 2);
   grid->setColumnStretch(1, 1);
   return panel;
 }
