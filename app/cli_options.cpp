@@ -72,7 +72,8 @@ std::string ParseWristappStop(const std::string& argument, CliRange, CliAction& 
     std::string error = ParseHex(value, {0, 0xFF, true}, number);
     if (!error.empty()) return "the event: " + error;
     if (OsEventIndex(static_cast<uint8_t>(number)) < 0) {
-      return "the event " + value + " is not in the monitor's event list (00-08, 0F, 10-13, "
+      return "the event " + value +
+             " is not in the monitor's event list (00-08, 0F, 10-13, "
              "20-22, 31-35, 40-43, 50-53, 80, 84-88)";
     }
   } else if ((word == "background" || word == "off") && !has_value) {
@@ -220,8 +221,8 @@ constexpr CliOption kOptions[] = {
      "print the limits check of the list as the manager's text area shows it: the six "
      "resource lines, the code, database and total sizes, and the RAM for the wristapps' "
      "data; a limit passed is an error"},
-    {"--wristapp-stop", "state:N|event:HH|background|off", CliAction::kWristappStop,
-     CliRole::kSets, ParseWristappStop, kNoNumbers,
+    {"--wristapp-stop", "state:N|event:HH|background|off", CliAction::kWristappStop, CliRole::kSets,
+     ParseWristappStop, kNoNumbers,
      "tick a box of the Current Wristapp window for the runs after it (repeat it for more): "
      "state:N stops where the running mode's state manager begins while the mode is N (0-15), "
      "event:HH where it begins while the event being handled is HH (one of the window's "
@@ -232,8 +233,7 @@ constexpr CliOption kOptions[] = {
     {"--wristapp-grid", nullptr, CliAction::kWristappGrid, CliRole::kLooks, nullptr, kNoNumbers,
      "print the 18 rows of the Current Wristapp window as \"Description | Type | Value\" "
      "lines: the running mode, state and event, and that mode's ACB and ACD"},
-    {"--wristapp-report", nullptr, CliAction::kWristappReport, CliRole::kLooks, nullptr,
-     kNoNumbers,
+    {"--wristapp-report", nullptr, CliAction::kWristappReport, CliRole::kLooks, nullptr, kNoNumbers,
      "print the wristapp report, the text the Report window's \"Wristapp\" button appends: "
      "the mode tables of the 16 modes, the allocation tables and the dump of the EEPROM's "
      "banner area"},

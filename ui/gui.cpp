@@ -32,7 +32,8 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
           std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())),
       monitor_(std::make_unique<CurrentWristappMonitor>(machine_, main_->run_control())),
       current_wristapp_(std::make_unique<TFCurrentWristapp>(machine_, *monitor_, main_.get())),
-      report_(std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
+      report_(
+          std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
   main_->SetDialogs(*about_, *options_);

@@ -26,8 +26,8 @@ inline constexpr int kReportMinimumHeight = 100;
 
 class TFReport : public QWidget, public MachineWindow {
  public:
-  TFReport(Machine& machine, const Labels& labels, TFDisassembler& range_dialog,
-           Messages& messages, QWidget* parent = nullptr);
+  TFReport(Machine& machine, const Labels& labels, TFDisassembler& range_dialog, Messages& messages,
+           QWidget* parent = nullptr);
 
   QWidget* widget() override { return this; }
   // Section Report is the window's place alone.

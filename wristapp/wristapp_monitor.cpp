@@ -28,8 +28,9 @@ uint16_t CurrentWristappMonitor::Word(int32_t address) const {
   if (ram >= 0 && ram + 1 < kRamSize) {
     return static_cast<uint16_t>(state_.ram[ram] | state_.ram[ram + 1] << 8);
   }
-  return static_cast<uint16_t>(PeekByte(rom_, state_, address) |
-                               PeekByte(rom_, state_, address + 1) << 8);
+  const uint8_t low = PeekByte(rom_, state_, address);
+  const uint8_t high = PeekByte(rom_, state_, address + 1);
+  return static_cast<uint16_t>(low | high << 8);
 }
 
 bool CurrentWristappMonitor::ConditionHolds() const {
@@ -40,8 +41,7 @@ bool CurrentWristappMonitor::ConditionHolds() const {
   if (settings_.state_stop || settings_.event_stop) {
     if (Word(acb + kAcbStateManager) == pc) {
       if (settings_.state_stop && mode == settings_.state_number) return true;
-      if (settings_.event_stop &&
-          state_.ram[kCoreCurrentEvent - 0xF000] == settings_.event_code) {
+      if (settings_.event_stop && state_.ram[kCoreCurrentEvent - 0xF000] == settings_.event_code) {
         return true;
       }
     }

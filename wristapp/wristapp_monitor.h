@@ -48,9 +48,9 @@ inline constexpr int kMaxStateNumber = 15;
 inline constexpr int kDefaultStateNumber = 2;
 
 struct WristappStopSettings {
-  bool state_stop = false;       // "STOP at the beginning of the state n°"
-  bool event_stop = false;       // "STOP if the event is"
-  bool background_stop = false;  // "STOP at the beginning of the background state"
+  bool state_stop = false;                     // "STOP at the beginning of the state n°"
+  bool event_stop = false;                     // "STOP if the event is"
+  bool background_stop = false;                // "STOP at the beginning of the background state"
   uint8_t state_number = kDefaultStateNumber;  // the chosen mode, 0-15
   uint8_t event_code = 0x00;                   // the chosen event
 };

@@ -175,9 +175,7 @@ class WristappReport {
   void Banner(int mode, uint8_t acd, uint16_t banner) {
     const bool code_in_eeprom = acd & kAcdCodeInEeprom;
     if (!code_in_eeprom && banner != 0) {
-      std::string text = mode == 0   ? "TIME OF DAY"
-                         : mode == 1 ? "COMM"
-                                     : CpuText(m_, banner);
+      std::string text = mode == 0 ? "TIME OF DAY" : mode == 1 ? "COMM" : CpuText(m_, banner);
       Add("  - Banner Message :" + text);
     } else if (code_in_eeprom && (acd & kAcdModeNameInEeprom)) {
       Add("  - Banner Message in Eeprom:" +

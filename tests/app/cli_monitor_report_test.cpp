@@ -22,7 +22,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 std::string GridValue(const std::vector<std::string>& lines, size_t from,
                       const std::string& description) {
   for (size_t i = from; i < lines.size(); ++i) {
-    if (lines[i].rfind(description + " | ", 0) == 0) return lines[i].substr(lines[i].rfind(" | ") + 3);
+    if (lines[i].rfind(description + " | ", 0) == 0)
+      return lines[i].substr(lines[i].rfind(" | ") + 3);
   }
   return "(no row " + description + ")";
 }
@@ -39,12 +40,35 @@ class CliMonitorTest : public ::testing::Test {
 };
 
 TEST_F(CliMonitorTest, StopsPrintPcAndTheNextOptionFollows) {
-  ASSERT_EQ(cli_.Run({"--run-ms", "100", "--wristapp-grid", "--wristapp-stop", "background",
-                      "--run-ms", "2000",
-                      "--run-ms", "2000", "--wristapp-stop", "off", "--run-ms", "1000",
-                      "--wristapp-stop", "state:1", "--press", "MODE@2500", "--run-ms", "2000",
-                      "--wristapp-grid", "--wristapp-stop", "off", "--wristapp-stop", "event:07",
-                      "--press", "STOP@4000", "--run-ms", "2000", "--wristapp-grid"}),
+  ASSERT_EQ(cli_.Run({"--run-ms",
+                      "100",
+                      "--wristapp-grid",
+                      "--wristapp-stop",
+                      "background",
+                      "--run-ms",
+                      "2000",
+                      "--run-ms",
+                      "2000",
+                      "--wristapp-stop",
+                      "off",
+                      "--run-ms",
+                      "1000",
+                      "--wristapp-stop",
+                      "state:1",
+                      "--press",
+                      "MODE@2500",
+                      "--run-ms",
+                      "2000",
+                      "--wristapp-grid",
+                      "--wristapp-stop",
+                      "off",
+                      "--wristapp-stop",
+                      "event:07",
+                      "--press",
+                      "STOP@4000",
+                      "--run-ms",
+                      "2000",
+                      "--wristapp-grid"}),
             kOk)
       << cli_.errors;
   const std::vector<std::string> lines = SplitLines(cli_.output);
@@ -63,9 +87,9 @@ TEST_F(CliMonitorTest, StopsPrintPcAndTheNextOptionFollows) {
 }
 
 TEST_F(CliMonitorTest, AStopEndsTheStepsOfItsOption) {
-  ASSERT_EQ(cli_.Run({"--run-ms", "100", "--wristapp-stop", "background", "--steps", "100000",
-                      "--regs"}),
-            kOk)
+  ASSERT_EQ(
+      cli_.Run({"--run-ms", "100", "--wristapp-stop", "background", "--steps", "100000", "--regs"}),
+      kOk)
       << cli_.errors;
   const std::vector<std::string> lines = SplitLines(cli_.output);
   ASSERT_GE(lines.size(), 2u);

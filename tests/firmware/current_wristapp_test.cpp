@@ -2,13 +2,14 @@
 // the operating system's layout: the grid's values for the running mode, and
 // the three stops, each one tick after the first tick at which its condition
 // holds, and not again while it stays true.
+#include "wristapp/current_wristapp.h"
+
 #include <cstring>
 #include <functional>
 
 #include "devices/fonts/peek.h"
 #include "tests/firmware/demo_watch.h"
 #include "tests/support/fake_run_host.h"
-#include "wristapp/current_wristapp.h"
 #include "wristapp/wristapp_monitor.h"
 
 namespace orvane::testing {
@@ -66,11 +67,24 @@ TEST_F(CurrentWristappTest, GridShowsTheRunningModeAsItsTablesDescribeIt) {
   };
   RunMs(300);
   auto values = CurrentWristappValues(t_.machine());
-  const std::vector<std::string> time_mode = {
-      "0", "0", "31h-COREEVENT_STATEENTRY", "0000", "F015", "0000", hex4("time_state_manager"),
-      hex4("time_refresh"), hex4("time_banner"), "0000", "Reserved",
-      "Internal memory (RAM/ROM)", "Internal memory (RAM)", "Valid", "False", "Valid", "No",
-      "No"};
+  const std::vector<std::string> time_mode = {"0",
+                                              "0",
+                                              "31h-COREEVENT_STATEENTRY",
+                                              "0000",
+                                              "F015",
+                                              "0000",
+                                              hex4("time_state_manager"),
+                                              hex4("time_refresh"),
+                                              hex4("time_banner"),
+                                              "0000",
+                                              "Reserved",
+                                              "Internal memory (RAM/ROM)",
+                                              "Internal memory (RAM)",
+                                              "Valid",
+                                              "False",
+                                              "Valid",
+                                              "No",
+                                              "No"};
   EXPECT_EQ(std::vector<std::string>(values.begin(), values.end()), time_mode);
 
   // Stopped after START and STOP: state 2, the last event the STOP release;
@@ -79,11 +93,24 @@ TEST_F(CurrentWristappTest, GridShowsTheRunningModeAsItsTablesDescribeIt) {
   Click(kLineStart);
   Click(kLineStop);
   values = CurrentWristappValues(t_.machine());
-  const std::vector<std::string> chrono_mode = {
-      "1", "2", "87h-COREEVENT_SWITCH2RELEASE [Stop]", "0001", "F410", "7F00",
-      hex4("chrono_state_manager"), hex4("chrono_refresh"), hex4("chrono_banner"), "0000",
-      "Reserved", "Internal memory (RAM/ROM)", "External memory (EEPROM)", "Valid", "False",
-      "Valid", "No", "No"};
+  const std::vector<std::string> chrono_mode = {"1",
+                                                "2",
+                                                "87h-COREEVENT_SWITCH2RELEASE [Stop]",
+                                                "0001",
+                                                "F410",
+                                                "7F00",
+                                                hex4("chrono_state_manager"),
+                                                hex4("chrono_refresh"),
+                                                hex4("chrono_banner"),
+                                                "0000",
+                                                "Reserved",
+                                                "Internal memory (RAM/ROM)",
+                                                "External memory (EEPROM)",
+                                                "Valid",
+                                                "False",
+                                                "Valid",
+                                                "No",
+                                                "No"};
   EXPECT_EQ(std::vector<std::string>(values.begin(), values.end()), chrono_mode);
 }
 
@@ -123,10 +150,10 @@ TEST_F(CurrentWristappTest, EachStopComesOneTickAfterItsConditionFirstHolds) {
     int mode_clicks;  // MODE clicks before the stop is set
     int line;         // the button pressed then, -1 for none
     WristappStopSettings settings;
-    int offset;       // the handler it stops at
+    int offset;  // the handler it stops at
     const char* handler;
     int mode;
-    int event;        // CORECurrentEvent at the stop, -1 for any
+    int event;  // CORECurrentEvent at the stop, -1 for any
   };
   WristappStopSettings event07;
   event07.event_stop = true;

@@ -16,13 +16,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "cpu/disassembler.h"
 #include "cpu/labels.h"
 #include "devices/display/display_window.h"
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
-#include "cpu/disassembler.h"
 #include "wristapp/current_wristapp_window.h"
 #include "wristapp/disassembly_listing.h"
 #include "wristapp/end_loading_window.h"
@@ -160,8 +160,7 @@ TEST(ScreenshotTest, CurrentWristappAndReportOnTheDemo) {
   f.Start();
   f.gui().about().hide();
   f.gui().labels().LoadLabels(
-      (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg")
-          .string());
+      (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
   TFCurrentWristapp& monitor = f.gui().current_wristapp();
   TFReport& report = f.gui().report();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));

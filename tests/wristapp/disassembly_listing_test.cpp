@@ -1,11 +1,12 @@
 // The report's disassembly listing: the dialog's numbers, the labels before
 // their instructions, and where a range ends, near FFFF too.
+#include "wristapp/disassembly_listing.h"
+
 #include <gtest/gtest.h>
 
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
 #include "tests/support/test_machine.h"
-#include "wristapp/disassembly_listing.h"
 
 namespace orvane::testing {
 namespace {
@@ -49,9 +50,9 @@ TEST_F(DisassemblyListingTest, DialogNumbersAreHexadecimalAndAnythingElseIsZero)
     const char* text;
     int64_t value;
   };
-  for (const Case& c : {Case{"0", 0}, Case{"1a2B", 0x1A2B}, Case{" 10 ", 0x10}, Case{"", 0},
-                        Case{"$10", 0}, Case{"12G", 0}, Case{"-1", 0}, Case{"FFFFFFFF", 0xFFFFFFFF},
-                        Case{"100000000", 0}}) {
+  for (const Case& c :
+       {Case{"0", 0}, Case{"1a2B", 0x1A2B}, Case{" 10 ", 0x10}, Case{"", 0}, Case{"$10", 0},
+        Case{"12G", 0}, Case{"-1", 0}, Case{"FFFFFFFF", 0xFFFFFFFF}, Case{"100000000", 0}}) {
     EXPECT_EQ(DialogHexNumber(c.text), c.value) << c.text;
   }
   const DisassemblyRange range = DialogRange("10100", "x", "20", false);
@@ -63,11 +64,8 @@ TEST_F(DisassemblyListingTest, DialogNumbersAreHexadecimalAndAnythingElseIsZero)
 
 TEST_F(DisassemblyListingTest, LabelsStandBeforeTheirInstructionsAndTheEndIsIncluded) {
   const std::vector<std::string> expected = {
-      "start:",
-      " 100 FF          NOP  ",
-      " 101 B0 12       LD   A, 12",
-      "loop:",
-      " 103 F1 FF       JRS  loop",
+      "start:", " 100 FF          NOP  ",     " 101 B0 12       LD   A, 12",
+      "loop:",  " 103 F1 FF       JRS  loop",
   };
   EXPECT_EQ(List(0x100, 0x103), expected);
   EXPECT_EQ(ListLines(0x100, 3), expected);

@@ -90,8 +90,7 @@ TEST_F(MonitorStopsTest, EachStopTakesItsOwnConditionOnly) {
       {"event 31", [](CurrentWristappMonitor& m) { m.SetEventCode(0x31), m.SetEventStop(true); },
        nullptr},
       // Mode 3's refresh handler, though 2 is the chosen number.
-      {"background", [](CurrentWristappMonitor& m) { m.SetBackgroundStop(true); },
-       "app3_refresh"},
+      {"background", [](CurrentWristappMonitor& m) { m.SetBackgroundStop(true); }, "app3_refresh"},
   };
   const StateBlock installed = t_.state();
   for (const Case& c : cases) {

@@ -1,9 +1,10 @@
 // The wristapp report and the EEPROM dump, line by line against their format,
 // over wristapps installed by the manager and over tables written by hand.
+#include "wristapp/wristapp_report.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/wristapp/manager_fixture.h"
-#include "wristapp/wristapp_report.h"
 
 namespace orvane::testing {
 namespace {
@@ -75,8 +76,13 @@ class WristappReportTest : public ManagerTest {
 };
 
 TEST_F(WristappReportTest, TwoWristappsAndATaskLineByLine) {
-  Add(App("A").Code(0x100).Database(0x30).Asd(8).Id(0x12, 0x34).Handlers(0x1234, 0x2345).Banner(
-      0x3456));
+  Add(App("A")
+          .Code(0x100)
+          .Database(0x30)
+          .Asd(8)
+          .Id(0x12, 0x34)
+          .Handlers(0x1234, 0x2345)
+          .Banner(0x3456));
   Add(App("B").Code(0x80).Asd(4).Id(0x56, 0x01).Handlers(0x0ABC, 0x0BCD));
   ChooseTask(0x40);
   PutSized("A.bin");
@@ -88,10 +94,7 @@ TEST_F(WristappReportTest, TwoWristappsAndATaskLineByLine) {
   Append(expected, ZeroMode("00"));
   Append(expected, ZeroMode("01"));
   Append(expected,
-         {"",
-          "--< MODE 02 >----",
-          "> Modelist :02",
-          "> Application Configuration Data (ACD)",
+         {"", "--< MODE 02 >----", "> Modelist :02", "> Application Configuration Data (ACD)",
           "  Bit 0 - Application Index is Reserved              :1",
           "  Bit 1 - Code Located in External memory (EEPROM)   :1",
           "  Bit 2 - Database Located in External Memory(EEPROM):1",
@@ -116,10 +119,7 @@ TEST_F(WristappReportTest, TwoWristappsAndATaskLineByLine) {
           "  - End address of the code in Eeprom                :0x7EC0",
           // B has no database: its address is where the next would begin,
           // and without ACD bit 2 no size is read there.
-          "",
-          "--< MODE 03 >----",
-          "> Modelist :03",
-          "> Application Configuration Data (ACD)",
+          "", "--< MODE 03 >----", "> Modelist :03", "> Application Configuration Data (ACD)",
           "  Bit 0 - Application Index is Reserved              :1",
           "  Bit 1 - Code Located in External memory (EEPROM)   :1",
           "  Bit 2 - Database Located in External Memory(EEPROM):0",
@@ -143,22 +143,12 @@ TEST_F(WristappReportTest, TwoWristappsAndATaskLineByLine) {
   for (int mode = 4; mode < 16; ++mode) {
     Append(expected, UnusedMode((mode < 10 ? "0" : "") + std::to_string(mode)));
   }
-  Append(expected, {"",
-                    " - Code allocation in Eeprom -",
-                    " Mode   Start   End     Length",
-                    "  02    Ox7DC0  0x7EC0  0x0100 (256)",
-                    "  03    Ox7D40  0x7DC0  0x0080 (128)",
-                    "",
-                    " - ASD allocation in RAM -",
-                    " Mode   Start",
-                    "  02    OxF69E",
-                    "  03    OxF6A6",
-                    "",
-                    " - Database allocation in Eeprom -",
-                    " Mode   Start   End     Length",
-                    "  02    Ox0440  0x0470  0x0030 (48)",
-                    "",
-                    " - Eeprom Dump - Banner area -"});
+  Append(expected,
+         {"", " - Code allocation in Eeprom -", " Mode   Start   End     Length",
+          "  02    Ox7DC0  0x7EC0  0x0100 (256)", "  03    Ox7D40  0x7DC0  0x0080 (128)", "",
+          " - ASD allocation in RAM -", " Mode   Start", "  02    OxF69E", "  03    OxF6A6", "",
+          " - Database allocation in Eeprom -", " Mode   Start   End     Length",
+          "  02    Ox0440  0x0470  0x0030 (48)", "", " - Eeprom Dump - Banner area -"});
   Append(expected, EepromDumpLines(t_.machine(), 0x01BA, 0x043F));
   EXPECT_EQ(Report(), expected);
 }
@@ -201,29 +191,57 @@ TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
   RamAt(0xF502) = 14;
   RamAt(0xF503) = 0xFF;
   const Case cases[] = {
-      {"end past FFFF", 0x07, 0x7000, 0, 0x7500,
+      {"end past FFFF",
+       0x07,
+       0x7000,
+       0,
+       0x7500,
        {"  Application Database Data Address                  :0x7000",
         "  - Size of the database in Eeprom                   :0x9500 (38144)",
         "  - End address of the database in Eeprom            :0x10500"}},
-      {"no length past the EEPROM", 0x07, 0x8000, 0, 0x7FFF,
+      {"no length past the EEPROM",
+       0x07,
+       0x8000,
+       0,
+       0x7FFF,
        {"  Application Database Data Address                  :0x8000",
         "  - Size of the database in Eeprom                   :none, the address is past the "
         "end of the Eeprom",
         "  Application Mode State Manager Address             :0x0000"}},
-      {"banner in the address space", 0x01, 0, 0xF500, 0,
-       {"  Application Mode Banner Message Address            :0xF500",
-        "  - Banner Message :G D", "  Address of code in EEPROM                          :0x0000"}},
-      {"no banner line at address 0", 0x01, 0, 0, 0,
+      {"banner in the address space",
+       0x01,
+       0,
+       0xF500,
+       0,
+       {"  Application Mode Banner Message Address            :0xF500", "  - Banner Message :G D",
+        "  Address of code in EEPROM                          :0x0000"}},
+      {"no banner line at address 0",
+       0x01,
+       0,
+       0,
+       0,
        {"  Application Mode Banner Message Address            :0x0000",
         "  Address of code in EEPROM                          :0x0000"}},
-      {"mode name in the EEPROM", 0x83, 0, 0, 0,
+      {"mode name in the EEPROM",
+       0x83,
+       0,
+       0,
+       0,
        {"  Application Mode Banner Message Address            :0x0000",
         "  - Banner Message in Eeprom:GD \u20AC"}},
-      {"code size", 0x03, 0, 0, 0x7500,
+      {"code size",
+       0x03,
+       0,
+       0,
+       0x7500,
        {"  Address of code in EEPROM                          :0x7500",
         "  - Size of the code in Eeprom                       :0x0010 (16)",
         "  - End address of the code in Eeprom                :0x7510"}},
-      {"code past the EEPROM", 0x03, 0, 0, 0x7FFF,
+      {"code past the EEPROM",
+       0x03,
+       0,
+       0,
+       0x7FFF,
        {"  Address of code in EEPROM                          :0x7FFF",
         "  - Size of the code in Eeprom                       :none, the address is past the "
         "end of the Eeprom",
@@ -237,8 +255,7 @@ TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
     PutRamWord(kAcb + 10, c.banner);
     PutRamWord(kAcb + 12, c.code);
     const Lines report = Report();
-    const Lines section(std::find(report.begin(), report.end(), "--< MODE 02 >----"),
-                        report.end());
+    const Lines section(std::find(report.begin(), report.end(), "--< MODE 02 >----"), report.end());
     EXPECT_EQ(From(section, c.expected.front(), c.expected.size()), c.expected);
   }
 }
@@ -265,9 +282,8 @@ TEST_F(WristappReportTest, DumpOfARangeThatEndsInsideALine) {
   PutEeprom(0x0005, {1, 2, 3});
   const Lines dump = EepromDumpLines(t_.machine(), 0x0005, 0x0012);
   ASSERT_EQ(dump.size(), 4u);
-  EXPECT_EQ(dump[2], "0x0000: " + std::string(15, ' ') +
-                         "01 02 03 FF FF FF FF FF FF FF FF  " + std::string(5, ' ') + "123" +
-                         std::string(8, ' '));
+  EXPECT_EQ(dump[2], "0x0000: " + std::string(15, ' ') + "01 02 03 FF FF FF FF FF FF FF FF  " +
+                         std::string(5, ' ') + "123" + std::string(8, ' '));
   // The last, shorter line's hex column is padded to 40 characters.
   EXPECT_EQ(dump[3], "0x0010: " + std::string("FF FF FF ") + std::string(31, ' ') + " " +
                          std::string(3, ' '));
