@@ -13,11 +13,17 @@ namespace orvane {
 
 class Messages;
 class TFAbout;
+class TFBuzzer;
+class TFClockTimer;
 class TFDisassembler;
 class TFDisplay;
 class TFMain;
 class TFOptions;
+class TFPorts;
 class TFProgress;
+class TFStopWatch;
+class TFSvd;
+class TFUSB;
 
 class Gui {
  public:
@@ -33,6 +39,12 @@ class Gui {
   Labels& labels() { return labels_; }
   TFMain& main() { return *main_; }
   TFDisplay& display() { return *display_; }
+  TFClockTimer& clock_timer() { return *clock_timer_; }
+  TFStopWatch& stopwatch() { return *stopwatch_; }
+  TFPorts& ports() { return *ports_; }
+  TFBuzzer& buzzer() { return *buzzer_; }
+  TFSvd& svd() { return *svd_; }
+  TFUSB& usb() { return *usb_; }
   TFAbout& about() { return *about_; }
   TFProgress& progress() { return *progress_; }
   TFOptions& options() { return *options_; }
@@ -45,6 +57,12 @@ class Gui {
   // parents them.
   std::unique_ptr<TFMain> main_;
   std::unique_ptr<TFDisplay> display_;
+  std::unique_ptr<TFClockTimer> clock_timer_;
+  std::unique_ptr<TFStopWatch> stopwatch_;
+  std::unique_ptr<TFPorts> ports_;
+  std::unique_ptr<TFBuzzer> buzzer_;
+  std::unique_ptr<TFSvd> svd_;
+  std::unique_ptr<TFUSB> usb_;
   std::unique_ptr<TFAbout> about_;
   std::unique_ptr<TFProgress> progress_;
   std::unique_ptr<TFOptions> options_;
