@@ -25,8 +25,8 @@ struct RegisterField {
   int shift;            // lowest bit of the field in that byte
   int width;            // bits
   FieldFormat format;
-  int row;              // place in the window's grid (an edit takes its label's
-  int column;           // cell and the one to its right)
+  int row;                      // place in the window's grid (an edit takes its label's
+  int column;                   // cell and the one to its right)
   const char* group = nullptr;  // caption of the group box it sits in, if any
 };
 
@@ -34,7 +34,9 @@ struct RegisterField {
 // its address less 0xFF00 (0x40 for 0xFF40).
 constexpr int SfrByte(int sfr) { return static_cast<int>(offsetof(StateBlock, sfr)) + sfr; }
 
-constexpr int FieldMask(const RegisterField& field) { return ((1 << field.width) - 1) << field.shift; }
+constexpr int FieldMask(const RegisterField& field) {
+  return ((1 << field.width) - 1) << field.shift;
+}
 constexpr int FieldMax(const RegisterField& field) { return (1 << field.width) - 1; }
 
 inline int ReadField(const StateBlock& state, const RegisterField& field) {

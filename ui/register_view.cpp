@@ -17,6 +17,20 @@ namespace {
 
 constexpr int kTrackBarWidth = 180;
 
+// A check box that shows the machine only: clicks and keys leave it as the
+// last refresh drew it, since a ticked box would otherwise show a bit the
+// machine does not have until the next refresh.
+class ShownCheckBox : public QCheckBox {
+ public:
+  ShownCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void nextCheckState() override {}
+};
+
 // Names of the parts around a box: "EditDivider" has the label "LabelDivider",
 // "TrackBarLevel" the readout "EditLevel".
 QString RenamedPrefix(const char* control, const char* from, const char* to) {
@@ -118,16 +132,14 @@ QWidget* RegisterView::MakeBox(Box& box, QWidget& parent) {
       break;
     }
     case FieldFormat::kFlag: {
-      auto* check = new QCheckBox(QString::fromLatin1(field.caption), &parent);
+      const QString caption = QString::fromLatin1(field.caption);
       if (editable) {
+        auto* check = new QCheckBox(caption, &parent);
         QObject::connect(check, &QCheckBox::toggled, check, touch);
+        box.widget = check;
       } else {
-        // Shows the machine only: a click would show a bit the machine does
-        // not have until the next refresh.
-        check->setAttribute(Qt::WA_TransparentForMouseEvents);
-        check->setFocusPolicy(Qt::NoFocus);
+        box.widget = new ShownCheckBox(caption, &parent);
       }
-      box.widget = check;
       break;
     }
     case FieldFormat::kLevel: {

@@ -37,8 +37,6 @@ void RegisterWindow::ReadSettings(const IniFile& ini) {
   ReadSimpleWindow(ini, section_, *this, false);
 }
 
-void RegisterWindow::WriteSettings(IniFile& ini) const {
-  WriteSimpleWindow(ini, section_, *this);
-}
+void RegisterWindow::WriteSettings(IniFile& ini) const { WriteSimpleWindow(ini, section_, *this); }
 
 }  // namespace orvane

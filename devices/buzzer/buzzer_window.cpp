@@ -24,9 +24,9 @@ constexpr RegisterField kFields[] = {
 }  // namespace
 
 TFBuzzer::TFBuzzer(StateBlock& state, QWidget* parent)
-    : RegisterWindow(state,
-                     {"TFBuzzer", "Buzzer", kFields, RegisterView::Access::kShowOnly, false,
-                      kSectionBuzzer},
-                     parent) {}
+    : RegisterWindow(
+          state,
+          {"TFBuzzer", "Buzzer", kFields, RegisterView::Access::kShowOnly, false, kSectionBuzzer},
+          parent) {}
 
 }  // namespace orvane

@@ -30,9 +30,9 @@ constexpr RegisterField kFields[] = {
 }  // namespace
 
 TFPorts::TFPorts(StateBlock& state, QWidget* parent)
-    : RegisterWindow(state,
-                     {"TFPorts", "Ports", kFields, RegisterView::Access::kShowOnly, false,
-                      kSectionPorts},
-                     parent) {}
+    : RegisterWindow(
+          state,
+          {"TFPorts", "Ports", kFields, RegisterView::Access::kShowOnly, false, kSectionPorts},
+          parent) {}
 
 }  // namespace orvane

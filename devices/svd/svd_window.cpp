@@ -20,8 +20,8 @@ constexpr RegisterField kFields[] = {
 
 TFSvd::TFSvd(StateBlock& state, QWidget* parent)
     : RegisterWindow(state,
-                     {"TFSvd", "Supply Voltage Detection", kFields,
-                      RegisterView::Access::kEditable, false, kSectionSvd},
+                     {"TFSvd", "Supply Voltage Detection", kFields, RegisterView::Access::kEditable,
+                      false, kSectionSvd},
                      parent) {}
 
 }  // namespace orvane
