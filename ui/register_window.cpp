@@ -4,7 +4,6 @@
 #include <QLayout>
 #include <QSpacerItem>
 
-#include "ui/window_settings.h"
 
 namespace orvane {
 
@@ -26,17 +25,11 @@ RegisterWindow::RegisterWindow(StateBlock& state, const RegisterWindowSpec& spec
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       view_(*this, state, spec.fields, spec.access),
-      section_(SectionLayoutOf(spec.section).name) {
+      place_(*this, spec.section) {
   setObjectName(spec.object_name);
   setWindowTitle(spec.title);
   LeaveRoomForTitle(*this);
   if (!spec.sizeable) layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
-
-void RegisterWindow::ReadSettings(const IniFile& ini) {
-  ReadSimpleWindow(ini, section_, *this, false);
-}
-
-void RegisterWindow::WriteSettings(IniFile& ini) const { WriteSimpleWindow(ini, section_, *this); }
 
 }  // namespace orvane

@@ -9,7 +9,7 @@
 #include "ui/config_layout.h"
 #include "ui/machine_window.h"
 #include "ui/register_view.h"
-#include "ui/settings_section.h"
+#include "ui/window_place.h"
 
 namespace orvane {
 
@@ -26,7 +26,7 @@ struct RegisterWindowSpec {
   SettingsSlot section;
 };
 
-class RegisterWindow : public QWidget, public MachineWindow, public SettingsSection {
+class RegisterWindow : public QWidget, public MachineWindow {
  public:
   RegisterWindow(StateBlock& state, const RegisterWindowSpec& spec, QWidget* parent);
 
@@ -34,14 +34,12 @@ class RegisterWindow : public QWidget, public MachineWindow, public SettingsSect
   void Refresh() override { view_.Refresh(); }
   void Commit() override { view_.Commit(); }
 
-  // The window's section of Orvn.cfg.
-  SettingsSection& place() { return *this; }
-  void ReadSettings(const IniFile& ini) override;
-  void WriteSettings(IniFile& ini) const override;
+  // Its section of Orvn.cfg: Visible, Top and Left.
+  WindowPlace& place() { return place_; }
 
  private:
   RegisterView view_;
-  const char* section_;
+  WindowPlace place_;
 };
 
 }  // namespace orvane
