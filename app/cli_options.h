@@ -41,6 +41,13 @@ struct CliAction {
     kLcdText,
     kSetTime,
     kLimitMs,
+    kSound,
+    kGetRom,
+    kGetState,
+    kAddWristapp,
+    kPeriodicTask,
+    kLoadWristapps,
+    kWristappLimits,
   };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;

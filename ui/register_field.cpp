@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/typed_hex.h"
-#include "ui/ini_file.h"
+#include "platform/ini_file.h"
 
 namespace orvane {
 

@@ -18,10 +18,11 @@
 #include "devices/ports/ports_window.h"
 #include "devices/stopwatch/stopwatch_window.h"
 #include "devices/svd/svd_window.h"
+#include "devices/usb/usb_request.h"
 #include "devices/usb/usb_window.h"
 #include "machine/machine.h"
 #include "tests/ui/gui_fixture.h"
-#include "ui/ini_file.h"
+#include "platform/ini_file.h"
 #include "ui/main_window.h"
 
 namespace orvane {
@@ -501,7 +502,7 @@ TEST(DeviceWindowsTest, UsbBoxDrivesTheRequestLineAndEveryCommitDrivesItAgain) {
   Click(box);  // at once, with the machine stopped
   EXPECT_EQ(s.Sfr(0xFF62) & 0x08, 0);
   // The wristapp installer lets go of the line; the next step takes it again.
-  f.machine().ports().SetInputLine(kLineUsbRequest, 1);
+  SetCommunicationRequest(f.machine(), false);
   f.main().DoCommand(Command::kSingleStep);
   EXPECT_EQ(s.Sfr(0xFF62) & 0x08, 0);
 
