@@ -4,7 +4,6 @@
 #include <QLayout>
 #include <QSpacerItem>
 
-
 namespace orvane {
 
 namespace {

@@ -21,8 +21,8 @@
 #include "devices/usb/usb_request.h"
 #include "devices/usb/usb_window.h"
 #include "machine/machine.h"
-#include "tests/ui/gui_fixture.h"
 #include "platform/ini_file.h"
+#include "tests/ui/gui_fixture.h"
 #include "ui/main_window.h"
 
 namespace orvane {
