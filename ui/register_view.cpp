@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <cstring>
@@ -119,6 +118,8 @@ QWidget* RegisterView::MakeBox(Box& box, QWidget& parent) {
   const RegisterField& field = *box.field;
   const bool editable = access_ == Access::kEditable;
   const size_t index = boxes_.size() - 1;
+  // Only the user's actions raise these signals (setText, setChecked and
+  // setValue raise none of them).
   auto touch = [this, index] { boxes_[index].touched = true; };
 
   switch (field.format) {
@@ -127,7 +128,7 @@ QWidget* RegisterView::MakeBox(Box& box, QWidget& parent) {
       auto* edit = new QLineEdit(&parent);
       edit->setFixedWidth(EditWidth(*edit, field));
       edit->setReadOnly(!editable);
-      if (editable) QObject::connect(edit, &QLineEdit::textChanged, edit, touch);
+      if (editable) QObject::connect(edit, &QLineEdit::textEdited, edit, touch);
       box.widget = edit;
       break;
     }
@@ -135,7 +136,7 @@ QWidget* RegisterView::MakeBox(Box& box, QWidget& parent) {
       const QString caption = QString::fromLatin1(field.caption);
       if (editable) {
         auto* check = new QCheckBox(caption, &parent);
-        QObject::connect(check, &QCheckBox::toggled, check, touch);
+        QObject::connect(check, &QCheckBox::clicked, check, touch);
         box.widget = check;
       } else {
         box.widget = new ShownCheckBox(caption, &parent);
@@ -154,7 +155,7 @@ QWidget* RegisterView::MakeBox(Box& box, QWidget& parent) {
       slider->setMinimumWidth(kTrackBarWidth);
       slider->setEnabled(editable);
       slider->setObjectName(QString::fromLatin1(field.control));
-      if (editable) QObject::connect(slider, &QSlider::valueChanged, slider, touch);
+      if (editable) QObject::connect(slider, &QSlider::actionTriggered, slider, touch);
       box.readout = new QLineEdit(holder);
       box.readout->setObjectName(RenamedPrefix(field.control, "TrackBar", "Edit"));
       box.readout->setReadOnly(true);
@@ -181,9 +182,9 @@ void RegisterView::Refresh() {
 void RegisterView::Commit() {
   for (Box& box : boxes_) {
     if (!box.touched) continue;
-    const int value = ValueOf(box);
-    if (value != box.drawn) WriteField(state_, *box.field, value);
-    // Drawn again at the next refresh, in the box's own spelling.
+    WriteField(state_, *box.field, ValueOf(box));
+    // Each change is written once, and the box is drawn again at the next
+    // refresh, in its own spelling.
     box.touched = false;
     box.drawn = kNotDrawn;
   }
@@ -191,7 +192,6 @@ void RegisterView::Commit() {
 
 void RegisterView::Show(Box& box, int value) {
   const RegisterField& field = *box.field;
-  const QSignalBlocker quiet(box.widget);
   switch (field.format) {
     case FieldFormat::kHex:
     case FieldFormat::kDecimal:

@@ -6,8 +6,9 @@
 // the run loop refreshes the visible windows many times per second.
 //
 // Commit writes back only the boxes the user changed since they were last
-// drawn, so a command given in the middle of a run never writes stale values
-// over a divider, a counter or a flag the machine has moved on.
+// drawn, each change once, so a command given in the middle of a run never
+// writes stale values over a divider, a counter or a flag the machine has
+// moved on.
 #pragma once
 
 #include <span>

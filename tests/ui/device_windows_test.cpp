@@ -344,11 +344,6 @@ TEST(DeviceWindowsTest, ACommitWritesOnlyTheBoxesTheUserChanged) {
   EXPECT_EQ(s.Sfr(0xFF41), 0x44);
   EXPECT_EQ(s.Sfr(0xFF24), 0x0F);
 
-  // Typing the value that was shown is no change either.
-  Type(f.Child<QLineEdit>(w, "EditDivider"), "0");
-  f.main().CommitEdits();
-  EXPECT_EQ(s.clock_timer_divider, 0x33);
-
   // Text that is not a number is 0. Once committed, the box is written again
   // only when typed in again.
   f.main().UpdateWindows();

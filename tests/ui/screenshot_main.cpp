@@ -138,7 +138,8 @@ TEST(ScreenshotTest, DeviceWindowsRunningTheDemo) {
   QTimer::singleShot(700, [&] { f.machine().ports().SetInputLine(kLineStart, 1); });
   QTimer::singleShot(1500, [&] { f.machine().ports().SetInputLine(kLineLight, 0); });
   QTimer::singleShot(2000, [&] { f.main().DoCommand(Command::kPause); });
-  f.Child<QSlider>(f.gui().svd(), "TrackBarLevel")->setValue(9);  // committed by Run
+  QSlider* level = f.Child<QSlider>(f.gui().svd(), "TrackBarLevel");
+  for (int i = 0; i < 9; ++i) QTest::keyClick(level, Qt::Key_Right);  // committed by Run
   f.main().DoCommand(Command::kRun);
   QTest::qWait(300);
 
