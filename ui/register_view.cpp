@@ -117,10 +117,6 @@ void RegisterView::Build(QWidget& window, std::span<const RegisterField> fields)
 QWidget* RegisterView::MakeBox(Box& box, QWidget& parent) {
   const RegisterField& field = *box.field;
   const bool editable = access_ == Access::kEditable;
-  const size_t index = boxes_.size() - 1;
-  // Only the user's actions raise these signals (setText, setChecked and
-  // setValue raise none of them).
-  auto touch = [this, index] { boxes_[index].touched = true; };
 
   switch (field.format) {
     case FieldFormat::kHex:
@@ -128,7 +124,7 @@ QWidget* RegisterView::MakeBox(Box& box, QWidget& parent) {
       auto* edit = new QLineEdit(&parent);
       edit->setFixedWidth(EditWidth(*edit, field));
       edit->setReadOnly(!editable);
-      if (editable) QObject::connect(edit, &QLineEdit::textEdited, edit, touch);
+      if (editable) edits_.Track(edit);
       box.widget = edit;
       break;
     }
@@ -136,7 +132,7 @@ QWidget* RegisterView::MakeBox(Box& box, QWidget& parent) {
       const QString caption = QString::fromLatin1(field.caption);
       if (editable) {
         auto* check = new QCheckBox(caption, &parent);
-        QObject::connect(check, &QCheckBox::clicked, check, touch);
+        edits_.Track(check);
         box.widget = check;
       } else {
         box.widget = new ShownCheckBox(caption, &parent);
@@ -155,7 +151,7 @@ QWidget* RegisterView::MakeBox(Box& box, QWidget& parent) {
       slider->setMinimumWidth(kTrackBarWidth);
       slider->setEnabled(editable);
       slider->setObjectName(QString::fromLatin1(field.control));
-      if (editable) QObject::connect(slider, &QSlider::actionTriggered, slider, touch);
+      if (editable) edits_.Track(slider);
       box.readout = new QLineEdit(holder);
       box.readout->setObjectName(RenamedPrefix(field.control, "TrackBar", "Edit"));
       box.readout->setReadOnly(true);
@@ -174,18 +170,17 @@ QWidget* RegisterView::MakeBox(Box& box, QWidget& parent) {
 void RegisterView::Refresh() {
   for (Box& box : boxes_) {
     const int value = ReadField(state_, *box.field);
-    if (value == box.drawn && !box.touched) continue;
+    if (value == box.drawn && !edits_.Changed(box.widget)) continue;
     Show(box, value);
   }
+  edits_.Refreshed();
 }
 
 void RegisterView::Commit() {
   for (Box& box : boxes_) {
-    if (!box.touched) continue;
+    if (!edits_.Take(box.widget)) continue;
     WriteField(state_, *box.field, ValueOf(box));
-    // Each change is written once, and the box is drawn again at the next
-    // refresh, in its own spelling.
-    box.touched = false;
+    // Drawn again at the next refresh, in the box's own spelling.
     box.drawn = kNotDrawn;
   }
 }
@@ -206,7 +201,6 @@ void RegisterView::Show(Box& box, int value) {
       break;
   }
   box.drawn = value;
-  box.touched = false;
 }
 
 int RegisterView::ValueOf(const Box& box) const {

@@ -1,19 +1,20 @@
 // The boxes of a register window, built from its table of fields.
 //
 // Refresh redraws a box only when its field's value differs from what the box
-// last showed, or when the user has touched the box since; with nothing
+// last showed, or when the user has changed the box since; with nothing
 // changed it costs one byte read and compare per box, which matters because
 // the run loop refreshes the visible windows many times per second.
 //
-// Commit writes back only the boxes the user changed since they were last
-// drawn, each change once, so a command given in the middle of a run never
-// writes stale values over a divider, a counter or a flag the machine has
-// moved on.
+// Commit writes back only the boxes the user changed since the last refresh,
+// each change once (edit_tracker.h), so a command given in the middle of a run
+// never writes stale values over a divider, a counter or a flag the machine
+// has moved on.
 #pragma once
 
 #include <span>
 #include <vector>
 
+#include "ui/edit_tracker.h"
 #include "ui/register_field.h"
 
 class QLineEdit;
@@ -46,7 +47,6 @@ class RegisterView {
     QWidget* widget;               // QLineEdit, QCheckBox or QSlider
     QLineEdit* readout = nullptr;  // the value beside a track bar
     int drawn = kNotDrawn;         // the field's value the box shows
-    bool touched = false;          // the user changed the box since it was drawn
   };
 
   void Build(QWidget& window, std::span<const RegisterField> fields);
@@ -57,6 +57,7 @@ class RegisterView {
 
   StateBlock& state_;
   Access access_;
+  EditTracker edits_;
   std::vector<Box> boxes_;
 };
 
