@@ -70,7 +70,7 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
        "Step &Over\tF8", "-", "Real &Time", "Log Active"},
       {"&CPU (off)", "&Display", "-", "&Memory RAM/ROM/SFR (off)", "&EEPROM (off)", "-",
        "Clock &Timer", "&Stopwatch", "&Ports", "&Buzzer", "SVD", "&USB Comm", "-", "S&ystem (off)",
-       "Current &Wristapp (off)", "&Report (off)"},
+       "Current &Wristapp", "&Report"},
       {"Get ROM", "Get State"},
       {"&About..."},
   };
@@ -96,8 +96,8 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
        "Show the RAM/ROM/SFR window (off)", "Show the Eeprom window (off)",
        "Show the Clock/Timer window", "Show the Stopwatch window", "Show the USB window",
        "Show Supply Voltage Detection window", "Show the buzzer window", "-",
-       "Show the system window (off)", "Show the current wristapp window (off)",
-       "Show the report window (off)"},
+       "Show the system window (off)", "Show the current wristapp window",
+       "Show the report window"},
   };
   const char* const rows[] = {"ToolBarRow1", "ToolBarRow2"};
   for (int r = 0; r < 2; ++r) {
