@@ -12,11 +12,6 @@ namespace orvane {
 RunControl::RunControl(Machine& machine, RunHost& host, Messages& messages)
     : machine_(machine), host_(host), messages_(messages), history_(machine) {}
 
-void RunControl::SetBreakpointCheck(StopCheck check, void* context) {
-  breakpoint_check_ = check;
-  breakpoint_context_ = context;
-}
-
 void RunControl::SetWristappCheck(StopCheck check, void* context) {
   wristapp_check_ = check;
   wristapp_context_ = context;
@@ -64,7 +59,6 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   const bool real_time = real_time_;
   const bool log = log_active_;
   const bool until = mode == RunMode::kUntil;
-  const bool checks = breakpoint_check_ != nullptr || wristapp_check_ != nullptr;
   double run_start = s.time_ms;
   double last_refresh = s.time_ms;
   double last_time = s.time_ms;
@@ -110,11 +104,12 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
         }
         unchecked_ticks = TicksSurelyBelow(time_limit - s.time_ms, ticks_left);
       }
-      if (checks) {
-        // A stop asked for here takes effect after this pass's tick.
-        if (breakpoint_check_ && breakpoint_check_(breakpoint_context_)) running_ = false;
-        if (wristapp_check_ && wristapp_check_(wristapp_context_)) running_ = false;
-      }
+      // A stop asked for here takes effect after this pass's tick. Both checks
+      // are looked at anew at every tick: with no breakpoint and no monitor
+      // they cost one test each.
+      bool stop = breakpoints_.CheckBreakpoints(s.cpu.regs);
+      if (wristapp_check_ && wristapp_check_(wristapp_context_)) stop = true;
+      if (stop) running_ = false;
       if (log) history_.LogIfPcChanged();
       // Counted by the speed the tick ran at, read once at its start.
       if (machine_.SchedulerTick()) {
@@ -124,7 +119,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       }
       --ticks_left;
       if (++n >= kTicksPerPass) break;
-      if (checks && !running_) {
+      if (stop) {
         go = false;
         break;
       }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "machine/debug/breakpoints.h"
 #include "machine/step_history.h"
 
 namespace orvane {
@@ -31,8 +32,13 @@ class RunControl {
  public:
   RunControl(Machine& machine, RunHost& host, Messages& messages);
 
-  // The stop checks of the breakpoint list and the current-wristapp monitor.
-  void SetBreakpointCheck(StopCheck check, void* context);
+  // The breakpoint list, asked at every tick of every run (not by Clock
+  // Step). It is made with the run control, so a breakpoint added while a
+  // run is in progress takes part from the next tick.
+  BreakpointList& breakpoints() { return breakpoints_; }
+  const BreakpointList& breakpoints() const { return breakpoints_; }
+  // The current-wristapp monitor's stop check; looked at at every tick, so
+  // it too takes effect at the next tick of a run in progress.
   void SetWristappCheck(StopCheck check, void* context);
 
   // Bounds for scripted runs (the headless runner): the next runs end before
@@ -72,8 +78,7 @@ class RunControl {
   RunHost& host_;
   Messages& messages_;
   StepHistory history_;
-  StopCheck breakpoint_check_ = nullptr;
-  void* breakpoint_context_ = nullptr;
+  BreakpointList breakpoints_;
   StopCheck wristapp_check_ = nullptr;
   void* wristapp_context_ = nullptr;
 
