@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <string>
 
 #include "bench/bench_programs.h"
 #include "machine/run_control.h"
@@ -12,12 +13,33 @@
 namespace orvane::bench {
 namespace {
 
-void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log) {
+// Breakpoints that never fire on the mixed loop, which runs in ROM: each one's
+// first condition asks for PC in RAM, the others watch other registers.
+void AddBreakpoints(BreakpointList& list, int count, int conditions) {
+  constexpr const char* kRegisters[] = {"A", "HL", "SC", "IX", "B", "SP", "low(PC)", "BR"};
+  for (int i = 0; i < count; ++i) {
+    list.Add("bench " + std::to_string(i));
+    BreakCondition in_ram;  // PC in [F000..F7FF]
+    list.AddCondition(i, in_ram);
+    for (int k = 1; k < conditions; ++k) {
+      BreakCondition c;
+      FindConditionRegister(kRegisters[k], c.size, c.register_index);
+      c.mask = 0xFF;
+      c.low = static_cast<uint32_t>(i & 0x7F);
+      c.high = c.low + 0x10;
+      list.AddCondition(i, c);
+    }
+  }
+}
+
+void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log,
+                     int breakpoints = 0, int conditions = 0) {
   BenchMachine b(program);
   HeadlessRunHost host;
   RunControl run(*b.machine, host, b.messages);
   run.SetRealTime(false);
   run.SetLogActive(log);
+  AddBreakpoints(run.breakpoints(), breakpoints, conditions);
   const double slice_ms = 100;
   double emulated = 0;
   for (auto _ : st) {
@@ -38,6 +60,25 @@ BENCHMARK(BM_RunLowSpeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunHighSpeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLowSpeedLogged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunHighSpeedLogged)->Unit(benchmark::kMillisecond);
+
+// The run loop with breakpoints that never fire: none (the two above), one of
+// one condition, and 256 of 8 conditions each.
+void BM_RunLowSpeedOneBreakpoint(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoop, false, 1, 1);
+}
+void BM_RunHighSpeedOneBreakpoint(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, 1, 1);
+}
+void BM_RunLowSpeed256Breakpoints(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoop, false, kMaxBreakpoints, kMaxConditions);
+}
+void BM_RunHighSpeed256Breakpoints(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, kMaxBreakpoints, kMaxConditions);
+}
+BENCHMARK(BM_RunLowSpeedOneBreakpoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunHighSpeedOneBreakpoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunLowSpeed256Breakpoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunHighSpeed256Breakpoints)->Unit(benchmark::kMillisecond);
 
 double ProcessCpuSeconds() {
   rusage u{};

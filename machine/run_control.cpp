@@ -80,53 +80,84 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     ~Counts() { Flush(); }
   } counts{*this};
 
+  // Inside a pass the registers change only at a tick that completes an
+  // instruction or an interrupt entry; whatever else may change them or the
+  // breakpoint list (commands, a nested run) happens between passes. The
+  // breakpoint check changes nothing while both stay as they were, so it is
+  // asked only at the first tick of a pass and after such ticks, with the
+  // results of asking it at every tick.
+  bool registers_may_differ = true;
+
   int64_t unchecked_ticks = 0;
   int n = 1;
   bool go = running_;
-  while (go) {
-    // The ticks of one pass, up to the next refresh point.
+  // The ticks of one pass, up to the next refresh point; made for each
+  // combination of stop checks, so that a check not in use costs nothing.
+  auto pass = [&]<bool kWatchBreakpoints, bool kWatchWristapp>() {
     for (;;) {
       // Until: stop when PC reaches the address; while: when it leaves it.
       if ((s.cpu.regs.pc == stop_address) == until) {
         go = false;
-        break;
+        return;
       }
       if (--unchecked_ticks < 0) {
         // The limits are looked at only when they could have been reached.
         if (ticks_left <= 0) {
           go = false;
-          break;
+          return;
         }
         if (!(s.time_ms < time_limit)) {
           time_limit_reached_ = true;
           go = false;
-          break;
+          return;
         }
         unchecked_ticks = TicksSurelyBelow(time_limit - s.time_ms, ticks_left);
       }
-      // A stop asked for here takes effect after this pass's tick. Both checks
-      // are looked at anew at every tick: with no breakpoint and no monitor
-      // they cost one test each.
-      bool stop = breakpoints_.CheckBreakpoints(s.cpu.regs);
-      if (wristapp_check_ && wristapp_check_(wristapp_context_)) stop = true;
+      // A stop asked for here takes effect after this pass's tick.
+      bool stop = false;
+      if (kWatchBreakpoints && registers_may_differ) {
+        stop = breakpoints_.CheckBreakpoints(s.cpu.regs);
+      }
+      if (kWatchWristapp && wristapp_check_(wristapp_context_)) stop = true;
       if (stop) running_ = false;
       if (log) history_.LogIfPcChanged();
       // Counted by the speed the tick ran at, read once at its start.
-      if (machine_.SchedulerTick()) {
+      const int tick = machine_.SchedulerTick();
+      if (tick & Machine::kTickHighSpeed) {
         ++counts.high;
       } else {
         ++counts.low;
       }
+      if (kWatchBreakpoints) registers_may_differ = (tick & Machine::kTickCompletedCpu) != 0;
       --ticks_left;
-      if (++n >= kTicksPerPass) break;
+      if (++n >= kTicksPerPass) return;
       if (stop) {
         go = false;
-        break;
+        return;
       }
+    }
+  };
+
+  while (go) {
+    // Nothing inside a pass adds or removes a breakpoint or the monitor's
+    // check, so they are looked at once per pass: one added between passes
+    // takes part from the next tick.
+    const bool breakpoints = !breakpoints_.empty();
+    if (wristapp_check_ != nullptr) {
+      if (breakpoints) {
+        pass.template operator()<true, true>();
+      } else {
+        pass.template operator()<false, true>();
+      }
+    } else if (breakpoints) {
+      pass.template operator()<true, false>();
+    } else {
+      pass.template operator()<false, false>();
     }
     if (!go) break;
 
     n = 0;
+    registers_may_differ = true;
     counts.Flush();
     if (s.time_ms < last_time) {
       // A reset during the run set the emulated time back: refresh and pacing

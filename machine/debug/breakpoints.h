@@ -6,12 +6,14 @@
 //
 // The check is a pure function of the 20 register bytes (state block
 // 0x30-0x43) and of the list with each breakpoint's last state. Evaluated
-// again with the same registers and an unchanged list it changes nothing and
+// again while no condition's outcome can have changed, it changes nothing and
 // fires nothing, since every last state already equals the state it would
-// compute. So the list remembers the registers and its own generation at its
-// last evaluation and skips the work until either has changed: asking it at
-// every tick, or only where the registers can have changed, gives the same
-// stops, last states and satisfied fields.
+// compute. So each evaluation leaves behind the ranges the register bytes may
+// move in without changing any outcome (for a PC condition: the stretch of
+// addresses up to its bounds), and the check skips its work while the list is
+// unchanged and every byte stays in its range. Asking it at every tick, or
+// only where the registers can have changed, gives the same stops, last
+// states and satisfied fields.
 #pragma once
 
 #include <array>
@@ -43,8 +45,8 @@ const char* ConditionRegisterName(int size, int index);
 bool FindConditionRegister(std::string_view name, int& size, int& index);
 
 struct BreakCondition {
-  bool enabled = true;    // its check mark; a disabled condition takes no part
-  bool satisfied = false; // its value at the last evaluation
+  bool enabled = true;         // its check mark; a disabled condition takes no part
+  bool satisfied = false;      // its value at the last evaluation
   int32_t register_index = 5;  // with the defaults below: PC inside the watch's RAM
   int32_t size = kWordRegister;
   uint32_t mask = 0xFFFF;
@@ -54,10 +56,6 @@ struct BreakCondition {
 
 // True when the condition's size and index name a register of the tables.
 bool NamesARegister(const BreakCondition& condition);
-// The condition's register masked: a byte at 0x30 + index, or the
-// little-endian word at 0x30 + 2 * index. A condition that names no register
-// reads nothing and gives 0.
-uint32_t MaskedRegisterValue(const BreakCondition& condition, const RegisterFile& regs);
 
 struct TBreakpoint {
   bool enabled = true;      // its check mark; a disabled one is evaluated but never fires
@@ -65,7 +63,7 @@ struct TBreakpoint {
   std::string name;
   std::array<BreakCondition, kMaxConditions> conditions{};
   int32_t condition_count = 0;  // the first ones are in use, in list order
-  bool fired = false;           // it fired at the latest evaluation
+  bool fired = false;           // it fired at the latest check that answered yes
 };
 
 class BreakpointList {
@@ -97,14 +95,10 @@ class BreakpointList {
   // The breakpoint check: true when at least one enabled breakpoint's combined
   // condition is true now and was false at the previous evaluation. All
   // breakpoints are evaluated, also after one has fired. Allocates nothing;
-  // while the registers and the list are as they were at the last evaluation
-  // it costs one compare of the 20 register bytes.
+  // while no outcome can have changed it costs a few compares.
   bool CheckBreakpoints(const RegisterFile& regs) {
     if (count_ == 0) return false;
-    if (generation_ == evaluated_generation_ &&
-        std::memcmp(&regs, &evaluated_regs_, sizeof regs) == 0) {
-      return false;
-    }
+    if (generation_ == evaluated_generation_ && Quiet(regs)) return false;
     return Evaluate(regs);
   }
 
@@ -113,14 +107,69 @@ class BreakpointList {
   uint64_t stops() const { return stops_; }
 
  private:
+  // A condition made ready for the check: where its register lies in the
+  // register file (checked against the tables when it was made), and its
+  // range as low and width, so that one unsigned compare tests both bounds.
+  // The probes of all breakpoints stand in one array, in list order; a
+  // breakpoint with no conditions has one probe that is never satisfied.
+  struct Probe {
+    uint8_t offset;
+    uint8_t word;
+    uint8_t bit;    // the condition's bit in its breakpoint's masks
+    uint8_t last;   // the last probe of its breakpoint
+    uint8_t never;  // never satisfied (low above high, or beyond the register)
+    uint32_t mask, low, width;
+  };
+  // A breakpoint's conditions as bits, condition k at bit k.
+  struct Group {
+    uint8_t enabled_conditions;
+    uint8_t satisfied;  // as at the last evaluation, as in the records
+    bool last_state;
+    bool enabled;
+  };
+  // A register byte and the values, low to low + width, it may take without
+  // changing the outcome of any condition.
+  struct ByteRange {
+    uint8_t offset;
+    uint8_t low;
+    uint8_t width;
+  };
+  // Lists with more probes than this skip only while the registers are
+  // unchanged: their ranges would be narrow and cost more than they save.
+  static constexpr int kMostRangedProbes = 16;
+
+  bool Quiet(const RegisterFile& regs) const {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&regs);
+    if (ranged_) {
+      for (int i = 0; i < range_count_; ++i) {
+        const ByteRange& r = ranges_[i];
+        if (static_cast<uint8_t>(bytes[r.offset] - r.low) > r.width) return false;
+      }
+      return true;
+    }
+    return std::memcmp(&regs, &evaluated_regs_, sizeof regs) == 0;
+  }
   bool Evaluate(const RegisterFile& regs);
+  // The byte ranges around the registers just evaluated.
+  void FindRanges(const uint8_t* bytes);
   bool Valid(int index) const { return index >= 0 && index < count_; }
-  void Changed() { ++generation_; }
+  // After every change of the list: the probes and groups are made again
+  // from the records, here rather than in the check, which allocates nothing.
+  void Changed();
+  // The results of an evaluation that changed something go back into the
+  // records; the first breakpoint to fire in an evaluation clears the others'
+  // fired marks.
+  void Store(int index, const Group& group, bool fires, bool others_fired);
 
   std::vector<TBreakpoint> breakpoints_;
+  std::vector<Probe> probes_;
+  std::vector<Group> groups_;
   int count_ = 0;  // breakpoints_.size(), kept where the hot path reads it
   uint64_t generation_ = 1;
   uint64_t evaluated_generation_ = 0;
+  bool ranged_ = false;
+  int range_count_ = 0;
+  std::array<ByteRange, kRegisterFileSize> ranges_{};
   RegisterFile evaluated_regs_{};
   uint64_t stops_ = 0;
 };

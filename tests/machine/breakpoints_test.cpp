@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "machine/debug/breakpoint_text.h"
 #include "machine/run_control.h"
 #include "tests/support/fake_run_host.h"
@@ -35,12 +39,12 @@ TEST(BreakpointCheckTest, ConditionsReadTheirRegisterMaskedAndCompareUnsigned) {
     BreakCondition condition;
     bool satisfied;
   } cases[] = {
-      {Condition("SC", 0xFF, 0xC5, 0xC5), true},   // byte index 18 is SC
-      {Condition("SC", 0x0F, 0x05, 0x05), true},   // only the masked bits count
+      {Condition("SC", 0xFF, 0xC5, 0xC5), true},        // byte index 18 is SC
+      {Condition("SC", 0x0F, 0x05, 0x05), true},        // only the masked bits count
       {Condition("IP", 0xFFFF, 0x1234, 0x1234), true},  // word index 2: XP low, YP high
       {Condition("IP", 0xFFFF, 0x3412, 0x3412), false},
       {Condition("high(PC)", 0xFF, 0x80, 0x80), true},
-      {Condition("PC", 0xFFFF, 0x8000, 0xFFFF), true},   // unsigned: 0x8001 is not negative
+      {Condition("PC", 0xFFFF, 0x8000, 0xFFFF), true},  // unsigned: 0x8001 is not negative
       {Condition("A", 0xFF, 0x7F, 0x81), true},
       {Condition("A", 0xFF, 0x81, 0x7F), false},  // low above high is never satisfied
       {Condition("A", 0xFF, 0x100, 0x1FF), false},
@@ -134,7 +138,6 @@ TEST(BreakpointListTest, LimitsAndConditionsThatNameNoRegister) {
   EXPECT_FALSE(list.AddCondition(1, past));
   EXPECT_FALSE(list.EditCondition(0, 0, past));
   EXPECT_EQ(ConditionText(list[0].conditions[0]), "PC and FFFF in [F000..F7FF] ");
-  EXPECT_EQ(MaskedRegisterValue(past, RegisterFile{}), 0u);
   EXPECT_STREQ(ConditionRegisterName(kWordRegister, 7), "");
   EXPECT_STREQ(ConditionRegisterName(kByteRegister, -1), "");
   EXPECT_STREQ(ConditionRegisterName(3, 0), "");
@@ -240,40 +243,138 @@ TEST(BreakpointRunTest, ABreakpointAddedDuringARunStopsItAtItsEdge) {
   EXPECT_GT(r.t.state().time_ms, 50.0);
 }
 
-// The check skips its work while the registers and the list are unchanged;
-// a twin list forced to evaluate at every tick must agree with it at every
-// tick: the same answers, last states and satisfied fields.
-TEST(BreakpointRunTest, SkippingUnchangedRegistersGivesThePerTickResults) {
-  TestMachine t(kCallsIntoRam);
-  BreakpointList lists[2];
-  for (BreakpointList& list : lists) {
-    list.Add("ram");
-    list.AddCondition(0, BreakCondition{});
-    list.Add("odd A in ram");
-    list.AddCondition(1, Condition("A", 0x01, 1, 1));
-    list.AddCondition(1, Condition("high(PC)", 0xFF, 0xF1, 0xF1));
-    list.Add("flags");
-    list.AddCondition(2, Condition("SC", 0x01, 1, 1));  // Z
-    BreakCondition off = Condition("B", 0xFF, 0, 0);
-    off.enabled = false;
-    list.AddCondition(2, off);
+// A watch that calls a routine in RAM straddling the F1FF/F200 boundary,
+// whose two loops jump back across it, spins on B in ROM, and sleeps in HALT
+// until a 32 Hz interrupt counts IY.
+const char* const kSleepsAndCallsIntoRam =
+    ".org 0\n.dw start\n.org 0x1C\n.dw tick32\n.org 0x100\n"
+    "start:   LD SP, 0xF800\n"
+    "         LD BR, 0xFF\n"
+    "         LD [BR:0x20], 0x01\n"  // clock-timer priority 1
+    "         LD [BR:0x22], 0x08\n"  // enable FMT32
+    "         LD [BR:0x40], 0x01\n"  // TMRUN
+    "         AND SC, 0x3F\n"
+    "         LD HL, 0xF1FC\n"
+    "         LD IX, routine\n"
+    "         LD B, 10\n"
+    "copy:    LD A, [IX]\n"
+    "         LD [HL], A\n"
+    "         INC IX\n"
+    "         INC HL\n"
+    "         DJR NZ, copy\n"
+    "loop:    INC A\n"
+    "         LD B, 2\n"
+    "         CALL [in_ram]\n"
+    "         LD B, 5\n"
+    "spin:    DJR NZ, spin\n"
+    "         HALT\n"
+    "         JRS loop\n"
+    "tick32:  LD [BR:0x24], 0x08\n"
+    "         INC IY\n"
+    "         RETE\n"
+    "in_ram:  .dw 0xF1FC\n"
+    "routine:\n"
+    "outer:   NOP\n"  // F1FC
+    "         NOP\n"
+    "         NOP\n"            // F1FE
+    "         DJR NZ, outer\n"  // F1FF, back below
+    "inner:   NOP\n"            // F201, B now 0: 256 rounds
+    "         NOP\n"
+    "         DJR NZ, inner\n"  // F203, back from above
+    "         RET\n";
+
+// Conditions of every kind: PC ranges inside and across a row of 256, byte
+// and word registers, partial masks, disabled ones, an empty breakpoint.
+struct NamedConditions {
+  const char* name;
+  std::vector<BreakCondition> conditions;
+};
+
+std::vector<NamedConditions> MixedBreakpoints() {
+  BreakCondition off = Condition("SP", 0xFFFF, 0, 0);
+  off.enabled = false;
+  return {
+      {"ram", {BreakCondition{}}},
+      {"across a row, left from inside", {Condition("PC", 0xFFFF, 0xF1FE, 0xF201)}},
+      {"across a row, entered from above", {Condition("PC", 0xFFFF, 0xF1FE, 0xF202)}},
+      {"odd A in F1xx", {Condition("A", 0x01, 1, 1), Condition("high(PC)", 0xFF, 0xF1, 0xF1)}},
+      {"B masked", {Condition("B", 0x06, 2, 4)}},
+      {"IY and a disabled SP", {Condition("IY", 0xFFFF, 3, 5), off}},
+      {"PC row masked", {Condition("PC", 0xFF00, 0xF200, 0xF200)}},
+      {"empty", {}},
+  };
+}
+
+void AddBreakpoints(BreakpointList& list, const std::vector<NamedConditions>& breakpoints) {
+  for (const NamedConditions& b : breakpoints) {
+    list.Add(b.name);
+    for (const BreakCondition& c : b.conditions) list.AddCondition(list.size() - 1, c);
   }
-  int fired = 0;
-  for (int tick = 0; tick < 20000; ++tick) {
-    lists[1].SetEnabled(0, true);  // touched: its next check evaluates
-    const RegisterFile& regs = t.state().cpu.regs;
-    const bool skipping = lists[0].CheckBreakpoints(regs);
-    ASSERT_EQ(skipping, lists[1].CheckBreakpoints(regs)) << "tick " << tick;
-    fired += skipping;
-    for (int b = 0; b < lists[0].size(); ++b) {
-      ASSERT_EQ(lists[0][b].last_state, lists[1][b].last_state) << tick;
-      for (int k = 0; k < lists[0][b].condition_count; ++k) {
-        ASSERT_EQ(lists[0][b].conditions[k].satisfied, lists[1][b].conditions[k].satisfied);
+}
+
+// The check skips its work while no outcome can have changed, and the run
+// loop asks it only after ticks that can change the registers. A twin list
+// forced to evaluate at every tick, ticked by hand, must stop on the same
+// ticks with the same last states and satisfied fields: each breakpoint
+// alone and all together (skipped by register ranges), and three times over
+// (a long list, skipped on equal registers).
+TEST(BreakpointRunTest, SkippedChecksGiveThePerTickResults) {
+  const std::vector<NamedConditions> mixed = MixedBreakpoints();
+  std::vector<std::vector<NamedConditions>> lists;
+  for (const NamedConditions& b : mixed) lists.push_back({b});
+  lists.push_back(mixed);
+  lists.push_back(mixed);
+  for (int i = 0; i < 2; ++i) lists.back().insert(lists.back().end(), mixed.begin(), mixed.end());
+  for (const std::vector<NamedConditions>& breakpoints : lists) {
+    const std::string what =
+        breakpoints.size() == 1 ? breakpoints[0].name : std::to_string(breakpoints.size());
+    Rig r(kSleepsAndCallsIntoRam);
+    TestMachine reference(kSleepsAndCallsIntoRam);
+    BreakpointList forced;
+    AddBreakpoints(r.run.breakpoints(), breakpoints);
+    AddBreakpoints(forced, breakpoints);
+    const BreakpointList& list = r.run.breakpoints();
+    constexpr int64_t kTicks = 120000;
+    int64_t ref_ticks = 0;
+    int stops = 0;
+    for (;;) {
+      const int64_t done = r.run.low_speed_ticks() + r.run.high_speed_ticks();
+      if (done >= kTicks) break;
+      r.run.SetTickLimit(kTicks - done);
+      r.run.Run();
+      const int64_t at = r.run.low_speed_ticks() + r.run.high_speed_ticks();
+      // The reference up to the same tick: a stop is the tick after a yes.
+      int64_t ref_stop = -1;
+      while (ref_ticks < at) {
+        forced.SetEnabled(0, forced[0].enabled);  // touched: it evaluates
+        const bool fired = forced.CheckBreakpoints(reference.state().cpu.regs);
+        reference.machine().SchedulerTick();
+        ++ref_ticks;
+        if (fired) {
+          ref_stop = ref_ticks;
+          break;
+        }
+      }
+      ASSERT_EQ(ref_ticks, at) << what << ", stop " << stops;
+      if (at < kTicks) {
+        ASSERT_EQ(ref_stop, at);
+        ++stops;
+      }
+      ASSERT_EQ(std::memcmp(&r.t.state(), &reference.state(), sizeof(StateBlock)), 0);
+      for (int b = 0; b < list.size(); ++b) {
+        ASSERT_EQ(list[b].last_state, forced[b].last_state) << what << " " << b << " at " << at;
+        ASSERT_EQ(list[b].fired, forced[b].fired) << what << " " << b << " at " << at;
+        for (int k = 0; k < list[b].condition_count; ++k) {
+          ASSERT_EQ(list[b].conditions[k].satisfied, forced[b].conditions[k].satisfied)
+              << what << " " << b << "/" << k << " at " << at;
+        }
       }
     }
-    t.machine().SchedulerTick();
+    if (what != "empty") {
+      EXPECT_GT(stops, breakpoints.size() == 1 ? 0 : 20) << what;
+    }
+    EXPECT_EQ(list.stops(), forced.stops()) << what;
   }
-  EXPECT_GT(fired, 100);
 }
 
 }  // namespace
