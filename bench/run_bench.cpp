@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "bench/bench_programs.h"
@@ -41,15 +42,25 @@ void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log,
   run.SetLogActive(log);
   AddBreakpoints(run.breakpoints(), breakpoints, conditions);
   const double slice_ms = 100;
-  double emulated = 0;
+  double emulated_ms = 0;
+  double host_seconds = 0;
   for (auto _ : st) {
+    const auto host_start = std::chrono::steady_clock::now();
     double start = b.machine->state().time_ms;
     run.SetTimeLimit(start + slice_ms);
     run.RunUntil(RunMode::kUntil, kNoStopAddress);
-    emulated += b.machine->state().time_ms - start;
+    emulated_ms += b.machine->state().time_ms - start;
+    host_seconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - host_start).count();
   }
-  // Emulated milliseconds per host second, divided by 1000: times real time.
-  st.counters["x_real_time"] = benchmark::Counter(emulated / 1000.0, benchmark::Counter::kIsRate);
+  // Emulated seconds per host second, as a plain ratio: a counter for the
+  // JSON and CSV reports, and the same figure unabbreviated as the label,
+  // since the console writes counters of 1000 and more as "3.2k".
+  const double ratio = host_seconds > 0 ? emulated_ms / 1000.0 / host_seconds : 0;
+  st.counters["x_real_time"] = ratio;
+  char label[32];
+  std::snprintf(label, sizeof label, "%.0f x real time", ratio);
+  st.SetLabel(label);
 }
 
 void BM_RunLowSpeed(benchmark::State& st) { RunEmulatedTime(st, kMixedLoop, false); }
