@@ -18,6 +18,8 @@
 // the help text, its ranges and the list of looking options come from here.
 #include "app/cli_options.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -96,6 +98,10 @@ std::string ParsePress(const std::string& argument, CliRange range, CliAction& a
   }
   std::string error = ParseMilliseconds(time, range, action.ms);
   return error.empty() ? "" : "the time: " + error;
+}
+
+std::string ParseBreak(const std::string& argument, CliRange, CliAction& action) {
+  return ParseBreakSpec(argument, action.breakpoint);
 }
 
 constexpr CliOption kOptions[] = {
@@ -183,6 +189,19 @@ constexpr CliOption kOptions[] = {
      "print the limits check of the list as the manager's text area shows it: the six "
      "resource lines, the code, database and total sizes, and the RAM for the wristapps' "
      "data; a limit passed is an error"},
+    {"--break", "SPEC", CliAction::kBreak, CliRole::kSets, ParseBreak, kNoNumbers,
+     "add a breakpoint for the runs after it, as the Breakpoints window does: SPEC is "
+     "NAME:COND[,COND...] with up to 8 conditions, each [!]REG[&MASK]=LO[..HI] in "
+     "hexadecimal, REG one of A B L H XP YP low(IX) high(IX) low(IY) high(IY) low(PC) "
+     "high(PC) low(SP) high(SP) BR NB CB EP SC CC (a byte) or BA HL IP IX IY PC SP (a word), "
+     "MASK all ones of its size unless given, \"!\" for a condition added disabled. The "
+     "breakpoint stops a run when all its enabled conditions come to hold (not again while "
+     "they stay true); the run then prints \"break NAME at PC=XXXX\" and the next option "
+     "goes on (the exit status stays 0). The list holds 256 breakpoints"},
+    {"--breakpoints", nullptr, CliAction::kBreakpoints, CliRole::kLooks, nullptr, kNoNumbers,
+     "print the breakpoints in list order as the Breakpoints window shows them, each with "
+     "its check box ([x] or [ ]) and, indented below it, its conditions: a name or a "
+     "condition in square brackets held at the last check"},
 };
 
 const CliOption* FindOption(const std::string& name) {
@@ -297,6 +316,13 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       o.error = "unexpected argument '" + arg + "'";
       return o;
     }
+  }
+  const auto breaks = std::count_if(o.actions.begin(), o.actions.end(), [](const CliAction& a) {
+    return a.kind == CliAction::kBreak;
+  });
+  if (breaks > kMaxBreakpoints) {
+    o.error = "--break: the list holds at most " + std::to_string(kMaxBreakpoints) +
+              " breakpoints, and the line adds " + std::to_string(breaks);
   }
   return o;
 }

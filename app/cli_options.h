@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli_break_spec.h"
 #include "app/cli_numbers.h"
 #include "devices/display/buttons.h"
 
@@ -48,6 +49,8 @@ struct CliAction {
     kPeriodicTask,
     kLoadWristapps,
     kWristappLimits,
+    kBreak,
+    kBreakpoints,
   };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;
@@ -59,6 +62,7 @@ struct CliAction {
   int64_t address = 0;                     // --until-pc
   WatchButton button = kWatchButtonCount;  // --press
   int hour = 0, minute = 0, second = 0;    // --set-time
+  BreakSpec breakpoint;                    // --break
 };
 
 // Reads an option's argument into the action; returns "" or why the argument

@@ -15,6 +15,7 @@
 #include "devices/buzzer/sound_output.h"
 #include "devices/display/buttons.h"
 #include "link/watch_link.h"
+#include "machine/debug/breakpoint_text.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
@@ -125,7 +126,9 @@ class CliRunner {
       case CliAction::kRunMs:
         return RunBounded(RunMode::kUntil, kNoStopAddress, state().time_ms + a.ms, kNoTicks);
       case CliAction::kSteps:
-        for (int64_t i = 0; i < a.count; ++i) {
+        // A breakpoint ends the option, as it ends any run.
+        stopped_at_break_ = false;
+        for (int64_t i = 0; i < a.count && !stopped_at_break_; ++i) {
           int status = RunBounded(RunMode::kWhile, state().cpu.regs.pc, kNoTarget, kNoTicks);
           if (status != kCliOk) return status;
         }
@@ -178,6 +181,17 @@ class CliRunner {
         return ChoosePeriodicTask(a.file);
       case CliAction::kLoadWristapps:
         return wristapps_->InstallWristapps() ? kCliOk : kCliError;
+      case CliAction::kBreak: {
+        BreakpointList& list = run_->breakpoints();
+        list.Add(a.breakpoint.name);
+        for (const BreakCondition& c : a.breakpoint.conditions) {
+          list.AddCondition(list.size() - 1, c);
+        }
+        return kCliOk;
+      }
+      case CliAction::kBreakpoints:
+        PrintBreakpoints();
+        return kCliOk;
       case CliAction::kWristappLimits: {
         const int result = wristapps_->CheckWristappLimits();
         for (const std::string& line : wristapps_->text()) std::fprintf(out_, "%s\n", line.c_str());
@@ -300,7 +314,12 @@ class CliRunner {
       run_->SetTimeLimit(std::min({target_ms, limit_end, next_event, NextNoticeStepMs()}));
       run_->SetTickLimit(ticks_left);
       const uint64_t before = TicksRun();
+      const uint64_t breaks_before = run_->breakpoints().stops();
       run_->RunUntil(mode, stop_address);
+      if (run_->breakpoints().stops() != breaks_before) {
+        PrintBreakStop();
+        return messages_.error_shown() ? kCliError : kCliOk;
+      }
       // A step falls due only where the run was cut for it, at the first tick
       // at or past its time, even when the run's own end is there too.
       ApplyDueNoticeSteps();
@@ -315,6 +334,31 @@ class CliRunner {
 
   uint64_t TicksRun() const {
     return static_cast<uint64_t>(run_->high_speed_ticks()) + run_->low_speed_ticks();
+  }
+
+  // The breakpoints that fired at the check that ended the run, in list order.
+  void PrintBreakStop() {
+    stopped_at_break_ = true;
+    const BreakpointList& list = run_->breakpoints();
+    for (int i = 0; i < list.size(); ++i) {
+      if (list[i].fired) {
+        std::fprintf(out_, "break %s at PC=%04X\n", list[i].name.c_str(), state().cpu.regs.pc);
+      }
+    }
+  }
+
+  // The Breakpoints window's lines: each breakpoint with its check box, and
+  // its conditions below it.
+  void PrintBreakpoints() {
+    const BreakpointList& list = run_->breakpoints();
+    for (int i = 0; i < list.size(); ++i) {
+      const TBreakpoint& b = list[i];
+      std::fprintf(out_, "[%c] %s\n", b.enabled ? 'x' : ' ', BreakpointText(b).c_str());
+      for (int k = 0; k < b.condition_count; ++k) {
+        std::fprintf(out_, "      [%c] %s\n", b.conditions[k].enabled ? 'x' : ' ',
+                     ConditionText(b.conditions[k]).c_str());
+      }
+    }
   }
 
   void PrintRegisters() {
@@ -351,6 +395,7 @@ class CliRunner {
   std::unique_ptr<WristappManager> wristapps_;
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;  // where the current option's runs end at the latest
+  bool stopped_at_break_ = false;  // the last run ended at a breakpoint
 };
 
 }  // namespace
