@@ -217,6 +217,30 @@ bool BreakpointList::Evaluate(const RegisterFile& regs) {
   return any;
 }
 
+BreakHere ToggleBreakHere(BreakpointList& list, int address, const std::string& name) {
+  BreakCondition at;
+  at.register_index = 5;  // PC
+  at.size = kWordRegister;
+  at.mask = 0xFFFF;
+  at.low = at.high = static_cast<uint32_t>(address & 0xFFFF);
+  auto is_here = [&at](const TBreakpoint& b) {
+    const BreakCondition& c = b.conditions[0];
+    return b.condition_count == 1 && c.size == at.size && c.register_index == at.register_index &&
+           c.mask == at.mask && c.low == at.low && c.high == at.high;
+  };
+  bool removed = false;
+  for (int i = list.size() - 1; i >= 0; --i) {
+    if (is_here(list[i])) {
+      list.Remove(i);
+      removed = true;
+    }
+  }
+  if (removed) return BreakHere::kRemoved;
+  if (!list.Add(name)) return BreakHere::kListFull;
+  list.AddCondition(list.size() - 1, at);
+  return BreakHere::kAdded;
+}
+
 namespace {
 
 // The values of one register byte that keep every outcome seen so far.

@@ -174,4 +174,10 @@ class BreakpointList {
   uint64_t stops_ = 0;
 };
 
+// "Break here" on a line of the code list: removes the breakpoints whose one
+// condition is PC = address (mask FFFF), or, when there is none, adds one
+// named `name` with that condition.
+enum class BreakHere { kAdded, kRemoved, kListFull };
+BreakHere ToggleBreakHere(BreakpointList& list, int address, const std::string& name);
+
 }  // namespace orvane

@@ -143,6 +143,23 @@ TEST(BreakpointListTest, LimitsAndConditionsThatNameNoRegister) {
   EXPECT_STREQ(ConditionRegisterName(3, 0), "");
 }
 
+TEST(BreakpointListTest, BreakHereTogglesABreakpointOnTheAddress) {
+  BreakpointList list;
+  list.Add("PC range");
+  list.AddCondition(0, Condition("PC", 0xFFFF, 0x4E5, 0x4E6));  // not "here": a range
+  EXPECT_EQ(ToggleBreakHere(list, 0x4E5, "chrono_refresh"), BreakHere::kAdded);
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(list[1].name, "chrono_refresh");
+  EXPECT_EQ(ConditionText(list[1].conditions[0]), "PC and FFFF = 4E5 ");
+  EXPECT_TRUE(list[1].enabled);
+  EXPECT_EQ(ToggleBreakHere(list, 0x4E5, "04E5"), BreakHere::kRemoved);
+  ASSERT_EQ(list.size(), 1);
+  EXPECT_EQ(list[0].name, "PC range");
+  for (int i = 1; i < kMaxBreakpoints; ++i) list.Add("b");
+  EXPECT_EQ(ToggleBreakHere(list, 0x100, "0100"), BreakHere::kListFull);
+  EXPECT_EQ(list.size(), kMaxBreakpoints);
+}
+
 TEST(BreakpointTextTest, LinesAsTheWindowShowsThem) {
   BreakCondition c;  // the defaults of a new condition
   EXPECT_EQ(ConditionText(c), "PC and FFFF in [F000..F7FF] ");
