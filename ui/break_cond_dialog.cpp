@@ -107,7 +107,8 @@ bool TFBreakCond::ReadBoxes(BreakCondition& into) {
     QLineEdit* edit;
     const char* name;
     uint32_t& value;
-  } boxes[] = {{mask_, "Mask", into.mask}, {start_, "Start", into.low}, {finish_, "Finish", into.high}};
+  } boxes[] = {
+      {mask_, "Mask", into.mask}, {start_, "Start", into.low}, {finish_, "Finish", into.high}};
   for (Box& b : boxes) {
     const std::string text = b.edit->text().toStdString();
     if (!ParseTypedHex(text, b.value)) {

@@ -41,8 +41,8 @@ void ShowLine(QListWidgetItem* item, const std::string& text, bool ticked) {
 }  // namespace
 
 TFBreak::TFBreak(BreakpointList& breakpoints, Messages& messages, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       breakpoints_(breakpoints),
       messages_(messages) {
   setObjectName("TFBreak");

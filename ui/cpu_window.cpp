@@ -32,9 +32,9 @@ constexpr int kByteBoxWidth = 28;
 constexpr int kWordBoxWidth = 46;
 constexpr int kBoxHeight = 22;
 constexpr BoxPlace kBoxPlaces[] = {
-    {"EditB", 28, 20},   {"EditA", 56, 20},   {"EditH", 118, 20},  {"EditL", 146, 20},
-    {"EditIX", 28, 48},  {"EditIY", 118, 48}, {"EditPC", 28, 76},  {"EditSP", 118, 76},
-    {"EditYP", 28, 118}, {"EditXP", 56, 118}, {"EditNB", 118, 118}, {"EditCB", 168, 118},
+    {"EditB", 28, 20},   {"EditA", 56, 20},    {"EditH", 118, 20},   {"EditL", 146, 20},
+    {"EditIX", 28, 48},  {"EditIY", 118, 48},  {"EditPC", 28, 76},   {"EditSP", 118, 76},
+    {"EditYP", 28, 118}, {"EditXP", 56, 118},  {"EditNB", 118, 118}, {"EditCB", 168, 118},
     {"EditBR", 28, 146}, {"EditEP", 118, 146},
 };
 
@@ -43,9 +43,9 @@ struct Caption {
   int left, top;
 };
 constexpr Caption kCaptions[] = {
-    {"B", 38, 4},    {"A", 66, 4},    {"BA", 88, 24},  {"H", 128, 4},   {"L", 156, 4},
-    {"HL", 178, 24}, {"IX", 6, 52},   {"IY", 96, 52},  {"PC", 6, 80},   {"SP", 96, 80},
-    {"YP", 34, 102}, {"XP", 62, 102}, {"IP", 6, 122},  {"NB", 96, 122}, {"CB", 148, 122},
+    {"B", 38, 4},    {"A", 66, 4},    {"BA", 88, 24}, {"H", 128, 4},   {"L", 156, 4},
+    {"HL", 178, 24}, {"IX", 6, 52},   {"IY", 96, 52}, {"PC", 6, 80},   {"SP", 96, 80},
+    {"YP", 34, 102}, {"XP", 62, 102}, {"IP", 6, 122}, {"NB", 96, 122}, {"CB", 148, 122},
     {"BR", 6, 150},  {"EP", 96, 150},
 };
 
@@ -111,8 +111,8 @@ QString Hex(uint32_t value, int digits) { return QString::asprintf("%0*X", digit
 }  // namespace
 
 TFCPU::TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       machine_(machine),
       labels_(labels),
       breakpoints_(breakpoints),
