@@ -94,7 +94,7 @@ TEST(CpuWindowTest, AfterResetAndItsCaptionsAndBoxes) {
   for (int n = 0; n < 4; ++n) {
     QCheckBox* box = f.Child<QCheckBox>(cpu, QString("CB_CFlag%1").arg(n).toUtf8().constData());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text().toStdString(), "F" + std::to_string(n));
+    EXPECT_EQ(box->text(), QString("F%1").arg(n)) << n;
     EXPECT_FALSE(box->isChecked());
   }
   EXPECT_EQ(cpu.findChild<QGroupBox*>()->title().toStdString(), "Flags");
