@@ -65,7 +65,7 @@ TFBreak::TFBreak(BreakpointList& breakpoints, Messages& messages, QWidget* paren
   grid->addWidget(add_condition, 1, 3, Qt::AlignTop);
   grid->setColumnStretch(2, 1);
   grid->setRowStretch(1, 1);
-  resize(520, 220);
+  resize(640, 220);
 
   connect(add, &QPushButton::clicked, this, &TFBreak::AddBreakpoint);
   connect(add_condition, &QPushButton::clicked, this, &TFBreak::AddCondition);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -150,8 +151,8 @@ TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
   bytes << in.rdbuf();
   f.dir().Write("romdump.bin", bytes.str());
   f.dir().Write("Orvn.cfg",
-                "[Main]\nWidth=560\nHeight=120\n[CPU]\nTop=160\n[Break]\nVisible=1\nLeft=600\n"
-                "Top=160\n[Display]\nLeft=600\nTop=440\n");
+                "[Main]\nWidth=560\nHeight=120\n[CPU]\nTop=160\n[Break]\nVisible=1\nLeft=0\n"
+                "Top=570\n[Display]\nLeft=600\nTop=160\n");
   f.Build();
   std::ifstream labels(ORVANE_DEMO_LABELS);
   f.gui().labels().Read(labels);
@@ -175,6 +176,7 @@ TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
   list.AddCondition(1, BreakCondition{});
   f.gui().breakpoints().Refresh();
   f.main().DoCommand(Command::kRun);  // stops at the refresh
+  f.gui().breakpoints().findChild<QListWidget*>("LBBreak")->setCurrentRow(1);
   QTest::qWait(300);
   EXPECT_TRUE(Save(f.gui().cpu().grab().toImage(), "cpu_window.png"));
   EXPECT_TRUE(Save(f.gui().breakpoints().grab().toImage(), "break_window.png"));
