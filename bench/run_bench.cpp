@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "bench/bench_programs.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
+#include "wristapp/wristapp_monitor.h"
 
 namespace orvane::bench {
 namespace {
@@ -33,11 +35,26 @@ void AddBreakpoints(BreakpointList& list, int count, int conditions) {
   }
 }
 
+// The current-wristapp monitor in the run: not there, there with no box
+// ticked (as the program always has it), or with every box ticked (the loop
+// never reaches a handler, so nothing stops).
+enum class Monitor { kNone, kIdle, kTicked };
+
 void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log,
-                     int breakpoints = 0, int conditions = 0) {
+                     Monitor monitor = Monitor::kIdle, int breakpoints = 0, int conditions = 0) {
   BenchMachine b(program);
   HeadlessRunHost host;
   RunControl run(*b.machine, host, b.messages);
+  std::optional<CurrentWristappMonitor> wristapp;
+  if (monitor != Monitor::kNone) wristapp.emplace(*b.machine, run);
+  if (monitor == Monitor::kTicked) {
+    // The ACB table where the watch has it, in RAM.
+    b.machine->bus().rom()[0x34] = 0x33;
+    b.machine->bus().rom()[0x35] = 0xF1;
+    wristapp->SetStateStop(true);
+    wristapp->SetEventStop(true);
+    wristapp->SetBackgroundStop(true);
+  }
   run.SetRealTime(false);
   run.SetLogActive(log);
   AddBreakpoints(run.breakpoints(), breakpoints, conditions);
@@ -72,19 +89,30 @@ BENCHMARK(BM_RunHighSpeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLowSpeedLogged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunHighSpeedLogged)->Unit(benchmark::kMillisecond);
 
+// What the monitor's stop test costs the run loop: nothing measurable while
+// no box is ticked (against a run without the monitor), little with all three.
+void BM_RunLowSpeedNoMonitor(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoop, false, Monitor::kNone);
+}
+void BM_RunLowSpeedMonitorTicked(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoop, false, Monitor::kTicked);
+}
+BENCHMARK(BM_RunLowSpeedNoMonitor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunLowSpeedMonitorTicked)->Unit(benchmark::kMillisecond);
+
 // The run loop with breakpoints that never fire: none (the two above), one of
 // one condition, and 256 of 8 conditions each.
 void BM_RunLowSpeedOneBreakpoint(benchmark::State& st) {
-  RunEmulatedTime(st, kMixedLoop, false, 1, 1);
+  RunEmulatedTime(st, kMixedLoop, false, Monitor::kIdle, 1, 1);
 }
 void BM_RunHighSpeedOneBreakpoint(benchmark::State& st) {
-  RunEmulatedTime(st, kMixedLoopHighSpeed, false, 1, 1);
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, Monitor::kIdle, 1, 1);
 }
 void BM_RunLowSpeed256Breakpoints(benchmark::State& st) {
-  RunEmulatedTime(st, kMixedLoop, false, kMaxBreakpoints, kMaxConditions);
+  RunEmulatedTime(st, kMixedLoop, false, Monitor::kIdle, kMaxBreakpoints, kMaxConditions);
 }
 void BM_RunHighSpeed256Breakpoints(benchmark::State& st) {
-  RunEmulatedTime(st, kMixedLoopHighSpeed, false, kMaxBreakpoints, kMaxConditions);
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, Monitor::kIdle, kMaxBreakpoints, kMaxConditions);
 }
 BENCHMARK(BM_RunLowSpeedOneBreakpoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunHighSpeedOneBreakpoint)->Unit(benchmark::kMillisecond);

@@ -12,9 +12,10 @@ namespace orvane {
 RunControl::RunControl(Machine& machine, RunHost& host, Messages& messages)
     : machine_(machine), host_(host), messages_(messages), history_(machine) {}
 
-void RunControl::SetWristappCheck(StopCheck check, void* context) {
+void RunControl::SetWristappCheck(StopCheck check, void* context, const bool* armed) {
   wristapp_check_ = check;
   wristapp_context_ = context;
+  wristapp_armed_ = armed ? armed : &kAlwaysArmed;
 }
 
 void RunControl::ClearLimits() {
@@ -140,11 +141,13 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   };
 
   while (go) {
-    // Nothing inside a pass adds or removes a breakpoint or the monitor's
-    // check, so they are looked at once per pass: one added between passes
-    // takes part from the next tick.
+    // Nothing inside a pass adds or removes a breakpoint or changes the
+    // monitor's stops (their settings change while the window system works,
+    // between passes, or between runs), so they are looked at once per pass:
+    // one added between passes takes part from the next tick, and an idle
+    // monitor costs nothing per tick.
     const bool breakpoints = !breakpoints_.empty();
-    if (wristapp_check_ != nullptr) {
+    if (wristapp_check_ != nullptr && *wristapp_armed_) {
       if (breakpoints) {
         pass.template operator()<true, true>();
       } else {

@@ -37,9 +37,13 @@ class RunControl {
   // run is in progress takes part from the next tick.
   BreakpointList& breakpoints() { return breakpoints_; }
   const BreakpointList& breakpoints() const { return breakpoints_; }
-  // The current-wristapp monitor's stop check; looked at at every tick, so
-  // it too takes effect at the next tick of a run in progress.
-  void SetWristappCheck(StopCheck check, void* context);
+  // The current-wristapp monitor's stop check. armed, when given, is the
+  // monitor's own flag of whether any of its stops is on: while it is false
+  // the run loop does not call the check at all, so an idle monitor costs
+  // nothing per tick. The flag may change only between the run loop's passes
+  // (a setting changed while the window system works) or between runs; it is
+  // looked at at the start of every pass.
+  void SetWristappCheck(StopCheck check, void* context, const bool* armed = nullptr);
 
   // Bounds for scripted runs (the headless runner): the next runs end before
   // the first tick at or past the emulated time, or after that many ticks.
@@ -81,6 +85,8 @@ class RunControl {
   BreakpointList breakpoints_;
   StopCheck wristapp_check_ = nullptr;
   void* wristapp_context_ = nullptr;
+  const bool* wristapp_armed_ = &kAlwaysArmed;
+  static constexpr bool kAlwaysArmed = true;
 
   bool running_ = false;
   bool real_time_ = true;
