@@ -10,6 +10,8 @@
 #include "devices/usb/usb_window.h"
 #include "link/watch_link.h"
 #include "ui/about_box.h"
+#include "ui/break_window.h"
+#include "ui/cpu_window.h"
 #include "ui/disassembler_dialog.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
@@ -27,6 +29,9 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
     : machine_(messages, std::move(files)),
       main_(std::make_unique<TFMain>(machine_, messages, labels_, devices.clock)),
       display_(std::make_unique<TFDisplay>(machine_, main_.get())),
+      cpu_(std::make_unique<TFCPU>(machine_, labels_, main_->run_control().breakpoints(),
+                                   main_.get())),
+      break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(), messages, main_.get())),
       clock_timer_(std::make_unique<TFClockTimer>(machine_.state(), main_.get())),
       stopwatch_(std::make_unique<TFStopWatch>(machine_.state(), main_.get())),
       ports_(std::make_unique<TFPorts>(machine_.state(), main_.get())),
@@ -48,6 +53,14 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
           std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
+  main_->SetCpuWindow(*cpu_);
+  main_->RegisterSettings(kSectionCpu, cpu_->place());
+  main_->RegisterWindow(kWindowBreakpoints, *break_);
+  main_->RegisterSettings(kSectionBreak, break_->place());
+  // Break here shows in the Breakpoints window at once when it is open.
+  cpu_->SetBreakpointsChanged([this] {
+    if (break_->isVisible()) break_->Refresh();
+  });
   main_->RegisterWindow(kWindowClockTimer, *clock_timer_);
   main_->RegisterSettings(kSectionClockTimer, clock_timer_->place());
   main_->RegisterWindow(kWindowStopwatch, *stopwatch_);

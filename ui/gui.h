@@ -20,7 +20,9 @@ class Messages;
 class RealWatchMenu;
 class SoundOutput;
 class TFAbout;
+class TFBreak;
 class TFBuzzer;
+class TFCPU;
 class TFClockTimer;
 class TFCurrentWristapp;
 class TFDisassembler;
@@ -53,6 +55,8 @@ class Gui {
   Labels& labels() { return labels_; }
   TFMain& main() { return *main_; }
   TFDisplay& display() { return *display_; }
+  TFCPU& cpu() { return *cpu_; }
+  TFBreak& breakpoints() { return *break_; }
   TFClockTimer& clock_timer() { return *clock_timer_; }
   TFStopWatch& stopwatch() { return *stopwatch_; }
   TFPorts& ports() { return *ports_; }
@@ -80,6 +84,8 @@ class Gui {
   // parents them.
   std::unique_ptr<TFMain> main_;
   std::unique_ptr<TFDisplay> display_;
+  std::unique_ptr<TFCPU> cpu_;
+  std::unique_ptr<TFBreak> break_;
   std::unique_ptr<TFClockTimer> clock_timer_;
   std::unique_ptr<TFStopWatch> stopwatch_;
   std::unique_ptr<TFPorts> ports_;

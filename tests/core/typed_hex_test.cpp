@@ -11,12 +11,12 @@ TEST(TypedHexTest, HexadecimalDigitsWithoutAPrefix) {
     bool ok;
     uint32_t value;
   } cases[] = {
-      {"7F", true, 0x7F},          {"f000", true, 0xF000},
-      {" 12 ", true, 0x12},        {"FFFFFFFF", true, 0xFFFFFFFF},
-      {"000000001", true, 1},      {"100000000", false, 0},
-      {"", false, 0},              {"  ", false, 0},
-      {"12G", false, 0},           {"$12", false, 0},
-      {"0x12", false, 0},          {"-1", false, 0},
+      {"7F", true, 0x7F},     {"f000", true, 0xF000},
+      {" 12 ", true, 0x12},   {"FFFFFFFF", true, 0xFFFFFFFF},
+      {"000000001", true, 1}, {"100000000", false, 0},
+      {"", false, 0},         {"  ", false, 0},
+      {"12G", false, 0},      {"$12", false, 0},
+      {"0x12", false, 0},     {"-1", false, 0},
   };
   for (const Case& c : cases) {
     uint32_t value = 0xDEAD;
