@@ -1,6 +1,6 @@
-// Pictures of the main window and the watch display running the demo
-// firmware, taken on a real X server. They are written to the build
-// directory for a person to look at.
+// Pictures of the main window, the watch display and the device windows
+// running the demo firmware, taken on a real X server. They are written to
+// the build directory for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -19,7 +20,13 @@
 
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
+#include "devices/buzzer/buzzer_window.h"
+#include "devices/clock_timer/clock_timer_window.h"
 #include "devices/display/display_window.h"
+#include "devices/ports/ports_window.h"
+#include "devices/stopwatch/stopwatch_window.h"
+#include "devices/svd/svd_window.h"
+#include "devices/usb/usb_window.h"
 #include "machine/debug/breakpoints.h"
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
@@ -76,15 +83,20 @@ bool Save(const QImage& image, const char* name) {
   return ok;
 }
 
+// The demo firmware as the program directory's ROM, when it is built.
+bool UseDemo(GuiFixture& f) {
+  if (!std::filesystem::exists(ORVANE_DEMO_ROM)) return false;
+  std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  f.dir().Write("romdump.bin", bytes.str());
+  return true;
+}
+
 TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
   const bool demo = std::filesystem::exists(ORVANE_DEMO_ROM);
   GuiFixture f(demo ? testing::kIdleLoop : FacePattern());
-  if (demo) {
-    std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    f.dir().Write("romdump.bin", bytes.str());
-  }
+  if (demo) UseDemo(f);
   // Side by side.
   f.dir().Write("Orvn.cfg", "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n");
   f.Start();
@@ -112,6 +124,55 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
     for (int x = 0; x < 299; ++x) lit += display.pixelColor(x, y) == QColor(0, 0, 0);
   }
   EXPECT_GT(lit, 100);
+}
+
+TEST(ScreenshotTest, DeviceWindowsRunningTheDemo) {
+  GuiFixture f;
+  if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
+  // Each device window where it does not cover another one.
+  f.dir().Write("Orvn.cfg",
+                "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n"
+                "[CPU]\nVisible=0\n[ClockTimer]\nVisible=1\nLeft=580\nTop=30\n"
+                "[StopWatch]\nVisible=1\nLeft=620\nTop=200\n"
+                "[Ports]\nVisible=1\nLeft=410\nTop=240\n"
+                "[Buzzer]\nVisible=1\nLeft=620\nTop=420\n"
+                "[SVD]\nVisible=1\nLeft=0\nTop=500\n");
+  f.Start();
+  f.gui().about().hide();
+  f.gui().usb().move(410, 660);
+  f.main().DoCommand(Command::kOpenWindow, kWindowUsb);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().usb()));
+
+  // The chronograph running, the lamp on, a battery level: every window has
+  // something to show.
+  QTimer::singleShot(300, [&] { f.machine().ports().SetInputLine(kLineMode, 0); });
+  QTimer::singleShot(400, [&] { f.machine().ports().SetInputLine(kLineMode, 1); });
+  QTimer::singleShot(600, [&] { f.machine().ports().SetInputLine(kLineStart, 0); });
+  QTimer::singleShot(700, [&] { f.machine().ports().SetInputLine(kLineStart, 1); });
+  QTimer::singleShot(1500, [&] { f.machine().ports().SetInputLine(kLineLight, 0); });
+  QTimer::singleShot(2000, [&] { f.main().DoCommand(Command::kPause); });
+  QSlider* level = f.Child<QSlider>(f.gui().svd(), "TrackBarLevel");
+  for (int i = 0; i < 9; ++i) QTest::keyClick(level, Qt::Key_Right);  // committed by Run
+  f.main().DoCommand(Command::kRun);
+  QTest::qWait(300);
+
+  const struct {
+    QWidget* window;
+    const char* file;
+  } shots[] = {
+      {&f.gui().clock_timer(), "clock_timer_window.png"},
+      {&f.gui().stopwatch(), "stopwatch_window.png"},
+      {&f.gui().ports(), "ports_window.png"},
+      {&f.gui().buzzer(), "buzzer_window.png"},
+      {&f.gui().svd(), "svd_window.png"},
+      {&f.gui().usb(), "usb_window.png"},
+  };
+  for (const auto& shot : shots) {
+    EXPECT_TRUE(shot.window->isVisible()) << shot.file;
+    EXPECT_TRUE(Save(shot.window->grab().toImage(), shot.file));
+  }
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "device_screen.png"));
+  f.machine().ports().SetInputLine(kLineLight, 1);
 }
 
 // The manager with two wristapps and a task, and the notice after its Load.
