@@ -20,6 +20,10 @@ class Messages;
 class RealWatchMenu;
 class SoundOutput;
 class TFAbout;
+class TFBreak;
+class TFBuzzer;
+class TFCPU;
+class TFClockTimer;
 class TFCurrentWristapp;
 class TFDisassembler;
 class TFDisplay;
@@ -27,8 +31,12 @@ class TFEndLoading;
 class TFMain;
 class TFManageWristapp;
 class TFOptions;
+class TFPorts;
 class TFProgress;
 class TFReport;
+class TFStopWatch;
+class TFSvd;
+class TFUSB;
 class WatchLink;
 
 class Gui {
@@ -47,6 +55,14 @@ class Gui {
   Labels& labels() { return labels_; }
   TFMain& main() { return *main_; }
   TFDisplay& display() { return *display_; }
+  TFCPU& cpu() { return *cpu_; }
+  TFBreak& breakpoints() { return *break_; }
+  TFClockTimer& clock_timer() { return *clock_timer_; }
+  TFStopWatch& stopwatch() { return *stopwatch_; }
+  TFPorts& ports() { return *ports_; }
+  TFBuzzer& buzzer() { return *buzzer_; }
+  TFSvd& svd() { return *svd_; }
+  TFUSB& usb() { return *usb_; }
   TFAbout& about() { return *about_; }
   TFProgress& progress() { return *progress_; }
   TFOptions& options() { return *options_; }
@@ -68,6 +84,14 @@ class Gui {
   // parents them.
   std::unique_ptr<TFMain> main_;
   std::unique_ptr<TFDisplay> display_;
+  std::unique_ptr<TFCPU> cpu_;
+  std::unique_ptr<TFBreak> break_;
+  std::unique_ptr<TFClockTimer> clock_timer_;
+  std::unique_ptr<TFStopWatch> stopwatch_;
+  std::unique_ptr<TFPorts> ports_;
+  std::unique_ptr<TFBuzzer> buzzer_;
+  std::unique_ptr<TFSvd> svd_;
+  std::unique_ptr<TFUSB> usb_;
   std::unique_ptr<TFAbout> about_;
   std::unique_ptr<TFProgress> progress_;
   std::unique_ptr<TFOptions> options_;
