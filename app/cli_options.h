@@ -41,6 +41,12 @@ struct CliAction {
     kLcdText,
     kSetTime,
     kLimitMs,
+    kDump,
+    kEepromDump,
+    kClearAccess,
+    kSaveMemory,
+    kSaveEeprom,
+    kSystem,
   };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;
@@ -49,7 +55,9 @@ struct CliAction {
   int64_t count = 0;                       // ticks, steps, step-backs
   double ms = 0;                           // --run-ms, --limit-ms, the press time
   double hold_ms = kDefaultHoldMs;         // --press
-  int64_t address = 0;                     // --until-pc
+  int64_t address = 0;                     // --until-pc, --dump, the start of a save
+  int64_t end_address = 0;                 // the end of a save, included
+  int character_set = 2;                   // --dump: small dot matrix, big or segment
   WatchButton button = kWatchButtonCount;  // --press
   int hour = 0, minute = 0, second = 0;    // --set-time
 };
@@ -66,6 +74,8 @@ struct CliOption {
   CliParse parse;  // nullptr when the option takes no argument
   CliRange range;  // shown in the help when it is not empty
   const char* help;
+  // The argument is followed by a FILE (--save-memory START..END FILE).
+  bool file_follows = false;
 };
 
 struct CliOptions {
