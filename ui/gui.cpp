@@ -19,7 +19,7 @@ Gui::Gui(HostFiles files, Messages& messages)
           std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
       disassembler_(std::make_unique<TFDisassembler>(main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
-  main_->RegisterSettings(kSectionDisplay, *display_);
+  main_->RegisterSettings(kSectionDisplay, display_->place());
   main_->SetDialogs(*about_, *options_);
 }
 

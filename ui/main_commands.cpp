@@ -105,18 +105,25 @@ void TFMain::LoadStateAndRefresh(const std::string& file_name) {
   UpdateWindows();
 }
 
+// The dialogs start in the remembered folder, or the program's while none is;
+// the remembered folder changes only when a file is chosen, so a cancelled
+// dialog leaves DirSaveState and DirLoadState as they were.
 void TFMain::SaveStateCommand() {
   run_.Pause();
-  if (dir_save_state_.empty()) dir_save_state_ = program_dir();
-  const std::string file = ChooseStateFileToSave(this, dir_save_state_);
-  if (!file.empty()) machine_.SaveState(file);
+  std::string directory = dir_save_state_.empty() ? program_dir() : dir_save_state_;
+  const std::string file = ChooseStateFileToSave(this, directory);
+  if (file.empty()) return;
+  dir_save_state_ = directory;
+  machine_.SaveState(file);
 }
 
 void TFMain::LoadStateCommand() {
   run_.Pause();
-  if (dir_load_state_.empty()) dir_load_state_ = program_dir();
-  const std::string file = ChooseStateFileToLoad(this, dir_load_state_);
-  if (!file.empty()) LoadStateAndRefresh(file);
+  std::string directory = dir_load_state_.empty() ? program_dir() : dir_load_state_;
+  const std::string file = ChooseStateFileToLoad(this, directory);
+  if (file.empty()) return;
+  dir_load_state_ = directory;
+  LoadStateAndRefresh(file);
 }
 
 std::string TFMain::FastStateFile(int tag) const {

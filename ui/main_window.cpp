@@ -35,7 +35,7 @@ TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels)
       run_(machine, *this, messages) {
   setObjectName("TFMain");
   setWindowTitle(kApplicationTitle);
-  setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
+  place_.SetMinimumSize(QSize(kMainMinimumWidth, kMainMinimumHeight));
 
   if (!labels.LoadLabels()) messages_.Error("Could not open labels.cfg");
 
@@ -79,16 +79,31 @@ void TFMain::SetDialogs(TFAbout& about, TFOptions& options) {
   RegisterSettings(kSectionOptions, options);
 }
 
-void TFMain::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (started_) return;
+void TFMain::setVisible(bool visible) {
+  if (!visible || started_) {
+    QMainWindow::setVisible(visible);
+    return;
+  }
   started_ = true;
+  // The settings come before any window of the program is shown, this one
+  // included, so that each opens at its place in Orvn.cfg.
+  ReadConfig();
+  QMainWindow::setVisible(true);
   StartUp();
+}
+
+bool TFMain::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+    // The run loop waits for the dialog: the status bar says so at once, not
+    // when the run has ended.
+    blocked_by_modal_ = event->type() == QEvent::WindowBlocked;
+    UpdateStatusBar();
+  }
+  return QMainWindow::event(event);
 }
 
 void TFMain::StartUp() {
   try {
-    ReadConfig();
     machine_.ValidateInstructionTable();
     // The memory viewer would run this as it is set up; there is none yet.
     machine_.LoadRomImages();
@@ -130,13 +145,7 @@ void TFMain::WriteConfig() {
 }
 
 void TFMain::ReadSettings(const IniFile& ini) {
-  const int top = ini.ReadInteger(kMainSection, "Top", 0);
-  const int left = ini.ReadInteger(kMainSection, "Left", 0);
-  const int height = ini.ReadInteger(kMainSection, "Height", 200);
-  const int width = ini.ReadInteger(kMainSection, "Width", 200);
-  move(left, top);
-  // The minimum size raises what is too small.
-  resize(width, height);
+  place_.ReadSettings(ini);  // the minimum size raises what is too small
   dir_load_wristapp_ = ini.ReadString(kMainSection, "DirLoadWristApp", "");
   dir_watch_dump_ = ini.ReadString(kMainSection, "DirWatchDump", "");
   dir_periodic_tsk_ = ini.ReadString(kMainSection, "DirPeriodicTsk", "");
@@ -148,10 +157,7 @@ void TFMain::ReadSettings(const IniFile& ini) {
 }
 
 void TFMain::WriteSettings(IniFile& ini) const {
-  ini.WriteInteger(kMainSection, "Top", pos().y());
-  ini.WriteInteger(kMainSection, "Left", pos().x());
-  ini.WriteInteger(kMainSection, "Height", height());
-  ini.WriteInteger(kMainSection, "Width", width());
+  place_.WriteSettings(ini);
   ini.WriteString(kMainSection, "DirLoadWristApp", dir_load_wristapp_);
   ini.WriteString(kMainSection, "DirWatchDump", dir_watch_dump_);
   ini.WriteString(kMainSection, "DirPeriodicTsk", dir_periodic_tsk_);
@@ -167,7 +173,13 @@ void TFMain::UpdateWindows() {
   UpdateStatusBar();
 }
 
-void TFMain::UpdateStatusBar() { status_->Show(StatusPanelTexts(machine_, run_)); }
+void TFMain::UpdateStatusBar() {
+  std::array<std::string, kStatusPanelCount> texts = StatusPanelTexts(machine_, run_);
+  // The run flag stays set under a dialog that does not stop the run (Options,
+  // About), but the machine does not move until the dialog closes.
+  if (blocked_by_modal_) texts[0].clear();
+  status_->Show(texts);
+}
 
 void TFMain::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

@@ -16,6 +16,7 @@
 #include "ui/config_layout.h"
 #include "ui/main_menus.h"
 #include "ui/settings_section.h"
+#include "ui/window_place.h"
 #include "ui/window_registry.h"
 
 namespace orvane {
@@ -73,7 +74,9 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   bool started() const { return started_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  // The first show runs the start-up.
+  void setVisible(bool visible) override;
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -95,7 +98,10 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   TFOptions* options_ = nullptr;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;
+  WindowPlace place_{*this, kSectionMain};
   bool started_ = false;
+  // A modal dialog holds the program, and with it any run in progress.
+  bool blocked_by_modal_ = false;
 
   std::string dir_load_state_;
   std::string dir_save_state_;

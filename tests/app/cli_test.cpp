@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -237,6 +238,62 @@ TEST(CliTest, SystemPrintsTheGridAsSaveToDiskWritesIt) {
             "F012,Incremented,H,01\n"
             "F010,Read and written,D,0\n"
             "7F00,EEPROM byte,B,1111 1111\n");
+}
+
+// A ROM image larger than the 48 KB ROM, or empty, stops the program before
+// anything runs and says what is wrong with which file.
+TEST(CliTest, AnOversizedOrEmptyRomIsAnErrorThatSaysWhy) {
+  struct Case {
+    std::string bytes;
+    std::string problem;
+  } cases[] = {
+      {std::string(49153, '\0'), ": 49153 bytes, larger than the 49152 bytes allowed"},
+      {std::string(200000, '\x11'), ": 200000 bytes, larger than the 49152 bytes allowed"},
+      {"", ": the file is empty"},
+  };
+  for (const Case& c : cases) {
+    Cli cli;
+    cli.dir.Write("rom.bin", c.bytes);
+    EXPECT_EQ(cli.Run({"--run-ms", "1", "--save-state", "never.sta"}), kError);
+    EXPECT_EQ(cli.errors,
+              "orvane-cli: Could not read " + cli.dir.File("rom.bin") + c.problem + "\n");
+    EXPECT_EQ(cli.dir.Read("never.sta"), "");
+  }
+  Cli full;  // exactly the ROM's size
+  const std::string rom = full.dir.Read("rom.bin");
+  full.dir.Write("rom.bin", rom + std::string(49152 - rom.size(), '\xFF'));
+  EXPECT_EQ(full.Run({"--run-ms", "1"}), kOk) << full.errors;
+}
+
+// State files whose emulated time no run could get past are refused; from
+// the latest time that loads, runs by ticks, by time and to a limit all end.
+TEST(CliTest, StateTimesThatWouldHangARunAreRefused) {
+  Cli cli;
+  ASSERT_EQ(cli.Run({"--save-state", "reset.sta"}), kOk);
+  // The reset state with another emulated time, at low or high speed.
+  const auto write_state = [&cli](double time_ms, bool high_speed) {
+    StateBlock block = cli.SavedState("reset.sta");
+    block.time_ms = time_ms;
+    if (high_speed) block.sfr[0x02] |= 0x08;
+    cli.dir.Write("t.sta", std::string(reinterpret_cast<const char*>(&block), sizeof block));
+  };
+  for (double time_ms : {std::nan(""), double{INFINITY}, -1.0, 1e15}) {
+    write_state(time_ms, true);
+    EXPECT_EQ(cli.Run({"--load-state", "t.sta", "--run-ticks", "1000"}), kError) << time_ms;
+    EXPECT_EQ(cli.errors, "orvane-cli: Invalid state file: t.sta\n");
+  }
+  for (bool high_speed : {false, true}) {
+    write_state(1e12, high_speed);
+    EXPECT_EQ(cli.Run({"--load-state", "t.sta", "--run-ticks", "1000", "--save-state", "ticks.sta",
+                       "--run-ms", "1", "--limit-ms", "10", "--save-state", "ms.sta"}),
+              kOk)
+        << cli.errors;
+    const double after_ticks = cli.SavedState("ticks.sta").time_ms;
+    EXPECT_GT(after_ticks, 1e12);
+    EXPECT_GE(cli.SavedState("ms.sta").time_ms, after_ticks + 1);
+    EXPECT_LT(cli.SavedState("ms.sta").time_ms, after_ticks + 1 + 1 / 32.768);
+    EXPECT_EQ(cli.Run({"--load-state", "t.sta", "--limit-ms", "10", "--until-pc", "9999"}), kLimit);
+  }
 }
 
 TEST(CliTest, RunMsAndUntilPc) {

@@ -139,7 +139,9 @@ TEST(ConfigFileTest, WithoutAFileTheDefaultsHoldAndExitWritesEverySection) {
   EXPECT_TRUE(f.gui().display().isVisible());
   EXPECT_TRUE(f.main().menus().real_time->isChecked());
   EXPECT_FALSE(f.main().menus().log_active->isChecked());
-  EXPECT_EQ(f.main().size(), QSize(250, 200));  // 200 x 200 raised to the minimum width
+  // At the corner, 200 x 200 raised to the minimum width; the offscreen
+  // platform gives windows a frame, and the size is the frame's.
+  EXPECT_EQ(f.main().frameGeometry(), QRect(0, 0, 250, 200));
   f.main().close();
 
   IniFile ini;

@@ -17,6 +17,7 @@ void GuiFixture::Build() {
   HostFiles files;
   files.program_dir = dir_.path();
   gui_ = std::make_unique<Gui>(files, messages_);
+  gui_->machine().SetEepromSharingChecks(true);
 }
 
 void GuiFixture::Start() {

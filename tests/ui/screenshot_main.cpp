@@ -68,7 +68,7 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
     bytes << in.rdbuf();
     f.dir().Write("romdump.bin", bytes.str());
   }
-  // Side by side: there is no window manager to place them.
+  // Side by side.
   f.dir().Write("Orvn.cfg", "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n");
   f.Start();
   f.gui().about().hide();
@@ -83,6 +83,10 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
   EXPECT_TRUE(Save(f.main().grab().toImage(), "main_window.png"));
   EXPECT_TRUE(Save(display, "display_window.png"));
   EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "screen.png"));
+  // At its smallest the window cuts the status panels off at its edge.
+  f.main().resize(1, 1);
+  QTest::qWait(300);
+  EXPECT_TRUE(Save(f.main().grab().toImage(), "main_window_narrow.png"));
   EXPECT_FALSE(f.messages().errors.size() > 1) << f.messages().errors.back();  // labels.cfg only
 
   // Something of the face is lit.
