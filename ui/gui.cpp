@@ -6,6 +6,8 @@
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"
+#include "ui/system_window.h"
+#include "ui/viewer_window.h"
 
 namespace orvane {
 
@@ -17,9 +19,19 @@ Gui::Gui(HostFiles files, Messages& messages)
       progress_(std::make_unique<TFProgress>(main_.get())),
       options_(
           std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
-      disassembler_(std::make_unique<TFDisassembler>(main_.get())) {
+      disassembler_(std::make_unique<TFDisassembler>(main_.get())),
+      memory_(std::make_unique<TFMemory>(machine_, main_.get())),
+      eeprom_(std::make_unique<TFEeprom>(machine_, main_.get())),
+      system_(std::make_unique<TFSystem>(machine_, main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
+  main_->RegisterWindow(kWindowMemory, *memory_);
+  main_->RegisterSettings(kSectionMemory, *memory_);
+  main_->RegisterWindow(kWindowEeprom, *eeprom_);
+  main_->RegisterSettings(kSectionEeprom, *eeprom_);
+  main_->RegisterWindow(kWindowSystem, *system_);
+  main_->RegisterSettings(kSectionSystem, *system_);
+  main_->RegisterFileWatch(kWatchSystemConfig, *system_);
   main_->SetDialogs(*about_, *options_);
 }
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "machine/machine.h"
 #include "cpu/labels.h"
+#include "machine/machine.h"
 #include "platform/host_files.h"
 
 namespace orvane {
@@ -15,9 +15,12 @@ class Messages;
 class TFAbout;
 class TFDisassembler;
 class TFDisplay;
+class TFEeprom;
 class TFMain;
+class TFMemory;
 class TFOptions;
 class TFProgress;
+class TFSystem;
 
 class Gui {
  public:
@@ -37,6 +40,9 @@ class Gui {
   TFProgress& progress() { return *progress_; }
   TFOptions& options() { return *options_; }
   TFDisassembler& disassembler() { return *disassembler_; }
+  TFMemory& memory() { return *memory_; }
+  TFEeprom& eeprom() { return *eeprom_; }
+  TFSystem& system() { return *system_; }
 
  private:
   Machine machine_;
@@ -49,6 +55,9 @@ class Gui {
   std::unique_ptr<TFProgress> progress_;
   std::unique_ptr<TFOptions> options_;
   std::unique_ptr<TFDisassembler> disassembler_;
+  std::unique_ptr<TFMemory> memory_;
+  std::unique_ptr<TFEeprom> eeprom_;
+  std::unique_ptr<TFSystem> system_;
 };
 
 }  // namespace orvane

@@ -159,7 +159,11 @@ void TFMain::CheckChangedFiles() {
       machine_.rom_images().ReloadRom();
       Reset();
     }
-    // System_Read.cfg and the installed wristapp files come with their windows.
+    // Then System_Read.cfg and the installed wristapp files, each asked by
+    // the window that reads it.
+    for (FileWatch* watch : file_watches_) {
+      if (watch) watch->CheckChangedFile();
+    }
   } catch (const std::exception& error) {
     messages_.Error(error.what());
   }

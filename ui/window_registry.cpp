@@ -16,6 +16,11 @@ constexpr WindowId kCommitOrder[] = {
     kWindowCpu, kWindowClockTimer, kWindowMemory, kWindowStopwatch, kWindowSvd, kWindowUsb,
 };
 
+constexpr WindowId kStartUpOrder[] = {
+    kWindowMemory, kWindowEeprom,          kWindowBuzzer,
+    kWindowSystem, kWindowCurrentWristapp, kWindowManageWristapp,
+};
+
 constexpr WindowId kRaiseOrder[] = {
     kWindowMemory, kWindowBuzzer,         kWindowClockTimer, kWindowStopwatch,
     kWindowCpu,    kWindowEeprom,         kWindowPorts,      kWindowDisplay,
@@ -36,6 +41,12 @@ void WindowRegistry::RefreshVisible() const {
 void WindowRegistry::CommitVisible() const {
   for (WindowId id : kCommitOrder) {
     if (IsShown(windows_[id])) windows_[id]->Commit();
+  }
+}
+
+void WindowRegistry::StartUpAll() const {
+  for (WindowId id : kStartUpOrder) {
+    if (windows_[id]) windows_[id]->StartUp();
   }
 }
 

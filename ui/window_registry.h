@@ -40,6 +40,10 @@ class WindowRegistry {
   void RefreshVisible() const;
   // Commits the visible windows in the fan-out's order.
   void CommitVisible() const;
+  // The windows' own start-up steps, in the program's start-up order: the
+  // memory and EEPROM viewers, the buzzer's sound output, the system
+  // variables, the current-wristapp monitor, the wristapp manager.
+  void StartUpAll() const;
   // Brings the visible windows forward so that the last ones end on top.
   void RaiseVisible() const;
   // Hides every registered window (the program is closing).

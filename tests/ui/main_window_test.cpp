@@ -68,9 +68,9 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
       {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints... (off)", "-", "&Run\tF9", "Run to &Cursor\tF4",
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
        "Step &Over\tF8", "-", "Real &Time", "Log Active"},
-      {"&CPU (off)", "&Display", "-", "&Memory RAM/ROM/SFR (off)", "&EEPROM (off)", "-",
+      {"&CPU (off)", "&Display", "-", "&Memory RAM/ROM/SFR", "&EEPROM", "-",
        "Clock &Timer (off)", "&Stopwatch (off)", "&Ports (off)", "&Buzzer (off)", "SVD (off)",
-       "&USB Comm (off)", "-", "S&ystem (off)", "Current &Wristapp (off)", "&Report (off)"},
+       "&USB Comm (off)", "-", "S&ystem", "Current &Wristapp (off)", "&Report (off)"},
       {"Get ROM", "Get State"},
       {"&About..."},
   };
@@ -93,10 +93,10 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
        "Pause the emulator (Ctrl+C)", "-", "Single step (F7)", "Clock step (F6)",
        "Step backward (F5)", "Step over (F8)", "Show the breakpoint window (off)"},
       {"Show the CPU window (off)", "Show the ports window (off)", "-", "Show the watch screen",
-       "-", "Show the RAM/ROM/SFR window (off)", "Show the Eeprom window (off)",
+       "-", "Show the RAM/ROM/SFR window", "Show the Eeprom window",
        "Show the Clock/Timer window (off)", "Show the Stopwatch window (off)",
        "Show the USB window (off)", "Show Supply Voltage Detection window (off)",
-       "Show the buzzer window (off)", "-", "Show the system window (off)",
+       "Show the buzzer window (off)", "-", "Show the system window",
        "Show the current wristapp window (off)", "Show the report window (off)"},
   };
   const char* const rows[] = {"ToolBarRow1", "ToolBarRow2"};
