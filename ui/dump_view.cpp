@@ -48,8 +48,9 @@ QFont DumpFont() {
   return font;
 }
 
-DumpView::DumpView(QWidget* parent) : QFrame(parent), font_(DumpFont()) {
+DumpView::DumpView(QWidget* parent) : QFrame(parent) {
   setObjectName("LBDump");
+  setFont(DumpFont());
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setLineWidth(1);
   setAutoFillBackground(true);
@@ -68,9 +69,9 @@ void DumpView::SetLines(const std::array<std::string, kDumpLines>& lines) {
 void DumpView::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter painter(this);
-  painter.setFont(font_);
+  painter.setFont(font());
   painter.setBrush(Qt::NoBrush);
-  const int ascent = QFontMetrics(font_).ascent();
+  const int ascent = fontMetrics().ascent();
   const int first_top = contentsRect().top();
   for (int l = 0; l < kDumpLines; ++l) {
     const int top = first_top + l * kDumpLineHeight;

@@ -39,7 +39,6 @@ class DumpView : public QFrame {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QFont font_;
   std::array<std::string, kDumpLines> lines_;
   std::array<std::vector<ColouredRun>, kDumpLines> runs_;
 };

@@ -68,9 +68,9 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
       {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints... (off)", "-", "&Run\tF9", "Run to &Cursor\tF4",
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
        "Step &Over\tF8", "-", "Real &Time", "Log Active"},
-      {"&CPU (off)", "&Display", "-", "&Memory RAM/ROM/SFR", "&EEPROM", "-",
-       "Clock &Timer (off)", "&Stopwatch (off)", "&Ports (off)", "&Buzzer (off)", "SVD (off)",
-       "&USB Comm (off)", "-", "S&ystem", "Current &Wristapp (off)", "&Report (off)"},
+      {"&CPU (off)", "&Display", "-", "&Memory RAM/ROM/SFR", "&EEPROM", "-", "Clock &Timer (off)",
+       "&Stopwatch (off)", "&Ports (off)", "&Buzzer (off)", "SVD (off)", "&USB Comm (off)", "-",
+       "S&ystem", "Current &Wristapp (off)", "&Report (off)"},
       {"Get ROM", "Get State"},
       {"&About..."},
   };
