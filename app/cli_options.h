@@ -47,6 +47,13 @@ struct CliAction {
     kSaveMemory,
     kSaveEeprom,
     kSystem,
+    kSound,
+    kGetRom,
+    kGetState,
+    kAddWristapp,
+    kPeriodicTask,
+    kLoadWristapps,
+    kWristappLimits,
   };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;

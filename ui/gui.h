@@ -7,24 +7,35 @@
 
 #include "cpu/labels.h"
 #include "machine/machine.h"
+#include "platform/host_devices.h"
+#include "platform/file_system.h"
 #include "platform/host_files.h"
+#include "ui/qt_file_chooser.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
 class Messages;
+class RealWatchMenu;
+class SoundOutput;
 class TFAbout;
 class TFDisassembler;
 class TFDisplay;
 class TFEeprom;
+class TFEndLoading;
 class TFMain;
+class TFManageWristapp;
 class TFMemory;
 class TFOptions;
 class TFProgress;
 class TFSystem;
+class WatchLink;
 
 class Gui {
  public:
-  Gui(HostFiles files, Messages& messages);
+  // devices: the host's clock, sound output and HID devices, which the
+  // program's main gives and the tests fake.
+  Gui(HostFiles files, Messages& messages, HostDevices devices);
   ~Gui();
   Gui(const Gui&) = delete;
   Gui& operator=(const Gui&) = delete;
@@ -43,6 +54,12 @@ class Gui {
   TFMemory& memory() { return *memory_; }
   TFEeprom& eeprom() { return *eeprom_; }
   TFSystem& system() { return *system_; }
+  SoundOutput& sound() { return *sound_; }
+  WatchLink& watch_link() { return *link_; }
+  RealWatchMenu& real_watch() { return *real_watch_; }
+  WristappManager& wristapps() { return *wristapps_; }
+  TFManageWristapp& manage_wristapp() { return *manage_wristapp_; }
+  TFEndLoading& end_loading() { return *end_loading_; }
 
  private:
   Machine machine_;
@@ -58,6 +75,15 @@ class Gui {
   std::unique_ptr<TFMemory> memory_;
   std::unique_ptr<TFEeprom> eeprom_;
   std::unique_ptr<TFSystem> system_;
+  // Closed before the machine goes: the audio thread reads the buzzer's side.
+  std::unique_ptr<SoundOutput> sound_;
+  std::unique_ptr<WatchLink> link_;
+  std::unique_ptr<RealWatchMenu> real_watch_;
+  DiskFileSystem disk_;
+  QtFileChooser file_chooser_;
+  std::unique_ptr<WristappManager> wristapps_;
+  std::unique_ptr<TFManageWristapp> manage_wristapp_;
+  std::unique_ptr<TFEndLoading> end_loading_;
 };
 
 }  // namespace orvane

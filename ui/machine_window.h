@@ -14,8 +14,8 @@ class MachineWindow {
   virtual void Refresh() {}
   // Writes what the user typed back into the state block.
   virtual void Commit() {}
-  // The window's own step of the program's start-up, once the configuration
-  // has been read and the ROM loaded (window_registry.h gives the order).
+  // The window's own step of the program's start-up, at its place in the
+  // main window's start-up sequence.
   virtual void StartUp() {}
 };
 

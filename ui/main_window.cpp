@@ -4,35 +4,39 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStatusBar>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "cpu/labels.h"
+#include "devices/buzzer/sound_output.h"
 #include "machine/machine.h"
+#include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"
-#include "ui/ini_file.h"
 #include "ui/options_dialog.h"
+#include "ui/real_watch_menu.h"
 #include "ui/status_panels.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
 namespace {
 
 constexpr const char* kMainSection = "Main";
-// Pacing sleeps in short naps, so the wait never oversleeps by much.
-constexpr double kLongestNapMs = 1.0;
 
 }  // namespace
 
-TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels)
+TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& steady_clock)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                                Qt::CustomizeWindowHint),
       machine_(machine),
       messages_(messages),
+      real_clock_(steady_clock),
       run_(machine, *this, messages) {
+  real_clock_.FollowAudio(&machine_.buzzer().sound());
   setObjectName("TFMain");
   setWindowTitle(kApplicationTitle);
   place_.SetMinimumSize(QSize(kMainMinimumWidth, kMainMinimumHeight));
@@ -79,6 +83,16 @@ void TFMain::SetDialogs(TFAbout& about, TFOptions& options) {
   RegisterSettings(kSectionOptions, options);
 }
 
+void TFMain::SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch) {
+  sound_ = &sound;
+  real_watch_ = &real_watch;
+}
+
+void TFMain::SetWristappManager(WristappManager& manager) {
+  wristapps_ = &manager;
+  manager.SetRunControl(&run_);
+}
+
 void TFMain::setVisible(bool visible) {
   if (!visible || started_) {
     QMainWindow::setVisible(visible);
@@ -105,16 +119,21 @@ bool TFMain::event(QEvent* event) {
 void TFMain::StartUp() {
   try {
     machine_.ValidateInstructionTable();
-    // The memory bus start-up the memory viewer's set-up begins with; then
-    // the windows' own steps (the system variables read their file).
+    // The memory bus start-up the memory viewer's set-up begins with (the
+    // EEPROM viewer has nothing more to set up).
     machine_.LoadRomImages();
-    windows_.StartUpAll();
+    // "Could not open sound card" when there is none; the program runs on
+    // without sound.
+    if (sound_) sound_->OpenSound();
+    windows_.StartUp(kWindowSystem);  // reads System_Read.cfg
+    if (wristapps_) wristapps_->ClearWristappList();
     machine_.ResetMachine();
     if (options_ && options_->auto_load_enabled()) {
       // A file that cannot be opened leaves the freshly reset machine as it is.
       machine_.LoadState(options_->state_file());
     }
     UpdateWindows();
+    if (real_watch_) real_watch_->RefreshWatchDevice();
   } catch (const std::exception& error) {
     messages_.Error(error.what());
   }
@@ -210,17 +229,8 @@ void TFMain::ShowStatus() {
 
 void TFMain::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-double TFMain::RealTimeMs() {
-  using std::chrono::duration;
-  using std::chrono::steady_clock;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+double TFMain::RealTimeMs() { return real_clock_.NowMs(); }
 
-void TFMain::WaitForRealTime(double target_ms) {
-  for (double now = RealTimeMs(); now < target_ms; now = RealTimeMs()) {
-    const double nap = std::min(target_ms - now, kLongestNapMs);
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(nap));
-  }
-}
+void TFMain::WaitForRealTime(double target_ms) { real_clock_.WaitUntil(target_ms); }
 
 }  // namespace orvane

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "machine/real_clock.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
 #include "ui/commands.h"
@@ -25,9 +26,12 @@ namespace orvane {
 class Labels;
 class Machine;
 class Messages;
+class RealWatchMenu;
+class SoundOutput;
 class StatusPanels;
 class TFAbout;
 class TFOptions;
+class WristappManager;
 
 inline constexpr const char* kApplicationTitle = "Orvane";
 inline constexpr int kMainMinimumWidth = 250;
@@ -37,8 +41,9 @@ inline constexpr double kUnpacedRefreshMs = 20;
 
 class TFMain : public QMainWindow, public RunHost, public SettingsSection {
  public:
-  // Loads the labels (an error box when labels.cfg cannot be opened).
-  TFMain(Machine& machine, Messages& messages, Labels& labels);
+  // Loads the labels (an error box when labels.cfg cannot be opened). Pacing
+  // waits on the steady clock, or on the audio clock while sound is open.
+  TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& steady_clock);
   ~TFMain() override;
 
   RunControl& run_control() { return run_; }
@@ -52,6 +57,11 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   void SetDialogs(TFAbout& about, TFOptions& options);
   // A window that watches a file of its own joins the file-change watch.
   void RegisterFileWatch(FileWatchSlot slot, FileWatch& watch) { file_watches_[slot] = &watch; }
+  // The sound output opened at start-up, and the real watch's menu.
+  void SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch);
+  // The manager whose list the start-up clears and whose installed files the
+  // watch for changed files looks at; its reload prompts pause a run.
+  void SetWristappManager(WristappManager& manager);
 
   // Every menu item and tool button comes here.
   void DoCommand(Command command, WindowId window = kNoWindow);
@@ -102,6 +112,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
 
   Machine& machine_;
   Messages& messages_;
+  RealClock real_clock_;
   RunControl run_;
   WindowRegistry windows_;
   std::array<FileWatch*, kFileWatchCount> file_watches_{};
@@ -110,6 +121,9 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   std::array<SettingsSection*, kSettingsSlotCount> sections_{};
   TFAbout* about_ = nullptr;
   TFOptions* options_ = nullptr;
+  SoundOutput* sound_ = nullptr;
+  RealWatchMenu* real_watch_ = nullptr;
+  WristappManager* wristapps_ = nullptr;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;
   WindowPlace place_{*this, kSectionMain};

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/watch_time.h"
-#include "ui/ini_file.h"
+#include "platform/ini_file.h"
 #include "ui/state_dialogs.h"
 
 namespace orvane {

@@ -13,7 +13,7 @@
 #include "machine/machine.h"
 #include "platform/file_save.h"
 #include "platform/messages.h"
-#include "ui/ini_file.h"
+#include "platform/ini_file.h"
 
 namespace orvane {
 

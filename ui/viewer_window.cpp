@@ -17,7 +17,7 @@
 #include "platform/file_save.h"
 #include "platform/messages.h"
 #include "ui/dump_view.h"
-#include "ui/ini_file.h"
+#include "platform/ini_file.h"
 
 namespace orvane {
 

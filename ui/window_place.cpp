@@ -5,8 +5,8 @@
 #include <QWindow>
 #include <cstring>
 
+#include "platform/ini_file.h"
 #include "ui/frame_extents.h"
-#include "ui/ini_file.h"
 
 namespace orvane {
 

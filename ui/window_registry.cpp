@@ -16,11 +16,6 @@ constexpr WindowId kCommitOrder[] = {
     kWindowCpu, kWindowClockTimer, kWindowMemory, kWindowStopwatch, kWindowSvd, kWindowUsb,
 };
 
-constexpr WindowId kStartUpOrder[] = {
-    kWindowMemory, kWindowEeprom,          kWindowBuzzer,
-    kWindowSystem, kWindowCurrentWristapp, kWindowManageWristapp,
-};
-
 constexpr WindowId kRaiseOrder[] = {
     kWindowMemory, kWindowBuzzer,         kWindowClockTimer, kWindowStopwatch,
     kWindowCpu,    kWindowEeprom,         kWindowPorts,      kWindowDisplay,
@@ -44,10 +39,8 @@ void WindowRegistry::CommitVisible() const {
   }
 }
 
-void WindowRegistry::StartUpAll() const {
-  for (WindowId id : kStartUpOrder) {
-    if (windows_[id]) windows_[id]->StartUp();
-  }
+void WindowRegistry::StartUp(WindowId id) const {
+  if (MachineWindow* window = Find(id)) window->StartUp();
 }
 
 void WindowRegistry::RaiseVisible() const {

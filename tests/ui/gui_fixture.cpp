@@ -11,6 +11,7 @@ GuiFixture::GuiFixture(const std::string& source) {
   dir_.Write("romdump.bin", std::string(program_.image.begin(), program_.image.end()));
   // The System window reads it at start-up and says so when it is missing.
   dir_.Write(kSystemConfigFileName, "; no variables\n");
+  watch_.Unplug();
 }
 
 GuiFixture::~GuiFixture() = default;
@@ -19,7 +20,7 @@ void GuiFixture::Build() {
   if (gui_) return;
   HostFiles files;
   files.program_dir = dir_.path();
-  gui_ = std::make_unique<Gui>(files, messages_);
+  gui_ = std::make_unique<Gui>(files, messages_, HostDevices{clock_, audio_, watch_});
   gui_->machine().SetEepromSharingChecks(true);
 }
 

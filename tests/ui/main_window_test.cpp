@@ -63,7 +63,7 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
   EXPECT_EQ(tops,
             (std::vector<std::string>{"&File", "&Debug", "&Window", "&Real Watch (off)", "&Help"}));
   const std::vector<std::vector<std::string>> expected = {
-      {"Load wristapps... (off)", "-", "Load s&tate...\tCtrl+O", "&Save state...\tCtrl+S", "-",
+      {"Load wristapps...", "-", "Load s&tate...\tCtrl+O", "&Save state...\tCtrl+S", "-",
        "&Options", "-", "E&xit"},
       {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints... (off)", "-", "&Run\tF9", "Run to &Cursor\tF4",
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
@@ -89,7 +89,7 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
       "LEFT CLICK    : Load the saved watch state from disk";
   const std::vector<std::vector<std::string>> expected = {
       {"Load a watch state from disk (Ctrl+O)", "Save the current watch state to disk (Ctrl+S)",
-       "-", fast, fast, fast, "-", "Load wristapps from disk (off)", "-", "Run emulator (F9)",
+       "-", fast, fast, fast, "-", "Load wristapps from disk", "-", "Run emulator (F9)",
        "Pause the emulator (Ctrl+C)", "-", "Single step (F7)", "Clock step (F6)",
        "Step backward (F5)", "Step over (F8)", "Show the breakpoint window (off)"},
       {"Show the CPU window (off)", "Show the ports window (off)", "-", "Show the watch screen",
@@ -306,7 +306,10 @@ TEST(MainWindowTest, ARomArgumentThatIsEmptyOrTooLargeShowsWhy) {
     files.program_dir = dir.path();
     files.has_rom_argument = true;
     files.rom_argument = dir.File("bad.bin");
-    Gui gui(files, messages);
+    SteadyClock clock;
+    FakeAudioOut audio;
+    NoHidService hid;
+    Gui gui(files, messages, HostDevices{clock, audio, hid});
     gui.Show();
     const std::string text = "Could not read " + dir.File("bad.bin") + c.problem;
     EXPECT_NE(std::find(messages.errors.begin(), messages.errors.end(), text),

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -16,11 +17,14 @@
 #include "devices/display/buttons.h"
 #include "devices/display/display_window.h"
 #include "machine/machine.h"
+#include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/system_window.h"
 #include "ui/viewer_window.h"
+#include "wristapp/end_loading_window.h"
+#include "wristapp/manage_wristapp_window.h"
 
 namespace orvane {
 namespace {
@@ -162,6 +166,40 @@ TEST(ScreenshotTest, ViewersAndSystemWindowRunningTheDemo) {
   for (const std::string& error : f.messages().errors) {
     EXPECT_EQ(error, "Could not open labels.cfg");  // as it may be, in the current directory
   }
+}
+
+// The manager with two wristapps and a task, and the notice after its Load.
+TEST(ScreenshotTest, WristappManagerAndTheLoadedNotice) {
+  GuiFixture f;
+  f.dir().Write("Orvn.cfg", "[ManageWristapp]\nLeft=20\nTop=20\n");
+  f.Start();
+  f.gui().about().hide();
+  for (const auto& app : {testing::App("Hello world").Code(0x300).Database(0x40).Asd(0x20),
+                          testing::App("Countdown").Code(0x180).Asd(0x10)}) {
+    for (const auto& file : testing::AppFiles(app)) f.dir().Write(file.name, file.bytes);
+    f.gui().wristapps().AddWristappFile(f.dir().File(app.name + ".app"));
+  }
+  for (const auto& file : testing::TaskFiles("Hourly beep", 0x60)) {
+    f.dir().Write(file.name, file.bytes);
+  }
+  f.gui().wristapps().ChoosePeriodicTaskFile(f.dir().File("Hourly beep.tsk"));
+  f.gui().wristapps().CheckWristappLimits();
+
+  TFManageWristapp& manager = f.gui().manage_wristapp();
+  manager.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+  QTest::qWait(200);
+  EXPECT_TRUE(Save(manager.grab().toImage(), "wristapp_manager.png"));
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                   "wristapp_manager_screen.png"));
+
+  QTest::mouseClick(f.Child<QPushButton>(manager, "BtLoad"), Qt::LeftButton);
+  TFEndLoading& notice = f.gui().end_loading();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
+  QTest::qWait(200);
+  EXPECT_TRUE(Save(notice.grab().toImage(), "end_loading.png"));
+  EXPECT_TRUE(
+      Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "end_loading_screen.png"));
 }
 
 }  // namespace

@@ -292,14 +292,12 @@ TEST(ViewerWindowTest, BookmarksAreKeptInOrvnCfg) {
   EXPECT_NE(cfg.find("Bookmark1=192\n"), std::string::npos) << cfg;
 
   // The next start shows the bookmark, and it leads to its page.
-  HostFiles files;
-  files.program_dir = f.dir().path();
-  RecordingMessages messages;
-  Gui again(files, messages);
-  again.Show();
-  ViewerWindow& memory = again.memory();
+  GuiFixture again;
+  again.dir().Write("Orvn.cfg", cfg);
+  again.Start();
+  ViewerWindow& memory = again.gui().memory();
   EXPECT_TRUE(memory.isVisible());
-  QPushButton* kept = memory.findChild<QPushButton*>("PBBook1");
+  QPushButton* kept = again.Child<QPushButton>(memory, "PBBook1");
   EXPECT_EQ(kept->text(), "F000-F0FF");
   QTest::mouseClick(kept, Qt::LeftButton);
   EXPECT_EQ(memory.PageBase(), 0xF000);

@@ -17,11 +17,12 @@
 #endif
 
 #include "devices/display/display_window.h"
+#include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
-#include "ui/ini_file.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
+#include "wristapp/manage_wristapp_window.h"
 
 namespace orvane {
 namespace {
@@ -184,6 +185,38 @@ TEST(WindowPlacesTest, TheOptionsDialogOpensWhereItWasLeft) {
     IniFile ini;
     ini.Parse(config);
     EXPECT_EQ(Place(ini, "Options", {1, 1}).topLeft(), corner);
+  }
+}
+
+TEST(WindowPlacesTest, TheWristappManagerOpensWhereAndAsLargeAsItWasLeft) {
+  std::string config = "[ManageWristapp]\nTop=120\nLeft=140\nWidth=640\nHeight=420\n";
+  QRect frame(140, 120, 640, 420);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    GuiFixture f;
+    f.dir().Write("Orvn.cfg", config);
+    ASSERT_NO_FATAL_FAILURE(StartShown(f));
+    TFManageWristapp& manager = f.gui().manage_wristapp();
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&manager));
+      EXPECT_TRUE(Settles(manager, frame));
+      if (start == 0) {
+        frame = QRect(180, 100, 700, 450);
+        manager.move(frame.topLeft());
+        manager.resize(frame.size().shrunkBy(FrameOf(manager)));
+        EXPECT_TRUE(Settles(manager, frame));
+      }
+      inspected = true;
+      manager.reject();
+    });
+    f.main().DoCommand(Command::kLoadWristapps);
+    EXPECT_TRUE(inspected);
+    f.main().close();
+    config = f.dir().Read("Orvn.cfg");
+    IniFile ini;
+    ini.Parse(config);
+    EXPECT_EQ(Place(ini, "ManageWristapp", {}), frame);
   }
 }
 
