@@ -12,8 +12,8 @@
 
 #include "machine/machine.h"
 #include "platform/file_save.h"
-#include "platform/messages.h"
 #include "platform/ini_file.h"
+#include "platform/messages.h"
 
 namespace orvane {
 

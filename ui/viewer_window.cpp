@@ -15,9 +15,9 @@
 #include "devices/fonts/number_text.h"
 #include "machine/machine.h"
 #include "platform/file_save.h"
+#include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "ui/dump_view.h"
-#include "platform/ini_file.h"
 
 namespace orvane {
 
