@@ -133,6 +133,9 @@ TEST(ScreenshotTest, ViewersAndSystemWindowRunningTheDemo) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().system()));
   QTest::mouseClick(f.gui().memory().findChild<QWidget*>("PBBook1"), Qt::LeftButton);
   QTest::mouseClick(f.gui().eeprom().findChild<QWidget*>("PBBook1"), Qt::LeftButton);
+  // The last line of the RAM page holds the small dot-matrix set's last
+  // codes: the accented letters and signs, and the glyphs without a character.
+  for (int i = 0; i < 16; ++i) f.machine().state().ram[0xF0 + i] = static_cast<uint8_t>(70 + i);
 
   // MODE, START and START again: the chronograph runs and its stopped time
   // goes to the EEPROM.
