@@ -123,7 +123,8 @@ ViewerWindow::ViewerWindow(Machine& machine, Viewer viewer, SettingsSlot slot, c
   // below them the character sets, the bookmarks and the save group.
   constexpr int kListWidth = 52;
   constexpr int kDumpLeft = 4 + kListWidth + 4;
-  constexpr int kDumpWidth = 2 * DumpView::kTextLeft + 70 * kDumpCellWidth;
+  constexpr int kDumpWidth =
+      2 * DumpView::kTextLeft + static_cast<int>(kDumpHeader.size()) * kDumpCellWidth;
   constexpr int kHeaderTop = 4;
   constexpr int kHeaderHeight = 15;
   constexpr int kDumpTop = kHeaderTop + kHeaderHeight;

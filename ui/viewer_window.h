@@ -2,7 +2,7 @@
 // coloured by how the CPU touched it) and the EEPROM viewer TFEeprom
 // ("EEPROM"). Both show one 256-byte page as a dump with a character column,
 // have four bookmark buttons and save a range of bytes to a file; they differ
-// only in what machine_inspect's Viewer gives them.
+// only in what their Viewer (machine/inspect/viewer_pages.h) gives them.
 #pragma once
 
 #include <QWidget>
