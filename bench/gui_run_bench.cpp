@@ -105,7 +105,9 @@ void RunWithWindows(benchmark::State& st, const char* orvn_cfg) {
   BenchGui b(orvn_cfg);
   TFMain& main = b.gui->main();
   RunControl& run = main.run_control();
-  const double slice_ms = 2000;
+  // Runs of some 35 ms of real time: a few refreshes during each, and the
+  // one after it.
+  const double slice_ms = 200000;
   double emulated_ms = 0;
   double host_seconds = 0;
   for (auto _ : st) {
