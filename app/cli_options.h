@@ -54,7 +54,13 @@ struct CliAction {
     kPeriodicTask,
     kLoadWristapps,
     kWristappLimits,
+    kWristappStop,
+    kWristappGrid,
+    kWristappReport,
+    kDisassemble,
   };
+  // --wristapp-stop: which box of the current-wristapp monitor it ticks.
+  enum WristappStop { kStopState, kStopEvent, kStopBackground, kStopOff };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;
   std::string text;                        // the option as written, with its argument, for messages
@@ -62,9 +68,11 @@ struct CliAction {
   int64_t count = 0;                       // ticks, steps, step-backs
   double ms = 0;                           // --run-ms, --limit-ms, the press time
   double hold_ms = kDefaultHoldMs;         // --press
-  int64_t address = 0;                     // --until-pc, --dump, the start of a save
-  int64_t end_address = 0;                 // the end of a save, included
+  int64_t address = 0;                     // --until-pc, --dump, the start of a range
+  int64_t end_address = 0;                 // the end of a range, included
   int character_set = 2;                   // --dump: small dot matrix, big or segment
+  WristappStop wristapp_stop = kStopOff;   // --wristapp-stop
+  int stop_value = 0;                      // its state number or event code
   WatchButton button = kWatchButtonCount;  // --press
   int hour = 0, minute = 0, second = 0;    // --set-time
 };

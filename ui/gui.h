@@ -15,10 +15,12 @@
 
 namespace orvane {
 
+class CurrentWristappMonitor;
 class Messages;
 class RealWatchMenu;
 class SoundOutput;
 class TFAbout;
+class TFCurrentWristapp;
 class TFDisassembler;
 class TFDisplay;
 class TFEeprom;
@@ -28,6 +30,7 @@ class TFManageWristapp;
 class TFMemory;
 class TFOptions;
 class TFProgress;
+class TFReport;
 class TFSystem;
 class WatchLink;
 
@@ -60,6 +63,9 @@ class Gui {
   WristappManager& wristapps() { return *wristapps_; }
   TFManageWristapp& manage_wristapp() { return *manage_wristapp_; }
   TFEndLoading& end_loading() { return *end_loading_; }
+  CurrentWristappMonitor& monitor() { return *monitor_; }
+  TFCurrentWristapp& current_wristapp() { return *current_wristapp_; }
+  TFReport& report() { return *report_; }
 
  private:
   Machine machine_;
@@ -84,6 +90,11 @@ class Gui {
   std::unique_ptr<WristappManager> wristapps_;
   std::unique_ptr<TFManageWristapp> manage_wristapp_;
   std::unique_ptr<TFEndLoading> end_loading_;
+  // Its stop test is registered with the main window's run control, which
+  // it must not outlive.
+  std::unique_ptr<CurrentWristappMonitor> monitor_;
+  std::unique_ptr<TFCurrentWristapp> current_wristapp_;
+  std::unique_ptr<TFReport> report_;
 };
 
 }  // namespace orvane

@@ -70,7 +70,7 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
        "Step &Over\tF8", "-", "Real &Time", "Log Active"},
       {"&CPU (off)", "&Display", "-", "&Memory RAM/ROM/SFR", "&EEPROM", "-", "Clock &Timer (off)",
        "&Stopwatch (off)", "&Ports (off)", "&Buzzer (off)", "SVD (off)", "&USB Comm (off)", "-",
-       "S&ystem", "Current &Wristapp (off)", "&Report (off)"},
+       "S&ystem", "Current &Wristapp", "&Report"},
       {"Get ROM", "Get State"},
       {"&About..."},
   };
@@ -97,7 +97,7 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
        "Show the Clock/Timer window (off)", "Show the Stopwatch window (off)",
        "Show the USB window (off)", "Show Supply Voltage Detection window (off)",
        "Show the buzzer window (off)", "-", "Show the system window",
-       "Show the current wristapp window (off)", "Show the report window (off)"},
+       "Show the current wristapp window", "Show the report window"},
   };
   const char* const rows[] = {"ToolBarRow1", "ToolBarRow2"};
   for (int r = 0; r < 2; ++r) {
