@@ -4,6 +4,7 @@
 
 #include "core/bus.h"
 #include "core/state_block.h"
+#include "core/typed_hex.h"
 #include "devices/fonts/dump_colours.h"
 #include "devices/fonts/peek.h"
 #include "machine/machine.h"
@@ -43,30 +44,10 @@ bool Unreadable(int address) {
   return false;
 }
 
-// Hexadecimal digits of either case, as a box's text with "$" in front reads.
-bool ParseBoxHex(std::string_view text, uint32_t& value) {
-  if (text.empty() || text.size() > 8) return false;
-  uint32_t v = 0;
-  for (char c : text) {
-    int d;
-    if (c >= '0' && c <= '9') {
-      d = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      d = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      d = c - 'a' + 10;
-    } else {
-      return false;
-    }
-    v = v << 4 | static_cast<uint32_t>(d);
-  }
-  value = v;
-  return true;
-}
-
+// A box's text read as typed hexadecimal, kept to 16 bits.
 int BoxAddress(std::string_view text, int fallback) {
   uint32_t value = 0;
-  return ParseBoxHex(text, value) ? static_cast<int>(value & 0xFFFF) : fallback;
+  return ParseTypedHex(text, value) ? static_cast<int>(value & 0xFFFF) : fallback;
 }
 
 }  // namespace
