@@ -1,7 +1,13 @@
 #include "ui/gui.h"
 
+#include "devices/buzzer/buzzer_window.h"
 #include "devices/buzzer/sound_output.h"
+#include "devices/clock_timer/clock_timer_window.h"
 #include "devices/display/display_window.h"
+#include "devices/ports/ports_window.h"
+#include "devices/stopwatch/stopwatch_window.h"
+#include "devices/svd/svd_window.h"
+#include "devices/usb/usb_window.h"
 #include "link/watch_link.h"
 #include "ui/about_box.h"
 #include "ui/break_window.h"
@@ -28,6 +34,12 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       cpu_(std::make_unique<TFCPU>(machine_, labels_, main_->run_control().breakpoints(),
                                    main_.get())),
       break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(), messages, main_.get())),
+      clock_timer_(std::make_unique<TFClockTimer>(machine_.state(), main_.get())),
+      stopwatch_(std::make_unique<TFStopWatch>(machine_.state(), main_.get())),
+      ports_(std::make_unique<TFPorts>(machine_.state(), main_.get())),
+      buzzer_(std::make_unique<TFBuzzer>(machine_.state(), main_.get())),
+      svd_(std::make_unique<TFSvd>(machine_.state(), main_.get())),
+      usb_(std::make_unique<TFUSB>(machine_, main_.get())),
       about_(std::make_unique<TFAbout>(main_.get())),
       progress_(std::make_unique<TFProgress>(main_.get())),
       options_(
@@ -61,6 +73,17 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   cpu_->SetBreakpointsChanged([this] {
     if (break_->isVisible()) break_->Refresh();
   });
+  main_->RegisterWindow(kWindowClockTimer, *clock_timer_);
+  main_->RegisterSettings(kSectionClockTimer, clock_timer_->place());
+  main_->RegisterWindow(kWindowStopwatch, *stopwatch_);
+  main_->RegisterSettings(kSectionStopWatch, stopwatch_->place());
+  main_->RegisterWindow(kWindowPorts, *ports_);
+  main_->RegisterSettings(kSectionPorts, ports_->place());
+  main_->RegisterWindow(kWindowBuzzer, *buzzer_);
+  main_->RegisterSettings(kSectionBuzzer, buzzer_->place());
+  main_->RegisterWindow(kWindowSvd, *svd_);
+  main_->RegisterSettings(kSectionSvd, svd_->place());
+  main_->RegisterWindow(kWindowUsb, *usb_);
   main_->SetDialogs(*about_, *options_);
 
   sound_ = std::make_unique<SoundOutput>(machine_.buzzer(), devices.audio, messages);

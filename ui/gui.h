@@ -21,7 +21,9 @@ class RealWatchMenu;
 class SoundOutput;
 class TFAbout;
 class TFBreak;
+class TFBuzzer;
 class TFCPU;
+class TFClockTimer;
 class TFCurrentWristapp;
 class TFDisassembler;
 class TFDisplay;
@@ -31,9 +33,13 @@ class TFMain;
 class TFManageWristapp;
 class TFMemory;
 class TFOptions;
+class TFPorts;
 class TFProgress;
 class TFReport;
+class TFStopWatch;
+class TFSvd;
 class TFSystem;
+class TFUSB;
 class WatchLink;
 
 class Gui {
@@ -54,6 +60,12 @@ class Gui {
   TFDisplay& display() { return *display_; }
   TFCPU& cpu() { return *cpu_; }
   TFBreak& breakpoints() { return *break_; }
+  TFClockTimer& clock_timer() { return *clock_timer_; }
+  TFStopWatch& stopwatch() { return *stopwatch_; }
+  TFPorts& ports() { return *ports_; }
+  TFBuzzer& buzzer() { return *buzzer_; }
+  TFSvd& svd() { return *svd_; }
+  TFUSB& usb() { return *usb_; }
   TFAbout& about() { return *about_; }
   TFProgress& progress() { return *progress_; }
   TFOptions& options() { return *options_; }
@@ -80,6 +92,12 @@ class Gui {
   std::unique_ptr<TFDisplay> display_;
   std::unique_ptr<TFCPU> cpu_;
   std::unique_ptr<TFBreak> break_;
+  std::unique_ptr<TFClockTimer> clock_timer_;
+  std::unique_ptr<TFStopWatch> stopwatch_;
+  std::unique_ptr<TFPorts> ports_;
+  std::unique_ptr<TFBuzzer> buzzer_;
+  std::unique_ptr<TFSvd> svd_;
+  std::unique_ptr<TFUSB> usb_;
   std::unique_ptr<TFAbout> about_;
   std::unique_ptr<TFProgress> progress_;
   std::unique_ptr<TFOptions> options_;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -19,8 +20,14 @@
 
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
+#include "devices/buzzer/buzzer_window.h"
+#include "devices/clock_timer/clock_timer_window.h"
 #include "devices/display/buttons.h"
 #include "devices/display/display_window.h"
+#include "devices/ports/ports_window.h"
+#include "devices/stopwatch/stopwatch_window.h"
+#include "devices/svd/svd_window.h"
+#include "devices/usb/usb_window.h"
 #include "machine/debug/breakpoints.h"
 #include "machine/machine.h"
 #include "tests/support/wristapp_fixtures.h"
@@ -87,15 +94,17 @@ bool Save(const QImage& image, const char* name) {
   return ok;
 }
 
+// The demo firmware as the program directory's ROM, when it is built.
+bool UseDemo(GuiFixture& f) {
+  if (!std::filesystem::exists(ORVANE_DEMO_ROM)) return false;
+  f.dir().Write("romdump.bin", FileBytes(ORVANE_DEMO_ROM));
+  return true;
+}
+
 TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
   const bool demo = std::filesystem::exists(ORVANE_DEMO_ROM);
   GuiFixture f(demo ? testing::kIdleLoop : FacePattern());
-  if (demo) {
-    std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    f.dir().Write("romdump.bin", bytes.str());
-  }
+  if (demo) UseDemo(f);
   // Side by side.
   f.dir().Write("Orvn.cfg", "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n");
   f.Start();
@@ -128,9 +137,8 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
 // The memory and EEPROM viewers and the System window over the demo's
 // System_Read.cfg, after the chronograph was started and stopped.
 TEST(ScreenshotTest, ViewersAndSystemWindowRunningTheDemo) {
-  if (!std::filesystem::exists(ORVANE_DEMO_ROM)) GTEST_SKIP() << "no demo firmware";
   GuiFixture f;
-  f.dir().Write("romdump.bin", FileBytes(ORVANE_DEMO_ROM));
+  if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
   f.dir().Write("System_Read.cfg", FileBytes(ORVANE_DEMO_SYSTEM_CONFIG));
   f.dir().Write("Orvn.cfg",
                 "[Main]\nWidth=560\nHeight=120\n[Display]\nVisible=0\n"
@@ -182,6 +190,55 @@ TEST(ScreenshotTest, ViewersAndSystemWindowRunningTheDemo) {
   for (const std::string& error : f.messages().errors) {
     EXPECT_EQ(error, "Could not open labels.cfg");  // as it may be, in the current directory
   }
+}
+
+TEST(ScreenshotTest, DeviceWindowsRunningTheDemo) {
+  GuiFixture f;
+  if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
+  // Each device window where it does not cover another one.
+  f.dir().Write("Orvn.cfg",
+                "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n"
+                "[CPU]\nVisible=0\n[ClockTimer]\nVisible=1\nLeft=580\nTop=30\n"
+                "[StopWatch]\nVisible=1\nLeft=620\nTop=200\n"
+                "[Ports]\nVisible=1\nLeft=410\nTop=240\n"
+                "[Buzzer]\nVisible=1\nLeft=620\nTop=420\n"
+                "[SVD]\nVisible=1\nLeft=0\nTop=500\n");
+  f.Start();
+  f.gui().about().hide();
+  f.gui().usb().move(410, 660);
+  f.main().DoCommand(Command::kOpenWindow, kWindowUsb);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().usb()));
+
+  // The chronograph running, the lamp on, a battery level: every window has
+  // something to show.
+  QTimer::singleShot(300, [&] { f.machine().ports().SetInputLine(kLineMode, 0); });
+  QTimer::singleShot(400, [&] { f.machine().ports().SetInputLine(kLineMode, 1); });
+  QTimer::singleShot(600, [&] { f.machine().ports().SetInputLine(kLineStart, 0); });
+  QTimer::singleShot(700, [&] { f.machine().ports().SetInputLine(kLineStart, 1); });
+  QTimer::singleShot(1500, [&] { f.machine().ports().SetInputLine(kLineLight, 0); });
+  QTimer::singleShot(2000, [&] { f.main().DoCommand(Command::kPause); });
+  QSlider* level = f.Child<QSlider>(f.gui().svd(), "TrackBarLevel");
+  for (int i = 0; i < 9; ++i) QTest::keyClick(level, Qt::Key_Right);  // committed by Run
+  f.main().DoCommand(Command::kRun);
+  QTest::qWait(300);
+
+  const struct {
+    QWidget* window;
+    const char* file;
+  } shots[] = {
+      {&f.gui().clock_timer(), "clock_timer_window.png"},
+      {&f.gui().stopwatch(), "stopwatch_window.png"},
+      {&f.gui().ports(), "ports_window.png"},
+      {&f.gui().buzzer(), "buzzer_window.png"},
+      {&f.gui().svd(), "svd_window.png"},
+      {&f.gui().usb(), "usb_window.png"},
+  };
+  for (const auto& shot : shots) {
+    EXPECT_TRUE(shot.window->isVisible()) << shot.file;
+    EXPECT_TRUE(Save(shot.window->grab().toImage(), shot.file));
+  }
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "device_screen.png"));
+  f.machine().ports().SetInputLine(kLineLight, 1);
 }
 
 // The manager with two wristapps and a task, and the notice after its Load.
