@@ -29,7 +29,8 @@ namespace orvane::bench {
 namespace {
 
 // The windows of the Window menu that show the machine, each open at a
-// place of its own, the memory viewer on the RAM page the loop writes.
+// place of its own, the memory viewer on the RAM page the loop writes (the
+// USB window, which keeps no settings, is opened from the menu).
 const char* const kEveryWindowOpen =
     "[Display]\nVisible=1\n"
     "[Memory]\nVisible=1\nTop=0\nLeft=300\nBookmark1=192\n"
@@ -68,6 +69,7 @@ struct ProgramDir {
 // says, Real Time off.
 struct BenchGui {
   explicit BenchGui(const char* orvn_cfg) {
+    const bool every = orvn_cfg == kEveryWindowOpen;
     const auto program = s88asm::Assemble(kMixedLoop, "bench.s");
     dir.Write("romdump.bin", std::string(program.image.begin(), program.image.end()));
     // The demo's variables, and some of what the loop changes.
@@ -81,6 +83,8 @@ struct BenchGui {
     gui = std::make_unique<Gui>(files, messages, HostDevices{clock, audio, hid});
     gui->Show();
     gui->about().hide();  // the splash
+    // The USB window keeps no place in Orvn.cfg: it is opened here.
+    if (every) gui->main().DoCommand(Command::kOpenWindow, kWindowUsb);
     QApplication::processEvents();
     gui->main().run_control().SetRealTime(false);
   }
