@@ -141,7 +141,7 @@ TEST(ScreenshotTest, ViewersAndSystemWindowRunningTheDemo) {
   if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
   f.dir().Write("System_Read.cfg", FileBytes(ORVANE_DEMO_SYSTEM_CONFIG));
   f.dir().Write("Orvn.cfg",
-                "[Main]\nWidth=560\nHeight=120\n[Display]\nVisible=0\n"
+                "[Main]\nWidth=560\nHeight=120\n[Display]\nVisible=0\n[CPU]\nVisible=0\n"
                 "[Memory]\nVisible=1\nLeft=0\nTop=150\nBookmark1=192\nBookmark2=198\n"
                 "Bookmark3=206\nBookmark4=1\n"
                 "[Eeprom]\nVisible=1\nLeft=0\nTop=480\nBookmark1=127\n"
