@@ -28,6 +28,7 @@
 #include "devices/stopwatch/stopwatch_window.h"
 #include "devices/svd/svd_window.h"
 #include "devices/usb/usb_window.h"
+#include "link/watch_link.h"
 #include "machine/debug/breakpoints.h"
 #include "machine/machine.h"
 #include "tests/support/wristapp_fixtures.h"
@@ -37,6 +38,7 @@
 #include "ui/break_window.h"
 #include "ui/cpu_window.h"
 #include "ui/main_window.h"
+#include "ui/progress_window.h"
 #include "ui/system_window.h"
 #include "ui/viewer_window.h"
 #include "wristapp/current_wristapp_window.h"
@@ -377,6 +379,48 @@ TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
   });
   BreakCondition edited = list[0].conditions[0];
   dialog->Edit(edited);
+}
+
+// The transfer holds the event loop, so the progress window must be on the
+// screen, bar and all, by the time its first block is read, not once the
+// transfer is over. Halfway through "Get ROM" the screen shows what the
+// window draws.
+TEST(ScreenshotTest, TheProgressWindowShowsWhileTheWatchIsRead) {
+  GuiFixture f;
+  f.watch().PlugIn();
+  f.Start();
+  f.gui().about().hide();
+  QTest::qWait(200);
+  struct Halfway : TransferProgress {
+    explicit Halfway(TFProgress& p) : window(p) {}
+    void Start(const std::string& message) override { window.Start(message); }
+    void SetPosition(int percent) override {
+      window.SetPosition(percent);
+      if (percent != 50) return;
+      const QRect inner = window.geometry();
+      on_screen = QGuiApplication::primaryScreen()
+                      ->grabWindow(0, inner.x(), inner.y(), inner.width(), inner.height())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+      drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    void Close() override { window.Close(); }
+    TFProgress& window;
+    QImage on_screen, drawn;
+  } halfway(f.gui().progress());
+  f.gui().watch_link().SetProgress(halfway);
+  f.main().DoCommand(Command::kGetRom);
+
+  ASSERT_FALSE(halfway.drawn.isNull());
+  ASSERT_EQ(halfway.on_screen.size(), halfway.drawn.size());
+  int same = 0;
+  for (int y = 0; y < halfway.drawn.height(); ++y) {
+    for (int x = 0; x < halfway.drawn.width(); ++x) {
+      same += halfway.on_screen.pixel(x, y) == halfway.drawn.pixel(x, y);
+    }
+  }
+  EXPECT_GT(same, halfway.drawn.width() * halfway.drawn.height() * 9 / 10);
+  EXPECT_TRUE(Save(halfway.on_screen, "progress.png"));
 }
 
 }  // namespace
