@@ -111,7 +111,7 @@ Monkey::Monkey(Gui& gui, const std::string& program_dir, uint64_t seed, double s
 
 void Monkey::Start() {
   started_ms_ = NowMs();
-  Note("start", "the program is up");
+  Note("start", "the program starts");
   Schedule(500);
 }
 

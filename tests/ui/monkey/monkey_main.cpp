@@ -91,8 +91,10 @@ int Inner(const std::string& program_dir, double seconds, uint64_t seed) {
     }
   });
 
-  gui->Show();
+  // The monkey starts first: the start-up may already ask something (a file
+  // it cannot read), and its box is answered like any other.
   monkey.Start();
+  gui->Show();
   const int status = app.exec();
   done = true;
   watchdog.join();
@@ -118,10 +120,12 @@ void Write(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-// The demo firmware, its labels where the program looks for them, and
-// wristapps and a periodic task for the manager's open dialog to find.
+// The demo firmware with its System_Read.cfg, its labels where the program
+// looks for them, and wristapps and a periodic task for the manager's open
+// dialog to find.
 void Furnish(const fs::path& program, const fs::path& cwd) {
   fs::copy_file(ORVANE_DEMO_ROM, program / "romdump.bin");
+  fs::copy_file(ORVANE_DEMO_SYSTEM_CONFIG, program / "System_Read.cfg");
   fs::copy_file(ORVANE_DEMO_LABELS, cwd / "labels.cfg");
   using orvane::testing::App;
   for (const auto& files : {orvane::testing::AppFiles(App("alarm").Code(0x100).Asd(8)),
