@@ -124,6 +124,21 @@ void LabelSeeds(Corpus& corpus) {
              "no equals sign\n=0200\nentry=0102\nvector=0032\n");
 }
 
+void SystemConfigSeeds(Corpus& corpus) {
+  corpus.Put("system_config", "demo.cfg",
+             ReadFile(std::string(ORVANE_SOURCE_DIR) + "/firmware/demo/System_Read.cfg"));
+  // Every memory, access, size and format letter, pointers at the ends of
+  // the address spaces, a bad hex field, titles and comments, CR LF.
+  corpus.Put("system_config", "forms.cfg",
+             "; comment\r\n\r\nT=Time keeping\r\nTX bad title\r\n"
+             "0000 I D B F015 00 H=seconds\r\n0001 I I W F100 00 D=pointer word\r\n"
+             "0002 I A B FFFE FF B=pointer plus offset\r\n0003 E D W 7FFF 00 H=last EEPROM word\r\n"
+             "0004 E A N 7F00 10 3=bit 3 through an EEPROM pointer\r\n"
+             "0005 X D B F000 00 H=no memory\r\n0006 I Q B F000 00 H=no access\r\n"
+             "0007 I D Z F000 00 H=no size\r\nZZZZ I D B GGGG ZZ D=bad hex\r\n"
+             "0008 I D N FF00 00 B=bit by a letter\r\n0009 I D B F000 00 H-no marker\r\n");
+}
+
 void ConfigSeeds(Corpus& corpus) {
   IniFile complete;
   for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
@@ -235,6 +250,7 @@ int main(int argc, char** argv) {
   orvane::fuzz::RomSeeds(corpus);
   orvane::fuzz::LabelSeeds(corpus);
   orvane::fuzz::ConfigSeeds(corpus);
+  orvane::fuzz::SystemConfigSeeds(corpus);
   orvane::fuzz::WristappSeeds(corpus);
   orvane::fuzz::AssemblerSeeds(corpus);
   orvane::fuzz::LinkSeeds(corpus);
