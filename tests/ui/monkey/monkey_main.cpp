@@ -3,8 +3,9 @@
 //
 //   tests/ui/with_xvfb.sh --window-manager build/tests/ui_monkey [--seconds N] [--seed N]
 //
-// It makes a program directory holding the demo firmware as romdump.bin and
-// a few wristapps, a home, a working and a temporary folder of their own, and
+// It makes a program directory holding the demo firmware as romdump.bin, a
+// few wristapps and an Orvn.cfg with odd values and keys missing, a home, a
+// working and a temporary folder of their own, and
 // runs itself inside them under strace as the program. It passes when the
 // program neither crashed nor froze (a watchdog in the program checks that
 // the event loop answers within 2 s), wrote nothing outside its program
@@ -136,6 +137,41 @@ void Furnish(const fs::path& program, const fs::path& cwd) {
   }
 }
 
+// An Orvn.cfg as a user's may look after editing by hand: about half the
+// keys, with values from the defaults to the extremes and words. It lacks
+// Main.RealTime, so a complete file at the end shows the program wrote it.
+void WriteOddConfig(const fs::path& program, uint64_t seed) {
+  Random random(seed ^ 0x0C0F16);
+  const char* integers[] = {"0", "-1", "5", "100", "3000", "-3000", "2147483647", "-2147483648",
+                            "99999999999", "word", ""};
+  const std::string strings[] = {"", program.string() + "/", "/nonexistent/folder/",
+                                 "relative", program.string() + "/missing.sta"};
+  IniFile ini;
+  for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
+    const SectionLayout& layout = SectionLayoutOf(static_cast<SettingsSlot>(slot));
+    for (const KeyDefault& key : layout.keys) {
+      if (std::string(layout.name) == "Main" && std::string(key.key) == "RealTime") continue;
+      if (random.Chance(50)) continue;
+      std::string value = key.default_text;
+      if (random.Chance(60)) {
+        switch (key.kind) {
+          case KeyKind::kInteger:
+            value = integers[random.Below(std::size(integers))];
+            break;
+          case KeyKind::kBoolean:
+            value = random.Chance(50) ? "1" : random.Chance(50) ? "0" : "yes";
+            break;
+          case KeyKind::kString:
+            value = strings[random.Below(std::size(strings))];
+            break;
+        }
+      }
+      ini.WriteString(layout.name, key.key, value);
+    }
+  }
+  ini.Save((program / kConfigFileName).string());
+}
+
 std::vector<std::string> Tail(const fs::path& log, size_t lines) {
   std::ifstream in(log);
   std::vector<std::string> all;
@@ -174,6 +210,7 @@ int Outer(const char* self, double seconds, uint64_t seed) {
   for (const fs::path& dir : {program, home, cwd, tmp, runtime, trace}) fs::create_directory(dir);
   fs::permissions(runtime, fs::perms::owner_all);
   Furnish(program, cwd);
+  WriteOddConfig(program, seed);
   const fs::path log = root / "monkey.log";
 
   std::fflush(stdout);  // or the child would print it again
