@@ -131,7 +131,10 @@ int FromBcd(uint8_t v) { return (v >> 4) * 10 + (v & 0x0F); }
 class Soak {
  public:
   Soak(int hours, uint64_t seed, const std::string& rom, const std::string& dir)
-      : hours_(hours), random_(seed), watch_(rom, dir), state_file_(dir + "soak.sta"),
+      : hours_(hours),
+        random_(seed),
+        watch_(rom, dir),
+        state_file_(dir + "soak.sta"),
         mirror_(rom, dir) {}
 
   int Run() {
@@ -224,7 +227,8 @@ class Soak {
     ReportErrors();
 
     const int ram_seconds = FromBcd(watch_.Ram(kTodHours)) * 3600 +
-                            FromBcd(watch_.Ram(kTodMinutes)) * 60 + FromBcd(watch_.Ram(kTodSeconds));
+                            FromBcd(watch_.Ram(kTodMinutes)) * 60 +
+                            FromBcd(watch_.Ram(kTodSeconds));
     const std::string ram = TimeText(ram_seconds);
     const std::string face = FaceNumerals(watch_.state());
     std::string shown = face.substr(0, 2) + ":" + face.substr(2, 2) + ":" + face.substr(4, 2);
@@ -235,7 +239,8 @@ class Soak {
     // Kept: the time set an hour ago plus the time since, to the second in
     // progress (the set time is picked up within half a second).
     const int elapsed = static_cast<int>((watch_.now() - set_at_ms_) / 1000);
-    const int drift = ((ram_seconds - set_seconds_ - elapsed) % 86400 + 86400 + 43200) % 86400 - 43200;
+    const int drift =
+        ((ram_seconds - set_seconds_ - elapsed) % 86400 + 86400 + 43200) % 86400 - 43200;
     if (drift < -1 || drift > 1) {
       std::printf("hour %d: %s set %d s ago, RAM holds %s (%+d s)\n", hour,
                   TimeText(set_seconds_).c_str(), elapsed, ram.c_str(), drift);
@@ -261,10 +266,11 @@ class Soak {
                   first_hour_memory_.heap, now.heap);
       ok = false;
     }
-    std::printf("hour %2d: face %s RAM %s, kept %+d s, state %s, presses %4d, heap %zu bytes, "
-                "rss %zu KB%s\n",
-                hour, shown.c_str(), ram.c_str(), drift, round_trip ? "saved and loaded back" : "LOST",
-                presses_, now.heap, now.rss / 1024, ok ? "" : "  FAILED");
+    std::printf(
+        "hour %2d: face %s RAM %s, kept %+d s, state %s, presses %4d, heap %zu bytes, "
+        "rss %zu KB%s\n",
+        hour, shown.c_str(), ram.c_str(), drift, round_trip ? "saved and loaded back" : "LOST",
+        presses_, now.heap, now.rss / 1024, ok ? "" : "  FAILED");
     std::fflush(stdout);
     return ok;
   }

@@ -19,8 +19,8 @@ namespace orvane::fuzz {
 // records with the input (and the replay program reports as a failure).
 [[noreturn]] void Fail(const char* file, int line, const std::string& what);
 
-#define FUZZ_CHECK(condition, what)                                      \
-  do {                                                                   \
+#define FUZZ_CHECK(condition, what)                                     \
+  do {                                                                  \
     if (!(condition)) ::orvane::fuzz::Fail(__FILE__, __LINE__, (what)); \
   } while (0)
 

@@ -191,7 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   watch.unplug_after = Knob(in);
   watch.drop_report_of = Knob(in);
   watch.stale_reports = in.Next() % 16;
-  uint32_t seed = in.Next() | in.Next() << 8 | in.Next() << 16 | static_cast<uint32_t>(in.Next()) << 24;
+  uint32_t seed =
+      in.Next() | in.Next() << 8 | in.Next() << 16 | static_cast<uint32_t>(in.Next()) << 24;
   auto random = [&seed] {
     seed ^= seed << 13;
     seed ^= seed >> 17;
@@ -227,7 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!done) {
           FUZZ_CHECK(f.machine.bus().rom() == rom_before, "a failed Get ROM changed the ROM");
           FUZZ_CHECK(ReadFile(dump) == dump_before, "a failed Get ROM wrote romdump.bin");
-          FUZZ_CHECK(!attached || f.messages.errors.size() > errors, "a failed Get ROM said nothing");
+          FUZZ_CHECK(!attached || f.messages.errors.size() > errors,
+                     "a failed Get ROM said nothing");
         } else if (!faults.altered()) {
           FUZZ_CHECK(std::equal(watch.rom.begin(), watch.rom.end(), f.machine.bus().rom().begin()),
                      "Get ROM brought other bytes than the watch's");
@@ -247,7 +249,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           FUZZ_CHECK(!attached || f.messages.errors.size() > errors,
                      "a failed Get State said nothing");
         } else {
-          FUZZ_CHECK(SameRegistersAndTime(before, s), "Get State changed the registers or the time");
+          FUZZ_CHECK(SameRegistersAndTime(before, s),
+                     "Get State changed the registers or the time");
           if (!faults.altered()) {
             FUZZ_CHECK(std::equal(watch.eeprom.begin(), watch.eeprom.end(), s.eeprom),
                        "Get State brought another EEPROM than the watch's");

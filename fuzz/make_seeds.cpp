@@ -112,7 +112,8 @@ void RomSeeds(Corpus& corpus) {
   corpus.Put("rom_images", "romdump.bin", std::string(1, 4) + rom);
   const std::string first = "HEAD1" + rom.substr(0, 24576);
   const std::string second = "HEAD2" + rom.substr(24576);
-  corpus.Put("rom_images", "halves.bin", std::string(1, 8 | 16) + U24(first.size()) + first + second);
+  corpus.Put("rom_images", "halves.bin",
+             std::string(1, 8 | 16) + U24(first.size()) + first + second);
   corpus.Put("rom_images", "missing_argument_first_half_only.bin",
              std::string(1, 1 | 8) + first.substr(0, 600));
 }
@@ -233,8 +234,9 @@ void LinkSeeds(Corpus& corpus) {
   corpus.Put("link", "get_state.bin", session(0, "\x01"));
   corpus.Put("link", "both_and_replug.bin", session(4, std::string("\x01\x02\x06\x00", 4)));
   // An empty read, a short report, a stall near the timeout, a lost device.
-  corpus.Put("link", "faults.bin",
-             session(1, "\x01\x00", std::string("\x05\x00\x00\x20\x00\x02\x40\x00\xA6\x00\x10\x01", 12)));
+  corpus.Put(
+      "link", "faults.bin",
+      session(1, "\x01\x00", std::string("\x05\x00\x00\x20\x00\x02\x40\x00\xA6\x00\x10\x01", 12)));
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ bool IsBits(const std::string& text) {
 
 void CheckRow(const SystemRow& row, const std::string& value) {
   if (row.is_title()) {
-    FUZZ_CHECK(row.address_cell.empty() && row.type_cell.empty(), "a title with an address or type");
+    FUZZ_CHECK(row.address_cell.empty() && row.type_cell.empty(),
+               "a title with an address or type");
     FUZZ_CHECK(!row.description_cell.empty() && row.description_cell[0] == '#',
                "a title without its #");
     FUZZ_CHECK(value.empty(), "a title with a value");

@@ -140,9 +140,9 @@ class Run {
     // Every image whole in its own area, holding its file's bytes.
     std::vector<std::pair<int64_t, int64_t>> areas;
     auto holds = [&](int64_t address, const std::string& bytes, const char* what) {
-      FUZZ_CHECK(address >= kUserAreaStart &&
-                     address + static_cast<int64_t>(bytes.size()) <= kUserAreaEnd,
-                 std::string(what) + " outside the user area");
+      FUZZ_CHECK(
+          address >= kUserAreaStart && address + static_cast<int64_t>(bytes.size()) <= kUserAreaEnd,
+          std::string(what) + " outside the user area");
       FUZZ_CHECK(std::memcmp(state.eeprom + address, bytes.data(), bytes.size()) == 0,
                  std::string(what) + " does not hold its file's bytes");
       if (!bytes.empty()) areas.emplace_back(address, address + bytes.size());

@@ -92,7 +92,8 @@ std::string WindowName(const QWidget* w) {
   return Name(w) + " [" + w->window()->windowTitle().toStdString() + "]";
 }
 
-void Collect(QMenu* menu, const std::string& path, std::vector<std::pair<QAction*, std::string>>& out) {
+void Collect(QMenu* menu, const std::string& path,
+             std::vector<std::pair<QAction*, std::string>>& out) {
   for (QAction* a : menu->actions()) {
     if (a->isSeparator() || !a->isEnabled() || !a->isVisible()) continue;
     const std::string name = path + "/" + a->text().toStdString();
@@ -297,11 +298,11 @@ void Monkey::TypeIntoField(QWidget* within) {
 
 void Monkey::PressKey(QWidget* target) {
   static const Qt::Key kKeys[] = {
-      Qt::Key_F2,     Qt::Key_F4,     Qt::Key_F5,       Qt::Key_F6,     Qt::Key_F7,
-      Qt::Key_F8,     Qt::Key_F9,     Qt::Key_Escape,   Qt::Key_Return, Qt::Key_Tab,
-      Qt::Key_Up,     Qt::Key_Down,   Qt::Key_PageUp,   Qt::Key_PageDown, Qt::Key_Home,
-      Qt::Key_End,    Qt::Key_Space,  Qt::Key_S,        Qt::Key_O,      Qt::Key_C,
-      Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Backspace, Qt::Key_1,     Qt::Key_A,
+      Qt::Key_F2,     Qt::Key_F4,     Qt::Key_F5,        Qt::Key_F6,       Qt::Key_F7,
+      Qt::Key_F8,     Qt::Key_F9,     Qt::Key_Escape,    Qt::Key_Return,   Qt::Key_Tab,
+      Qt::Key_Up,     Qt::Key_Down,   Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_Home,
+      Qt::Key_End,    Qt::Key_Space,  Qt::Key_S,         Qt::Key_O,        Qt::Key_C,
+      Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Backspace, Qt::Key_1,        Qt::Key_A,
   };
   if (!target) target = QApplication::focusWidget();
   if (!target) target = QApplication::activeWindow();

@@ -142,10 +142,10 @@ void Furnish(const fs::path& program, const fs::path& cwd) {
 // Main.RealTime, so a complete file at the end shows the program wrote it.
 void WriteOddConfig(const fs::path& program, uint64_t seed) {
   Random random(seed ^ 0x0C0F16);
-  const char* integers[] = {"0", "-1", "5", "100", "3000", "-3000", "2147483647", "-2147483648",
-                            "99999999999", "word", ""};
-  const std::string strings[] = {"", program.string() + "/", "/nonexistent/folder/",
-                                 "relative", program.string() + "/missing.sta"};
+  const char* integers[] = {"0",          "-1",          "5",           "100",  "3000", "-3000",
+                            "2147483647", "-2147483648", "99999999999", "word", ""};
+  const std::string strings[] = {"", program.string() + "/", "/nonexistent/folder/", "relative",
+                                 program.string() + "/missing.sta"};
   IniFile ini;
   for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
     const SectionLayout& layout = SectionLayoutOf(static_cast<SettingsSlot>(slot));
@@ -189,7 +189,8 @@ std::vector<std::string> MissingSettings(const fs::path& config) {
   for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
     const SectionLayout& layout = SectionLayoutOf(static_cast<SettingsSlot>(slot));
     for (const KeyDefault& key : layout.keys) {
-      if (!ini.Value(layout.name, key.key)) missing.push_back(std::string(layout.name) + "." + key.key);
+      if (!ini.Value(layout.name, key.key))
+        missing.push_back(std::string(layout.name) + "." + key.key);
     }
   }
   return missing;
@@ -232,8 +233,7 @@ int Outer(const char* self, double seconds, uint64_t seed) {
     const std::string prefix = (trace / "t").string();
     const std::string program_dir = program.string() + "/";
     const std::string secs = std::to_string(seconds), seed_text = std::to_string(seed);
-    std::vector<const char*> args = {"strace", "-f",  "-ff", "-qq",         "-y",
-                                     "-e",     "signal=none", "-e"};
+    std::vector<const char*> args = {"strace", "-f", "-ff", "-qq", "-y", "-e", "signal=none", "-e"};
     const std::string calls = std::string("trace=") + WriteSyscalls();
     for (const char* a : {calls.c_str(), "-o", prefix.c_str(), self, "--inner", program_dir.c_str(),
                           secs.c_str(), seed_text.c_str()}) {

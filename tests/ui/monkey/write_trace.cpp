@@ -42,7 +42,8 @@ std::vector<std::string> TracedWrites(const std::string& trace_dir, const std::s
       const std::string call = m[1];
       const std::string args = m[2];
       if (std::stol(m[3]) < 0) continue;
-      const bool opening = call == "open" || call == "openat" || call == "openat2" || call == "creat";
+      const bool opening =
+          call == "open" || call == "openat" || call == "openat2" || call == "creat";
       if (opening) {
         if (!OpensForWriting(call, args)) continue;
         // The descriptor's own path, resolved by strace.
