@@ -22,6 +22,22 @@ double AddTicks(double time, double tick_ms, int64_t n);
 template <typename Test>
 int64_t TicksUntil(double time, double tick_ms, int64_t max_ticks, double guess, Test test);
 
+// A device that runs many OSC1 ticks in one call and records events with
+// their time asks this for the time at the start of each of them: OSC1 tick i
+// (from 0) of the call starts `first + i * stride` scheduler ticks of tick_ms
+// after `time`.
+struct Osc1Times {
+  double time;
+  double tick_ms;
+  int64_t first;
+  int64_t stride;
+  double At(int64_t i) const { return AddTicks(time, tick_ms, first + i * stride); }
+};
+
+// "Nothing happens in any number of ticks that a run could reach", as a tick
+// count that stays far from overflow when added to.
+inline constexpr int64_t kNoDeviceEvent = INT64_MAX / 4;
+
 // --- Implementation.
 
 template <typename Test>
