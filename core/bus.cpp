@@ -70,6 +70,7 @@ uint8_t Bus::ReadOther(int32_t address) {
 
 void Bus::WriteOther(int32_t address, uint8_t value) {
   if (address >= 0xFF00) {
+    sfr_written_ = true;
     int o = address - 0xFF00;
     uint8_t v = value & kSfrMask[o];
     for (int i = 0; i < callback_counts_[kCallbackWrite][o]; ++i) {

@@ -77,6 +77,17 @@ class Bus {
   const std::array<uint8_t, kRomSize>& rom() const { return rom_; }
   const std::array<uint8_t, 65536>& access_flags() const { return access_flags_; }
 
+  // Set by every write that reaches an SFR, for the fast run path to see when
+  // the speed or the EEPROM's lines may have moved.
+  bool sfr_written() const { return sfr_written_; }
+  void ClearSfrWritten() { sfr_written_ = false; }
+
+  // On while something must see every instruction fetch through ReadByte (a
+  // fetch watchpoint): the fast run path then decodes through the bus as the
+  // clock-by-clock path does instead of from its cache of ROM instructions.
+  bool fetches_observed() const { return fetches_observed_; }
+  void SetFetchesObserved(bool on) { fetches_observed_ = on; }
+
   void SetLcdWriteObserver(LcdWriteObserver observer, void* context) {
     lcd_observer_ = observer;
     lcd_context_ = context;
@@ -94,6 +105,8 @@ class Bus {
   std::array<uint8_t, 65536> access_flags_{};
   SfrCallback callbacks_[2][256][kMaxSfrCallbacks] = {};
   uint8_t callback_counts_[2][256] = {};
+  bool sfr_written_ = false;
+  bool fetches_observed_ = false;
   LcdWriteObserver lcd_observer_ = nullptr;
   void* lcd_context_ = nullptr;
 };

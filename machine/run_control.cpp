@@ -10,7 +10,7 @@
 namespace orvane {
 
 RunControl::RunControl(Machine& machine, RunHost& host, Messages& messages)
-    : machine_(machine), host_(host), messages_(messages), history_(machine) {}
+    : machine_(machine), host_(host), messages_(messages), history_(machine), fast_(machine) {}
 
 void RunControl::SetBreakpointCheck(StopCheck check, void* context) {
   breakpoint_check_ = check;
@@ -36,7 +36,11 @@ void RunControl::RunUntil(RunMode mode, int stop_address) {
   running_ = true;
   time_limit_reached_ = false;
   try {
-    RunPasses(mode, stop_address);
+    if (clock_by_clock_) {
+      RunPasses(mode, stop_address);
+    } else {
+      RunPassesFast(mode, stop_address);
+    }
   } catch (const EmulationError& error) {
     // The machine stays as the error left it; the run is over.
     messages_.Error(error.what());
@@ -153,6 +157,114 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     }
     if (real_time) host_.WaitForRealTime(real_start + (s.time_ms - run_start));
     // Pause, a nested run or a stop check may have cleared the flag.
+    go = running_;
+  }
+}
+
+bool RunControl::AskStopChecks() {
+  bool stop = false;
+  if (breakpoint_check_ && breakpoint_check_(breakpoint_context_)) stop = true;
+  if (wristapp_check_ && wristapp_check_(wristapp_context_)) stop = true;
+  if (stop) running_ = false;
+  return stop;
+}
+
+// The same loop as RunPasses, its looks made in the same order, with the ticks
+// between two looks that can see something run as stretches of the fast path.
+// A stretch also runs through the pass ends at which nothing would happen: no
+// refresh due, no pacing, no events since the last one looked at.
+void RunControl::RunPassesFast(RunMode mode, int stop_address) {
+  const StateBlock& s = machine_.state();
+  const bool real_time = real_time_;
+  const bool log = log_active_;
+  const bool until = mode == RunMode::kUntil;
+  const bool checks = breakpoint_check_ != nullptr || wristapp_check_ != nullptr;
+  double run_start = s.time_ms;
+  double last_refresh = s.time_ms;
+  double last_time = s.time_ms;
+  double real_start = real_time ? host_.RealTimeMs() : 0;
+  int64_t ticks_left = tick_limit_;
+  const double time_limit = time_limit_ms_;
+
+  StretchResult stretch;
+  auto count = [this, &stretch] {
+    high_speed_ticks_ += stretch.high_speed_ticks;
+    low_speed_ticks_ += stretch.low_speed_ticks;
+    stretch = StretchResult{};
+  };
+  // An error leaving a stretch still counts the ticks it ran.
+  struct CountOnExit {
+    decltype(count)& flush;
+    ~CountOnExit() { flush(); }
+  } count_on_exit{count};
+
+  int n = 1;
+  bool look_at_pass_end = real_time;
+  bool go = running_;
+  while (go) {
+    for (;;) {
+      if ((s.cpu.regs.pc == stop_address) == until) {
+        go = false;
+        break;
+      }
+      if (ticks_left <= 0) {
+        go = false;
+        break;
+      }
+      if (!(s.time_ms < time_limit)) {
+        time_limit_reached_ = true;
+        go = false;
+        break;
+      }
+      bool stop = checks && AskStopChecks();
+      if (log) history_.LogIfPcChanged();
+
+      StretchGoal goal;
+      goal.max_ticks = stop ? 1 : ticks_left;
+      goal.time_limit = time_limit;
+      goal.pass_position = n;
+      goal.last_refresh = last_refresh;
+      goal.end_at_pass_end = look_at_pass_end;
+      goal.stop_address = stop_address;
+      goal.until = until;
+      goal.ask_checks = checks;
+      goal.log = log;
+      fast_.Run(goal, *this, stretch);
+      const int64_t ran = stretch.ticks;
+      ticks_left -= ran;
+      const bool checked_stop = stop || stretch.stopped_by_check;
+      count();
+      // Pass ends run through count nothing and see nothing.
+      int64_t position = n + ran;
+      if (position >= kTicksPerPass && position % kTicksPerPass == 0) break;
+      n = static_cast<int>(position % kTicksPerPass);
+      if (checked_stop) {
+        go = false;
+        break;
+      }
+    }
+    if (!go) break;
+
+    n = 0;
+    look_at_pass_end = real_time;
+    if (s.time_ms < last_time) {
+      run_start = s.time_ms;
+      last_refresh = s.time_ms;
+      if (real_time) real_start = host_.RealTimeMs();
+    }
+    last_time = s.time_ms;
+    if (s.time_ms - last_refresh > kRefreshIntervalMs) {
+      if (stop_address == kNoStopAddress) {
+        host_.UpdateWindows();
+      } else {
+        host_.UpdateStatusBar();
+      }
+      host_.ProcessEvents();
+      last_refresh = s.time_ms;
+      // The events may have set the time back; the next pass end looks.
+      look_at_pass_end = true;
+    }
+    if (real_time) host_.WaitForRealTime(real_start + (s.time_ms - run_start));
     go = running_;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "machine/fast_scheduler.h"
 #include "machine/step_history.h"
 
 namespace orvane {
@@ -27,7 +28,7 @@ inline constexpr int kTicksPerPass = 128;
 // one tick later. Context is the object that registered it.
 using StopCheck = bool (*)(void* context);
 
-class RunControl {
+class RunControl : private StretchWatcher {
  public:
   RunControl(Machine& machine, RunHost& host, Messages& messages);
 
@@ -58,6 +59,11 @@ class RunControl {
   bool real_time() const { return real_time_; }
   void SetRealTime(bool on) { real_time_ = on; }
   bool log_active() const { return log_active_; }
+  // The run loop's path: clock by clock, every tick through SchedulerTick (the
+  // reference), or the fast path (the default), which lands on the same
+  // states, ticks and times. Clock Step always ticks once by SchedulerTick.
+  bool clock_by_clock() const { return clock_by_clock_; }
+  void SetClockByClock(bool on) { clock_by_clock_ = on; }
   // Removing the mark discards the history.
   void SetLogActive(bool on);
 
@@ -67,11 +73,17 @@ class RunControl {
 
  private:
   void RunPasses(RunMode mode, int stop_address);
+  void RunPassesFast(RunMode mode, int stop_address);
+  // Asks both stop checks, as the loop does before a tick; clears the run flag
+  // when one says stop.
+  bool AskStopChecks() override;
+  void LogIfPcChanged() override { history_.LogIfPcChanged(); }
 
   Machine& machine_;
   RunHost& host_;
   Messages& messages_;
   StepHistory history_;
+  FastScheduler fast_;
   StopCheck breakpoint_check_ = nullptr;
   void* breakpoint_context_ = nullptr;
   StopCheck wristapp_check_ = nullptr;
@@ -80,6 +92,7 @@ class RunControl {
   bool running_ = false;
   bool real_time_ = true;
   bool log_active_ = false;
+  bool clock_by_clock_ = false;
   uint32_t high_speed_ticks_ = 0;
   uint32_t low_speed_ticks_ = 0;
 

@@ -93,6 +93,9 @@ TEST(RunControlTest, AStopCheckStopsOneTickLater) {
     static bool Check(void* self) { return ++static_cast<Counter*>(self)->calls == 10; }
   } counter;
   r.run.SetBreakpointCheck(&Counter::Check, &counter);
+  // Asked before every tick, which is what the clock-by-clock loop does (the
+  // fast path asks only after the ticks that can change its answer).
+  r.run.SetClockByClock(true);
   r.run.Run();
   EXPECT_EQ(counter.calls, 10);
   EXPECT_EQ(r.run.low_speed_ticks(), 10u);
