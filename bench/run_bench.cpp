@@ -13,12 +13,17 @@
 namespace orvane::bench {
 namespace {
 
-void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log) {
+// Each run-loop benchmark runs on both paths: the clock-by-clock loop (the
+// reference, as the run loop was before the fast path) and the fast path.
+enum Path : bool { kFast = false, kClockByClock = true };
+
+void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log, Path path) {
   BenchMachine b(program);
   HeadlessRunHost host;
   RunControl run(*b.machine, host, b.messages);
   run.SetRealTime(false);
   run.SetLogActive(log);
+  run.SetClockByClock(path);
   const double slice_ms = 100;
   double emulated = 0;
   for (auto _ : st) {
@@ -31,23 +36,38 @@ void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log)
   st.counters["x_real_time"] = benchmark::Counter(emulated / 1000.0, benchmark::Counter::kIsRate);
 }
 
-void BM_RunLowSpeed(benchmark::State& st) { RunEmulatedTime(st, kMixedLoop, false); }
-void BM_RunHighSpeed(benchmark::State& st) { RunEmulatedTime(st, kMixedLoopHighSpeed, false); }
-void BM_RunLowSpeedLogged(benchmark::State& st) { RunEmulatedTime(st, kMixedLoop, true); }
-void BM_RunHighSpeedLogged(benchmark::State& st) { RunEmulatedTime(st, kMixedLoopHighSpeed, true); }
-BENCHMARK(BM_RunLowSpeed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunHighSpeed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunLowSpeedLogged)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunHighSpeedLogged)->Unit(benchmark::kMillisecond);
+void BM_RunLowSpeed(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path);
+}
+void BM_RunHighSpeed(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, path);
+}
+void BM_RunLowSpeedLogged(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, true, path);
+}
+void BM_RunHighSpeedLogged(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, true, path);
+}
+BENCHMARK_CAPTURE(BM_RunLowSpeed, clock_by_clock, kClockByClock)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunLowSpeed, fast, kFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunHighSpeed, clock_by_clock, kClockByClock)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunHighSpeed, fast, kFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunLowSpeedLogged, clock_by_clock, kClockByClock)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunLowSpeedLogged, fast, kFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunHighSpeedLogged, clock_by_clock, kClockByClock)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunHighSpeedLogged, fast, kFast)->Unit(benchmark::kMillisecond);
 
 // The eight-instruction loop, 40 clocks a pass: also counted in instructions
 // per host second, the figure to hold against a bare interpreter.
-void RunEightInstructionLoop(benchmark::State& st, bool log) {
+void RunEightInstructionLoop(benchmark::State& st, bool log, Path path) {
   BenchMachine b(kEightInstructionLoop);
   HeadlessRunHost host;
   RunControl run(*b.machine, host, b.messages);
   run.SetRealTime(false);
   run.SetLogActive(log);
+  run.SetClockByClock(path);
   const double slice_ms = 100;
   double emulated = 0;
   uint32_t ticks_before = run.high_speed_ticks();
@@ -61,18 +81,27 @@ void RunEightInstructionLoop(benchmark::State& st, bool log) {
   st.counters["x_real_time"] = benchmark::Counter(emulated / 1000.0, benchmark::Counter::kIsRate);
   st.counters["instructions/s"] = benchmark::Counter(instructions, benchmark::Counter::kIsRate);
 }
-void BM_EightInstructionLoop(benchmark::State& st) { RunEightInstructionLoop(st, false); }
-void BM_EightInstructionLoopLogged(benchmark::State& st) { RunEightInstructionLoop(st, true); }
-BENCHMARK(BM_EightInstructionLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EightInstructionLoopLogged)->Unit(benchmark::kMillisecond);
+void BM_EightInstructionLoop(benchmark::State& st, Path path) {
+  RunEightInstructionLoop(st, false, path);
+}
+void BM_EightInstructionLoopLogged(benchmark::State& st, Path path) {
+  RunEightInstructionLoop(st, true, path);
+}
+BENCHMARK_CAPTURE(BM_EightInstructionLoop, clock_by_clock, kClockByClock)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EightInstructionLoop, fast, kFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EightInstructionLoopLogged, clock_by_clock, kClockByClock)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EightInstructionLoopLogged, fast, kFast)->Unit(benchmark::kMillisecond);
 
 // The demo firmware asleep in HALT between its 2 Hz wake-ups: an hour of
 // watch time per iteration.
-void BM_DemoIdleHour(benchmark::State& st) {
+void BM_DemoIdleHour(benchmark::State& st, Path path) {
   std::unique_ptr<BenchMachine> b = BenchMachine::DemoFirmware();
   HeadlessRunHost host;
   RunControl run(*b->machine, host, b->messages);
   run.SetRealTime(false);
+  run.SetClockByClock(path);
   const double hour_ms = 3600.0 * 1000;
   double emulated = 0;
   for (auto _ : st) {
@@ -83,7 +112,10 @@ void BM_DemoIdleHour(benchmark::State& st) {
   }
   st.counters["x_real_time"] = benchmark::Counter(emulated / 1000.0, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DemoIdleHour)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_DemoIdleHour, clock_by_clock, kClockByClock)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_DemoIdleHour, fast, kFast)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 double ProcessCpuSeconds() {
   rusage u{};
@@ -93,11 +125,12 @@ double ProcessCpuSeconds() {
 
 // A watch asleep in HALT between 1 Hz interrupts, paced to real time: what
 // share of one host core does it take?
-void BM_RealTimeHaltCost(benchmark::State& st) {
+void BM_RealTimeHaltCost(benchmark::State& st, Path path) {
   BenchMachine b(kHaltBetweenSeconds);
   HeadlessRunHost host;
   RunControl run(*b.machine, host, b.messages);
   run.SetRealTime(true);
+  run.SetClockByClock(path);
   double cpu = 0, wall = 0;
   for (auto _ : st) {
     auto w0 = std::chrono::steady_clock::now();
@@ -109,7 +142,14 @@ void BM_RealTimeHaltCost(benchmark::State& st) {
   }
   st.counters["core_percent"] = 100.0 * cpu / wall;
 }
-BENCHMARK(BM_RealTimeHaltCost)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RealTimeHaltCost, clock_by_clock, kClockByClock)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RealTimeHaltCost, fast, kFast)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace orvane::bench

@@ -66,6 +66,16 @@ class Bus {
     WriteByte(address + 1, static_cast<uint8_t>(value >> 8), kind);
   }
 
+  // ORs four flag bytes, from the address up, into the access flags at once:
+  // the fetches of a decoded instruction (address + 3 must be a CPU address).
+  void MarkFetched(int address, uint32_t flags) {
+    uint8_t* f = access_flags_.data() + address;
+    f[0] |= static_cast<uint8_t>(flags);
+    f[1] |= static_cast<uint8_t>(flags >> 8);
+    f[2] |= static_cast<uint8_t>(flags >> 16);
+    f[3] |= static_cast<uint8_t>(flags >> 24);
+  }
+
   void AddCallback(CallbackDirection direction, int offset, SfrCallback callback);
   int CallbackCount(CallbackDirection direction, int offset) const;
 

@@ -223,7 +223,11 @@ void Stretch::Run() {
         Move(quiet);
       }
       bus.ClearSfrWritten();
-      cpu.Tick(kClockCpu);
+      if (c.halted != 1 && c.clocks_done >= c.clocks_needed) {
+        cpu.FastBoundary();
+      } else {
+        cpu.Tick(kClockCpu);
+      }
       const bool completed = c.clocks_done == c.clocks_needed;
       if (bus.sfr_written()) eeprom_settled_ = m_.eeprom().Settled();
       Post();

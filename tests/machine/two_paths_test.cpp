@@ -9,6 +9,7 @@
 
 #include "devices/ports/ports.h"
 #include "tests/machine/path_pair.h"
+#include "tests/machine/random_program.h"
 
 namespace orvane {
 namespace {
@@ -220,6 +221,19 @@ TEST(TwoPathsTest, HaltWakesOnEachInterruptSource) {
         }
       }
     }
+  }
+}
+
+// Random programs from the whole instruction table, at both starting speeds.
+TEST(TwoPathsTest, RandomProgramsFromTheInstructionTable) {
+  for (uint32_t seed = 1; seed <= 48; ++seed) {
+    const bool high_speed = seed % 2 == 0;
+    SCOPED_TRACE(::testing::Message() << "program " << seed);
+    PathPair pair;
+    pair.Rom(testing::RandomProgram(seed, pair.reference().machine().instruction_table(),
+                                    high_speed));
+    const int64_t every = kEvery[seed % std::size(kEvery)];
+    if (!pair.TicksEvery(every, std::min<int64_t>(every * 400, 150000))) return;
   }
 }
 
