@@ -136,7 +136,7 @@ void PathPair::Drain(Side& side) {
 }
 
 bool PathPair::Ticks(int64_t ticks) {
-  Both([ticks](Side& side) {
+  OnEach([ticks](Side& side) {
     side.run.SetTickLimit(ticks);
     side.run.Run();
     side.run.ClearLimits();
@@ -145,7 +145,7 @@ bool PathPair::Ticks(int64_t ticks) {
 }
 
 bool PathPair::Ms(double ms) {
-  Both([ms](Side& side) {
+  OnEach([ms](Side& side) {
     side.run.SetTimeLimit(side.state().time_ms + ms);
     side.run.Run();
     side.run.ClearLimits();
@@ -154,22 +154,22 @@ bool PathPair::Ms(double ms) {
 }
 
 bool PathPair::Run(RunMode mode, int stop_address) {
-  Both([&](Side& side) { side.run.RunUntil(mode, stop_address); });
+  OnEach([&](Side& side) { side.run.RunUntil(mode, stop_address); });
   return Compare("a run to " + Hex(stop_address, 4));
 }
 
 bool PathPair::SingleStep() {
-  Both([](Side& side) { side.run.SingleStep(); });
+  OnEach([](Side& side) { side.run.SingleStep(); });
   return Compare("a single step");
 }
 
 bool PathPair::StepOver() {
-  Both([](Side& side) { side.run.StepOver(); });
+  OnEach([](Side& side) { side.run.StepOver(); });
   return Compare("a step over");
 }
 
 bool PathPair::StepBackwards() {
-  Both([](Side& side) { side.run.StepBackwards(); });
+  OnEach([](Side& side) { side.run.StepBackwards(); });
   return Compare("a step back");
 }
 

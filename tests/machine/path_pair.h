@@ -46,8 +46,7 @@ class PathPair {
 
   // The same action on both machines (a button, a poke, a setting).
   void Both(const std::function<void(Side&)>& action) {
-    action(*ref_);
-    action(*fast_);
+    OnEach(action);
     Agree();
   }
   Side& reference() { return *ref_; }
@@ -70,6 +69,10 @@ class PathPair {
   bool same() const { return same_; }
 
  private:
+  void OnEach(const std::function<void(Side&)>& action) {
+    action(*ref_);
+    action(*fast_);
+  }
   bool Compare(const std::string& after);
   // Takes the reference's block as the state both agree on.
   void Agree();
