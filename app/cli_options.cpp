@@ -1,151 +1,302 @@
+// The options of orvane-cli, one row each in kOptions below.
+//
+// To add an option:
+//   1. Add its Kind to CliAction (cli_options.h), and a field for what it
+//      carries if no existing field fits.
+//   2. Add its row to kOptions: name, argument syntax (nullptr for none),
+//      kind, role (kRuns for anything that runs the machine, so --limit-ms
+//      bounds it; kLooks for what only prints or writes out, so it still runs
+//      after a run stopped at its limit; kSets otherwise), the parser of its
+//      argument (reuse ParseCount, ParseMs, ParseAddress, ParseAddressRange,
+//      ParseFile, or write one beside them on top of cli_numbers.h), the
+//      numbers it takes, and a help text that says everything it does.
+//   3. Handle its Kind in CliRunner::Do (cli_runner.cpp); a run goes through
+//      RunBounded there.
+//   4. Add it to the options table of README.md and test it through the
+//      program in tests/app.
+// Everything the parser can check is checked before the first action runs;
+// the help text, its ranges and the list of looking options come from here.
 #include "app/cli_options.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace orvane {
 
 namespace {
 
-bool ParseInt(const std::string& text, int base, int64_t& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(text.c_str(), &end, base);
-  if (*end != '\0' || v < 0) return false;
-  value = v;
-  return true;
+constexpr int64_t kMaxCount = 1'000'000'000'000;  // ticks, steps: far past any limit
+constexpr int64_t kMaxMs = 1'000'000'000'000;     // some 31 years of emulated time
+constexpr CliRange kCounts{0, kMaxCount};
+constexpr CliRange kMilliseconds{0, kMaxMs};
+constexpr CliRange kAddresses{0, 0xFFFF, true};
+constexpr CliRange kNoNumbers{};
+
+std::string ParseFile(const std::string& argument, CliRange, CliAction& action) {
+  if (argument.empty()) return "the file name is empty";
+  action.file = argument;
+  return "";
 }
 
-bool ParseMs(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return *end == '\0' && value >= 0 && value < 1e15;
+std::string ParseCount(const std::string& argument, CliRange range, CliAction& action) {
+  return ParseDecimal(argument, range, action.count);
 }
 
-bool ParseTime(const std::string& text, CliAction& a) {
-  int h, m, s;
-  char tail;
-  if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &tail) != 3) return false;
-  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return false;
-  a.hour = h;
-  a.minute = m;
-  a.second = s;
-  return true;
+std::string ParseMs(const std::string& argument, CliRange range, CliAction& action) {
+  return ParseMilliseconds(argument, range, action.ms);
+}
+
+std::string ParseAddress(const std::string& argument, CliRange range, CliAction& action) {
+  return ParseHex(argument, range, action.address);
+}
+
+// HH:MM:SS, each field one or two digits.
+std::string ParseTime(const std::string& argument, CliRange, CliAction& action) {
+  const size_t first = argument.find(':');
+  const size_t second = first == std::string::npos ? first : argument.find(':', first + 1);
+  if (second == std::string::npos) return "'" + argument + "' is not HH:MM:SS";
+  struct Field {
+    std::string text;
+    const char* name;
+    int64_t max;
+    int& value;
+  } fields[] = {
+      {argument.substr(0, first), "the hour", 23, action.hour},
+      {argument.substr(first + 1, second - first - 1), "the minute", 59, action.minute},
+      {argument.substr(second + 1), "the second", 59, action.second},
+  };
+  for (Field& f : fields) {
+    if (f.text.empty() || f.text.size() > 2) return "'" + argument + "' is not HH:MM:SS";
+    int64_t value = 0;
+    std::string error = ParseDecimal(f.text, {0, f.max}, value);
+    if (!error.empty()) return std::string(f.name) + ": " + error;
+    f.value = static_cast<int>(value);
+  }
+  return "";
+}
+
+std::string ButtonNames() {
+  std::string names;
+  for (const ButtonInfo& b : kButtons) names += std::string(names.empty() ? "" : " ") + b.cli_name;
+  return names;
 }
 
 // NAME@MS[:HOLD]
-bool ParsePress(const std::string& text, CliAction& a) {
-  size_t at = text.find('@');
-  if (at == std::string::npos || at == 0) return false;
-  a.button = text.substr(0, at);
-  std::string rest = text.substr(at + 1);
-  size_t colon = rest.find(':');
-  if (colon != std::string::npos) {
-    if (!ParseMs(rest.substr(colon + 1), a.hold_ms)) return false;
-    rest = rest.substr(0, colon);
+std::string ParsePress(const std::string& argument, CliRange range, CliAction& action) {
+  const size_t at = argument.find('@');
+  if (at == std::string::npos || at == 0) return "'" + argument + "' is not NAME@MS[:HOLD]";
+  const std::string name = argument.substr(0, at);
+  action.button = FindButtonByCliName(name);
+  if (action.button == kWatchButtonCount) {
+    return "unknown button '" + name + "' (" + ButtonNames() + ")";
   }
-  return ParseMs(rest, a.ms);
+  std::string time = argument.substr(at + 1);
+  const size_t colon = time.find(':');
+  if (colon != std::string::npos) {
+    std::string error = ParseMilliseconds(time.substr(colon + 1), range, action.hold_ms);
+    if (!error.empty()) return "the hold: " + error;
+    time.resize(colon);
+  }
+  std::string error = ParseMilliseconds(time, range, action.ms);
+  return error.empty() ? "" : "the time: " + error;
+}
+
+constexpr CliOption kOptions[] = {
+    {"--load-state", "FILE", CliAction::kLoadState, CliRole::kSets, ParseFile, kNoNumbers,
+     "load a state file (the whole machine, 35,872 bytes); a file that cannot be read, or "
+     "a shorter one, is an error"},
+    {"--save-state", "FILE", CliAction::kSaveState, CliRole::kLooks, ParseFile, kNoNumbers,
+     "write the whole machine into a state file (35,872 bytes)"},
+    {"--run-ticks", "N", CliAction::kRunTicks, CliRole::kRuns, ParseCount, kCounts,
+     "run N scheduler ticks (32,768 to an emulated second) with the run loop, stop checks "
+     "on: fewer only when a stop check ends the run"},
+    {"--run-ms", "MS", CliAction::kRunMs, CliRole::kRuns, ParseMs, kMilliseconds,
+     "run until MS more milliseconds of emulated time have passed (a fraction allowed); the "
+     "run stops at the first tick boundary at or past that time"},
+    {"--steps", "N", CliAction::kSteps, CliRole::kRuns, ParseCount, kCounts,
+     "N Single Steps: each runs until PC changes, so a HALT waits for its interrupt"},
+    {"--until-pc", "HEX", CliAction::kUntilPc, CliRole::kRuns, ParseAddress, kAddresses,
+     "run until PC equals the address HEX (hexadecimal, 0x allowed)"},
+    {"--press", "NAME@MS[:HOLD]", CliAction::kPress, CliRole::kSets, ParsePress, kMilliseconds,
+     "hold button NAME (MODE SET HOME L STOP START CW CCW, in any case) down from emulated "
+     "time MS for HOLD ms (default 100). MS counts from the last reset, as the status bar "
+     "shows it (a loaded state carries its own time); the runs after the option press and "
+     "release the button at those times. A time that has already passed when the option "
+     "is reached is a usage error"},
+    {"--realtime", nullptr, CliAction::kRealtime, CliRole::kSets, nullptr, kNoNumbers,
+     "pace the runs after it to real time (off by default in orvane-cli)"},
+    {"--log", nullptr, CliAction::kLog, CliRole::kSets, nullptr, kNoNumbers,
+     "Log Active on: the runs after it keep the step-back history (the last 512 "
+     "instructions)"},
+    {"--step-back", "N", CliAction::kStepBack, CliRole::kSets, ParseCount, kCounts,
+     "N Step Backwards through the history --log keeps; at the first step that cannot be "
+     "taken it prints \"Not enough data to go further\" once and goes on with the next "
+     "option (not an error)"},
+    {"--regs", nullptr, CliAction::kRegs, CliRole::kLooks, nullptr, kNoNumbers,
+     "print the registers (PC SP BA HL IX IY, then BR NB CB EP XP YP SC CC), the flags (Z C "
+     "V N D U, the interrupt level I, F0-F3), whether the CPU is halted, the clocks done and "
+     "needed of its current instruction, the emulated time, the CPU's speed, and the "
+     "instruction at PC as the CPU window lists it (with the names of labels.cfg in the "
+     "current directory)"},
+    {"--lcd-png", "FILE", CliAction::kLcdPng, CliRole::kLooks, ParseFile, kNoNumbers,
+     "write the watch face as a 297 x 173 PNG picture, as the Main Display shows it (no "
+     "display needed)"},
+    {"--lcd-text", nullptr, CliAction::kLcdText, CliRole::kLooks, nullptr, kNoNumbers,
+     "print the watch face as text: the upper matrix beside the six digits, the main matrix "
+     "('#' lit, '.' unlit), and a line naming the indicators shown (L, A, P, looped arrow, "
+     "crescent moon, hourglass, small triangle, stopwatch, alarm clock, musical note) and "
+     "the lamp"},
+    {"--set-time", "HH:MM:SS", CliAction::kSetTime, CliRole::kSets, ParseTime, kNoNumbers,
+     "set the watch's time of day (00:00:00 to 23:59:59), as the Options dialog's Set Time "
+     "does"},
+    {"--limit-ms", "MS", CliAction::kLimitMs, CliRole::kSets, ParseMs, kMilliseconds,
+     "bound of each later option that runs the machine, in emulated time (default 600000), "
+     "so no run can hang a script: a run that reaches it stops there, the options that "
+     "look still run, the others are skipped, and the exit status is 3"},
+    {"--sound", nullptr, CliAction::kSound, CliRole::kSets, nullptr, kNoNumbers,
+     "open the sound output (SDL2; off by default in orvane-cli) for the runs after it: the "
+     "buzzer plays, and with --realtime the runs are paced by the sound played. Without a "
+     "sound output it prints \"Could not open sound card\" and goes on (not an error). "
+     "SDL_AUDIODRIVER=disk writes the samples to a file (SDL_DISKAUDIOFILE)"},
+    {"--get-rom", nullptr, CliAction::kGetRom, CliRole::kSets, nullptr, kNoNumbers,
+     "read the ROM of a real watch attached over USB into the ROM image and into romdump.bin "
+     "in the program directory, as Real Watch > Get ROM does; without a watch it is the "
+     "error \"no watch attached\""},
+    {"--get-state", nullptr, CliAction::kGetState, CliRole::kSets, nullptr, kNoNumbers,
+     "read the EEPROM and the RAM and registers 0xF000-0xFFFF of a real watch attached over "
+     "USB into the machine, as Real Watch > Get State does; without a watch it is the error "
+     "\"no watch attached\""},
+    {"--add-wristapp", "FILE.app", CliAction::kAddWristapp, CliRole::kSets, ParseFile, kNoNumbers,
+     "add a wristapp to the end of the manager's list (at most 14; the first is mode 2), as "
+     "the Wristapp manager's Add does: its PAR, code and database files are read from the "
+     ".app's folder and the limits check runs. A wristapp refused by the check, or one whose "
+     "files cannot be read, whose .app lacks Name, PAR or CODE or whose code's check word "
+     "(bytes 5-6) is 0, is an error"},
+    {"--periodic-task", "FILE.tsk", CliAction::kPeriodicTask, CliRole::kSets, ParseFile, kNoNumbers,
+     "choose the periodic task, as the manager's task button does (no limits check); a .tsk "
+     "without Name or CODE, or whose code cannot be read, is an error"},
+    {"--load-wristapps", nullptr, CliAction::kLoadWristapps, CliRole::kSets, nullptr, kNoNumbers,
+     "install the list and the task, as the manager's Load does: every file is read again and "
+     "the limits checked first, and on any failure nothing is written (an error). Then the "
+     "EEPROM's user area and the mode tables are written and the USB request raised; the "
+     "loaded notice's four one-second steps follow as the later options run the machine, each "
+     "at the first tick at or past the next whole second of emulated time since the load "
+     "(the second writes 9 into 0xF2C0, the fourth withdraws the USB request)"},
+    {"--wristapp-limits", nullptr, CliAction::kWristappLimits, CliRole::kLooks, nullptr, kNoNumbers,
+     "print the limits check of the list as the manager's text area shows it: the six "
+     "resource lines, the code, database and total sizes, and the RAM for the wristapps' "
+     "data; a limit passed is an error"},
+};
+
+const CliOption* FindOption(const std::string& name) {
+  for (const CliOption& option : kOptions) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+constexpr size_t kHelpWidth = 79;
+constexpr size_t kHelpIndent = 26;
+
+// "  NAME ARG   text", the text wrapped at kHelpWidth under its first line.
+void AppendEntry(std::string& help, const std::string& left, const std::string& text) {
+  std::string line = "  " + left;
+  if (line.size() + 2 > kHelpIndent) {
+    help += line + '\n';
+    line.clear();
+  }
+  line.resize(kHelpIndent, ' ');
+  size_t start = 0;
+  bool first_word = true;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!first_word && line.size() + 1 + word.size() > kHelpWidth) {
+      help += line + '\n';
+      line.assign(kHelpIndent, ' ');
+      first_word = true;
+    }
+    line += (first_word ? "" : " ") + word;
+    first_word = false;
+    start = end + 1;
+  }
+  help += line + '\n';
 }
 
 }  // namespace
 
-const char* CliUsage() {
-  return R"(usage: orvane-cli [ROM] [options]            actions run in the order given
-  ROM                  ROM image loaded at address 0; without it the default
-                       image files of the program directory are used
-  --load-state FILE    load a state file
-  --save-state FILE    save the state block
-  --run-ticks N        run N scheduler ticks with the run loop (stop checks on)
-  --run-ms MS          run until MS more milliseconds of emulated time have passed
-  --steps N            N Single Steps
-  --until-pc HEX       run until PC equals HEX
-  --press NAME@MS[:HOLD]  hold button NAME (MODE SET HOME L STOP START CW CCW)
-                       down from emulated time MS for HOLD ms (default 100)
-  --realtime           pace to real time (off by default)
-  --log                Log Active on (step-back history)
-  --step-back N        N Step Backwards
-  --regs               print the registers and flags
-  --lcd-png FILE       write the watch face as a PNG picture
-  --lcd-text           print the watch face as text art
-  --set-time HH:MM:SS  set the watch's time of day, as the Options dialog does
-  --limit-ms MS        bound of every later run option in emulated time
-                       (default 600000), so no run can hang a script
-  --help               this text
-exit status: 0 success, 1 emulation error or error box, 2 bad usage,
-             3 a run stopped at its --limit-ms bound
-)";
+std::string CliHelp() {
+  std::string help =
+      "usage: orvane-cli [ROM] [options]\n"
+      "The options run in the order given; the whole command line is checked first.\n";
+  AppendEntry(help, "ROM",
+              "ROM image of at most 49,152 bytes loaded at address 0; without it the default "
+              "image files of the program directory are used (romdump.bin, or romdump_p1.bin "
+              "and romdump_p2.bin)");
+  for (const CliOption& option : kOptions) {
+    std::string left = option.name;
+    if (option.argument) left += std::string(" ") + option.argument;
+    std::string text = option.help;
+    if (option.range.max > option.range.min) {
+      text += ". Range: " + RangeText(option.range);
+    }
+    AppendEntry(help, left, text);
+  }
+  AppendEntry(help, "--help", "this text");
+  std::string looks;
+  for (const CliOption& option : kOptions) {
+    if (option.role == CliRole::kLooks)
+      looks += std::string(looks.empty() ? "" : " ") + option.name;
+  }
+  AppendEntry(help, "exit status",
+              "0 success; 1 the emulation raised an error, an error box was shown or a file "
+              "could not be written (the message on standard error, after \"orvane-cli: \"); "
+              "2 bad usage; 3 a run stopped at its --limit-ms bound. The options that look: " +
+                  looks);
+  return help;
+}
+
+std::string CliUsageErrorLine(const std::string& error) {
+  return "orvane-cli: " + error + "; see orvane-cli --help\n";
 }
 
 CliOptions ParseCliOptions(const std::vector<std::string>& args) {
   CliOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        o.error = arg + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    auto bad = [&](const std::string& v) { o.error = "bad value for " + arg + ": " + v; };
-    CliAction a{};
-    a.hold_ms = 100;
-    std::string v;
     if (arg == "--help" || arg == "-h") {
       o.help = true;
-      continue;
-    } else if (arg == "--load-state" || arg == "--save-state" || arg == "--lcd-png") {
-      if (!value(v)) return o;
-      a.kind = arg == "--load-state" ? CliAction::kLoadState
-               : arg == "--save-state" ? CliAction::kSaveState
-                                       : CliAction::kLcdPng;
-      a.file = v;
-    } else if (arg == "--run-ticks" || arg == "--steps" || arg == "--step-back") {
-      if (!value(v)) return o;
-      if (!ParseInt(v, 10, a.count)) return bad(v), o;
-      a.kind = arg == "--run-ticks" ? CliAction::kRunTicks
-               : arg == "--steps"   ? CliAction::kSteps
-                                    : CliAction::kStepBack;
-    } else if (arg == "--run-ms" || arg == "--limit-ms") {
-      if (!value(v)) return o;
-      if (!ParseMs(v, a.ms)) return bad(v), o;
-      a.kind = arg == "--run-ms" ? CliAction::kRunMs : CliAction::kLimitMs;
-    } else if (arg == "--until-pc") {
-      if (!value(v)) return o;
-      int64_t address;
-      if (!ParseInt(v, 16, address) || address > 0xFFFF) return bad(v), o;
-      a.kind = CliAction::kUntilPc;
-      a.address = static_cast<int>(address);
-    } else if (arg == "--press") {
-      if (!value(v)) return o;
-      if (!ParsePress(v, a)) return bad(v), o;
-      a.kind = CliAction::kPress;
-    } else if (arg == "--set-time") {
-      if (!value(v)) return o;
-      if (!ParseTime(v, a)) return bad(v), o;
-      a.kind = CliAction::kSetTime;
-    } else if (arg == "--realtime") {
-      a.kind = CliAction::kRealtime;
-    } else if (arg == "--log") {
-      a.kind = CliAction::kLog;
-    } else if (arg == "--regs") {
-      a.kind = CliAction::kRegs;
-    } else if (arg == "--lcd-text") {
-      a.kind = CliAction::kLcdText;
-    } else if (!arg.empty() && arg[0] == '-') {
-      o.error = "unknown option " + arg;
       return o;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      const CliOption* option = FindOption(arg);
+      if (!option) {
+        o.error = "unknown option " + arg;
+        return o;
+      }
+      CliAction action;
+      action.kind = option->kind;
+      action.role = option->role;
+      action.text = arg;
+      if (option->argument) {
+        if (i + 1 >= args.size()) {
+          o.error = arg + " needs its " + option->argument;
+          return o;
+        }
+        const std::string& argument = args[++i];
+        action.text += " " + argument;
+        std::string error = option->parse(argument, option->range, action);
+        if (!error.empty()) {
+          o.error = arg + ": " + error;
+          return o;
+        }
+      }
+      o.actions.push_back(action);
     } else if (!o.has_rom && o.actions.empty()) {
       o.has_rom = true;
       o.rom = arg;
-      continue;
     } else {
-      o.error = "unexpected argument " + arg;
+      o.error = "unexpected argument '" + arg + "'";
       return o;
     }
-    o.actions.push_back(a);
   }
   return o;
 }

@@ -1,11 +1,28 @@
-// The command line of orvane-cli: a ROM and a list of actions run in order.
+// The command line of orvane-cli: an optional ROM and a list of actions, run
+// in the order given. Every option is one row of the table in
+// cli_options.cpp; ParseCliOptions checks the whole line against it before
+// anything runs, and the help text is written from the same rows.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/cli_numbers.h"
+#include "devices/display/buttons.h"
+
 namespace orvane {
+
+// What an option does with the machine. After a run has stopped at its
+// --limit-ms bound only the options that look still run, so the user can see
+// where it stopped.
+enum class CliRole {
+  kRuns,   // runs the machine, bounded by --limit-ms
+  kSets,   // changes the machine or the runner's settings without running
+  kLooks,  // only prints or writes out what is there
+};
+
+inline constexpr double kDefaultHoldMs = 100;
 
 struct CliAction {
   enum Kind {
@@ -24,15 +41,38 @@ struct CliAction {
     kLcdText,
     kSetTime,
     kLimitMs,
+    kSound,
+    kGetRom,
+    kGetState,
+    kAddWristapp,
+    kPeriodicTask,
+    kLoadWristapps,
+    kWristappLimits,
   };
-  Kind kind;
-  std::string file;       // state files, PNG
-  int64_t count = 0;      // ticks, steps, step-backs
-  double ms = 0;          // --run-ms, --limit-ms, the press time
-  double hold_ms = 100;   // --press
-  int address = 0;        // --until-pc
-  std::string button;     // --press
-  int hour = 0, minute = 0, second = 0;  // --set-time
+  Kind kind = kRegs;
+  CliRole role = CliRole::kLooks;
+  std::string text;                        // the option as written, with its argument, for messages
+  std::string file;                        // the file an option reads or writes
+  int64_t count = 0;                       // ticks, steps, step-backs
+  double ms = 0;                           // --run-ms, --limit-ms, the press time
+  double hold_ms = kDefaultHoldMs;         // --press
+  int64_t address = 0;                     // --until-pc
+  WatchButton button = kWatchButtonCount;  // --press
+  int hour = 0, minute = 0, second = 0;    // --set-time
+};
+
+// Reads an option's argument into the action; returns "" or why the argument
+// is refused. range: the numbers the option's row allows.
+using CliParse = std::string (*)(const std::string& argument, CliRange range, CliAction& action);
+
+struct CliOption {
+  const char* name;      // "--steps"
+  const char* argument;  // its syntax in the help ("N"); nullptr for none
+  CliAction::Kind kind;
+  CliRole role;
+  CliParse parse;  // nullptr when the option takes no argument
+  CliRange range;  // shown in the help when it is not empty
+  const char* help;
 };
 
 struct CliOptions {
@@ -44,6 +84,10 @@ struct CliOptions {
 };
 
 CliOptions ParseCliOptions(const std::vector<std::string>& args);
-const char* CliUsage();
+
+// The text of --help, written from the table.
+std::string CliHelp();
+// The one line a usage error prints: the error and where to read more.
+std::string CliUsageErrorLine(const std::string& error);
 
 }  // namespace orvane

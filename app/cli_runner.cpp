@@ -4,23 +4,46 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/cli_face.h"
-#include "machine/machine.h"
-#include "machine/run_control.h"
-#include "machine/run_host.h"
+#include "app/cli_messages.h"
 #include "core/watch_time.h"
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
+#include "devices/buzzer/sound_output.h"
 #include "devices/display/buttons.h"
-#include "platform/messages.h"
+#include "link/watch_link.h"
+#include "machine/machine.h"
+#include "machine/run_control.h"
+#include "machine/run_host.h"
+#include "platform/file_chooser.h"
+#include "platform/file_system.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
 namespace {
 
 constexpr double kDefaultLimitMs = 600000;
+
+// The headless runner names its files on the command line; there is no
+// dialog to open.
+class NoFileChooser : public FileChooser {
+ public:
+  std::optional<std::string> ChooseFileToOpen(const OpenFileRequest&) override {
+    return std::nullopt;
+  }
+};
+
+// A file named on the command line, as the open dialog would give it: a
+// full path, so that its companions are found beside it.
+std::string FullPath(const std::string& file) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(file, error);
+  return error ? file : path.lexically_normal().string();
+}
 
 // A button going down or up at an emulated time.
 struct ButtonEvent {
@@ -31,8 +54,9 @@ struct ButtonEvent {
 
 class CliRunner {
  public:
-  CliRunner(const CliOptions& options, const std::string& program_dir, std::FILE* out)
-      : options_(options), out_(out) {
+  CliRunner(const CliOptions& options, const std::string& program_dir, std::FILE* out,
+            HostDevices& devices)
+      : options_(options), out_(out), host_(devices.clock) {
     HostFiles files;
     files.program_dir = program_dir;
     files.has_rom_argument = options.has_rom;
@@ -40,6 +64,10 @@ class CliRunner {
     machine_ = std::make_unique<Machine>(messages_, files);
     run_ = std::make_unique<RunControl>(*machine_, host_, messages_);
     run_->SetRealTime(false);
+    sound_ = std::make_unique<SoundOutput>(machine_->buzzer(), devices.audio, messages_);
+    link_ = std::make_unique<WatchLink>(*machine_, host_, devices.hid, devices.clock);
+    wristapps_ = std::make_unique<WristappManager>(*machine_, messages_, disk_, no_chooser_);
+    wristapps_->SetRunControl(run_.get());
     labels_.LoadLabels();  // the headless runner says nothing when there is none
   }
 
@@ -51,22 +79,42 @@ class CliRunner {
     machine_->ValidateInstructionTable();
     machine_->LoadRomImages();
     machine_->ResetMachine();
+    if (messages_.error_shown()) return kCliError;
+    bool stopped_at_limit = false;
     for (const CliAction& action : options_.actions) {
-      int status = Do(action);
-      if (status != kCliOk) return status;
-      if (messages_.error_shown) return kCliError;
+      // Once a run has stopped at its limit, nothing runs the machine any
+      // more, but the user still gets to see where it stopped.
+      if (stopped_at_limit && action.role != CliRole::kLooks) continue;
+      if (action.role == CliRole::kRuns) limit_end_ms_ = state().time_ms + limit_ms_;
+      messages_.SetFile(action.file);
+      const int status = Do(action);
+      messages_.SetFile("");
+      if (messages_.error_shown()) return kCliError;
+      if (status == kCliLimit) {
+        std::fprintf(stderr, "orvane-cli: %s stopped at its limit of %s ms (--limit-ms)\n",
+                     action.text.c_str(), MsText(limit_ms_).c_str());
+        stopped_at_limit = true;
+      } else if (status != kCliOk) {
+        return status;
+      }
     }
-    return messages_.error_shown ? kCliError : kCliOk;
+    return stopped_at_limit ? kCliLimit : kCliOk;
   }
 
  private:
   StateBlock& state() { return machine_->state(); }
 
+  static std::string MsText(double ms) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.3f", ms);
+    return text;
+  }
+
   int Do(const CliAction& a) {
     switch (a.kind) {
       case CliAction::kLoadState:
         if (!machine_->LoadState(a.file)) {
-          if (!messages_.error_shown) messages_.Error("Could not read state file " + a.file);
+          if (!messages_.error_shown()) messages_.Error("Could not read state file " + a.file);
           return kCliError;
         }
         return kCliOk;
@@ -83,20 +131,9 @@ class CliRunner {
         }
         return kCliOk;
       case CliAction::kUntilPc:
-        return RunBounded(RunMode::kUntil, a.address, kNoTarget, kNoTicks);
-      case CliAction::kPress: {
-        const WatchButton button = FindButtonByCliName(a.button);
-        if (button == kWatchButtonCount) {
-          std::fprintf(stderr, "unknown button %s (MODE SET HOME L STOP START CW CCW)\n",
-                       a.button.c_str());
-          return kCliUsage;
-        }
-        button_events_.push_back({a.ms, button, true});
-        button_events_.push_back({a.ms + a.hold_ms, button, false});
-        std::stable_sort(button_events_.begin(), button_events_.end(),
-                         [](const ButtonEvent& x, const ButtonEvent& y) { return x.time_ms < y.time_ms; });
-        return kCliOk;
-      }
+        return RunBounded(RunMode::kUntil, static_cast<int>(a.address), kNoTarget, kNoTicks);
+      case CliAction::kPress:
+        return SchedulePress(a);
       case CliAction::kRealtime:
         run_->SetRealTime(true);
         return kCliOk;
@@ -104,13 +141,19 @@ class CliRunner {
         run_->SetLogActive(true);
         return kCliOk;
       case CliAction::kStepBack:
-        for (int64_t i = 0; i < a.count; ++i) run_->StepBackwards();
+        // Step Backwards says "Not enough data to go further" when the
+        // history is empty; once is enough.
+        for (int64_t i = 0; i < a.count; ++i) {
+          const bool last = run_->history().count() == 0;
+          run_->StepBackwards();
+          if (last) break;
+        }
         return kCliOk;
       case CliAction::kRegs:
         PrintRegisters();
         return kCliOk;
       case CliAction::kLcdPng:
-        return WriteFacePng(*machine_, a.file) ? kCliOk : kCliError;
+        return WritePng(a.file);
       case CliAction::kLcdText:
         std::fputs(FaceTextArt(*machine_).c_str(), out_);
         return kCliOk;
@@ -120,8 +163,112 @@ class CliRunner {
       case CliAction::kLimitMs:
         limit_ms_ = a.ms;
         return kCliOk;
+      case CliAction::kSound:
+        // A missing sound card is only a message; pacing then keeps to the
+        // steady clock.
+        sound_->OpenSound();
+        host_.real_clock().FollowAudio(&machine_->buzzer().sound());
+        return kCliOk;
+      case CliAction::kGetRom:
+      case CliAction::kGetState:
+        return GetFromWatch(a.kind == CliAction::kGetRom);
+      case CliAction::kAddWristapp:
+        return AddWristapp(a.file);
+      case CliAction::kPeriodicTask:
+        return ChoosePeriodicTask(a.file);
+      case CliAction::kLoadWristapps:
+        return wristapps_->InstallWristapps() ? kCliOk : kCliError;
+      case CliAction::kWristappLimits: {
+        const int result = wristapps_->CheckWristappLimits();
+        for (const std::string& line : wristapps_->text()) std::fprintf(out_, "%s\n", line.c_str());
+        return result == 0 ? kCliOk : kCliError;
+      }
     }
     return kCliOk;
+  }
+
+  // The manager refuses some files without a word, its list showing what was
+  // added; a script has no list to look at, so those refusals are errors too.
+  int AddWristapp(const std::string& file) {
+    // The open dialog only offers files that exist; a name on the command
+    // line may not.
+    if (!disk_.ReadFile(file)) {
+      messages_.Error("Could not read " + file);
+      return kCliError;
+    }
+    if (wristapps_->AddWristappFile(FullPath(file))) return kCliOk;
+    if (!messages_.error_shown()) {
+      messages_.Error(
+          "The wristapp was not added: its .app lacks Name, PAR or CODE, or the check word "
+          "of its code (bytes 5-6) is 0");
+    }
+    return kCliError;
+  }
+
+  int ChoosePeriodicTask(const std::string& file) {
+    if (!disk_.ReadFile(file)) {
+      messages_.Error("Could not read " + file);
+      return kCliError;
+    }
+    wristapps_->ChoosePeriodicTaskFile(FullPath(file));
+    if (messages_.error_shown()) return kCliError;
+    const TPeriodicTaskInfo& task = wristapps_->task();
+    if (task.Name.empty() || task.CodeFile.empty()) {
+      messages_.Error("The periodic task was not read: its .tsk lacks Name or CODE");
+      return kCliError;
+    }
+    return kCliOk;
+  }
+
+  // The loaded notice's steps that are due: one per whole second of emulated
+  // time since the install, applied between runs as the button events are.
+  void ApplyDueNoticeSteps() {
+    LoadedNotice& notice = wristapps_->notice();
+    while (notice.visible() && notice.NextStepMs() <= state().time_ms) notice.Step();
+  }
+
+  double NextNoticeStepMs() {
+    LoadedNotice& notice = wristapps_->notice();
+    return notice.visible() ? notice.NextStepMs() : kNoTarget;
+  }
+
+  int SchedulePress(const CliAction& a) {
+    if (a.ms < state().time_ms) {
+      std::fputs(CliUsageErrorLine(a.text + ": the emulated time is already " +
+                                   MsText(state().time_ms) + " ms, past the press")
+                     .c_str(),
+                 stderr);
+      return kCliUsage;
+    }
+    button_events_.push_back({a.ms, a.button, true});
+    button_events_.push_back({a.ms + a.hold_ms, a.button, false});
+    std::stable_sort(
+        button_events_.begin(), button_events_.end(),
+        [](const ButtonEvent& x, const ButtonEvent& y) { return x.time_ms < y.time_ms; });
+    return kCliOk;
+  }
+
+  // The link's own error boxes say what went wrong during a transfer.
+  int GetFromWatch(bool rom) {
+    if (!link_->attached() && !link_->RefreshWatchDevice()) {
+      messages_.Error(kNoWatchText);
+      return kCliError;
+    }
+    const bool done = rom ? link_->GetRomFromWatch() : link_->GetStateFromWatch();
+    return done ? kCliOk : kCliError;
+  }
+
+  int WritePng(const std::string& file) {
+    if (WriteFacePng(*machine_, file)) return kCliOk;
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+      messages_.Error("Could not write the PNG picture, its folder " + folder.string() +
+                      " does not exist: " + file);
+    } else {
+      messages_.Error("Could not write the PNG picture " + file);
+    }
+    return kCliError;
   }
 
   static constexpr double kNoTarget = std::numeric_limits<double>::infinity();
@@ -141,25 +288,28 @@ class CliRunner {
     }
   }
 
+  // One run of the run loop towards its target, cut at the button events and
+  // at the end of the current option's --limit-ms bound (shared by all the
+  // runs of one option, the steps of --steps included).
   int RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks) {
-    const double limit_end = state().time_ms + limit_ms_;
+    const double limit_end = limit_end_ms_;
     int64_t ticks_left = ticks;
     for (;;) {
       ApplyDueButtonEvents();
       double next_event = button_events_.empty() ? kNoTarget : button_events_.front().time_ms;
-      run_->SetTimeLimit(std::min({target_ms, limit_end, next_event}));
+      run_->SetTimeLimit(std::min({target_ms, limit_end, next_event, NextNoticeStepMs()}));
       run_->SetTickLimit(ticks_left);
       const uint64_t before = TicksRun();
       run_->RunUntil(mode, stop_address);
+      // A step falls due only where the run was cut for it, at the first tick
+      // at or past its time, even when the run's own end is there too.
+      ApplyDueNoticeSteps();
       ticks_left -= static_cast<int64_t>(TicksRun() - before);
-      if (messages_.error_shown) return kCliError;
+      if (messages_.error_shown()) return kCliError;
       if (!run_->time_limit_reached()) return kCliOk;  // stopped on its own
       const double now = state().time_ms;
       if (now >= target_ms) return kCliOk;
-      if (now >= limit_end) {
-        std::fprintf(stderr, "run stopped at its limit of %.3f ms\n", limit_ms_);
-        return kCliLimit;
-      }
+      if (now >= limit_end) return kCliLimit;
     }
   }
 
@@ -171,35 +321,52 @@ class CliRunner {
     const CpuState& c = state().cpu;
     const RegisterFile& r = c.regs;
     auto bit = [&r](int n) { return (r.sc >> n) & 1; };
-    std::fprintf(out_, "PC=%04X SP=%04X BA=%02X%02X HL=%02X%02X IX=%04X IY=%04X\n", r.pc, r.sp,
-                 r.b, r.a, r.h, r.l, r.ix, r.iy);
+    std::fprintf(out_, "PC=%04X SP=%04X BA=%02X%02X HL=%02X%02X IX=%04X IY=%04X\n", r.pc, r.sp, r.b,
+                 r.a, r.h, r.l, r.ix, r.iy);
     std::fprintf(out_, "BR=%02X NB=%02X CB=%02X EP=%02X XP=%02X YP=%02X SC=%02X CC=%X\n", r.br,
                  r.nb, r.cb, r.ep, r.xp, r.yp, r.sc, r.cc & 0x0F);
     std::fprintf(out_, "Z=%d C=%d V=%d N=%d D=%d U=%d I=%d F0=%d F1=%d F2=%d F3=%d\n", bit(0),
                  bit(1), bit(2), bit(3), bit(4), bit(5), r.sc >> 6, r.cc & 1, (r.cc >> 1) & 1,
                  (r.cc >> 2) & 1, (r.cc >> 3) & 1);
     std::fprintf(out_, "halted=%d clocks=%d/%d time=%.6f ms %s\n", c.halted, c.clocks_done,
-                 c.clocks_needed, state().time_ms, machine_->HighSpeed() ? "high speed" : "low speed");
+                 c.clocks_needed, state().time_ms,
+                 machine_->HighSpeed() ? "high speed" : "low speed");
     Disassembler disassembler(machine_->bus(), machine_->instruction_table(), labels_);
     std::fprintf(out_, "%s\n", disassembler.DisassembleLine(r.pc).text.c_str());
   }
 
   const CliOptions& options_;
   std::FILE* out_;
-  StderrMessages messages_;
+  CliMessages messages_;
   HeadlessRunHost host_;
   Labels labels_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<RunControl> run_;
+  // Closed before the machine goes: the audio thread reads the buzzer's side.
+  std::unique_ptr<SoundOutput> sound_;
+  std::unique_ptr<WatchLink> link_;
   std::vector<ButtonEvent> button_events_;
+  DiskFileSystem disk_;
+  NoFileChooser no_chooser_;
+  std::unique_ptr<WristappManager> wristapps_;
   double limit_ms_ = kDefaultLimitMs;
+  double limit_end_ms_ = 0;  // where the current option's runs end at the latest
 };
 
 }  // namespace
 
-int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out) {
-  CliRunner runner(options, program_dir, out);
+int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out,
+           HostDevices& devices) {
+  CliRunner runner(options, program_dir, out, devices);
   return runner.Run();
+}
+
+int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out) {
+  SteadyClock clock;
+  NoAudioOut audio;
+  NoHidService hid;
+  HostDevices devices{clock, audio, hid};
+  return RunCli(options, program_dir, out, devices);
 }
 
 }  // namespace orvane

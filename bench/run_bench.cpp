@@ -1,9 +1,12 @@
 // Emulated seconds per host second through the run loop, with every device,
 // Real Time off; and the host's cost of running a sleeping watch in real time.
+// Each run-loop figure is measured on both paths: the clock-by-clock loop (the
+// reference, the run loop as it was before the fast path) and the fast path.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "bench/bench_programs.h"
@@ -13,9 +16,31 @@
 namespace orvane::bench {
 namespace {
 
-// Each run-loop benchmark runs on both paths: the clock-by-clock loop (the
-// reference, as the run loop was before the fast path) and the fast path.
 enum Path : bool { kFast = false, kClockByClock = true };
+
+// Runs slices of emulated time through the run loop and reports emulated
+// seconds per host second as a plain ratio: a counter for the JSON and CSV
+// reports, and the same figure unabbreviated as the label, since the console
+// writes counters of 1000 and more as "3.2k". Returns the ratio.
+double RunSlices(benchmark::State& st, Machine& machine, RunControl& run, double slice_ms) {
+  double emulated_ms = 0;
+  double host_seconds = 0;
+  for (auto _ : st) {
+    const auto host_start = std::chrono::steady_clock::now();
+    double start = machine.state().time_ms;
+    run.SetTimeLimit(start + slice_ms);
+    run.RunUntil(RunMode::kUntil, kNoStopAddress);
+    emulated_ms += machine.state().time_ms - start;
+    host_seconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - host_start).count();
+  }
+  const double ratio = host_seconds > 0 ? emulated_ms / 1000.0 / host_seconds : 0;
+  st.counters["x_real_time"] = ratio;
+  char label[32];
+  std::snprintf(label, sizeof label, "%.0f x real time", ratio);
+  st.SetLabel(label);
+  return ratio;
+}
 
 void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log, Path path) {
   BenchMachine b(program);
@@ -24,16 +49,7 @@ void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log,
   run.SetRealTime(false);
   run.SetLogActive(log);
   run.SetClockByClock(path);
-  const double slice_ms = 100;
-  double emulated = 0;
-  for (auto _ : st) {
-    double start = b.machine->state().time_ms;
-    run.SetTimeLimit(start + slice_ms);
-    run.RunUntil(RunMode::kUntil, kNoStopAddress);
-    emulated += b.machine->state().time_ms - start;
-  }
-  // Emulated milliseconds per host second, divided by 1000: times real time.
-  st.counters["x_real_time"] = benchmark::Counter(emulated / 1000.0, benchmark::Counter::kIsRate);
+  RunSlices(st, *b.machine, run, 100);
 }
 
 void BM_RunLowSpeed(benchmark::State& st, Path path) {
@@ -68,18 +84,13 @@ void RunEightInstructionLoop(benchmark::State& st, bool log, Path path) {
   run.SetRealTime(false);
   run.SetLogActive(log);
   run.SetClockByClock(path);
-  const double slice_ms = 100;
-  double emulated = 0;
-  uint32_t ticks_before = run.high_speed_ticks();
-  for (auto _ : st) {
-    double start = b.machine->state().time_ms;
-    run.SetTimeLimit(start + slice_ms);
-    run.RunUntil(RunMode::kUntil, kNoStopAddress);
-    emulated += b.machine->state().time_ms - start;
-  }
-  double instructions = (run.high_speed_ticks() - ticks_before) / 5.0;
-  st.counters["x_real_time"] = benchmark::Counter(emulated / 1000.0, benchmark::Counter::kIsRate);
-  st.counters["instructions/s"] = benchmark::Counter(instructions, benchmark::Counter::kIsRate);
+  const uint32_t ticks_before = run.high_speed_ticks();
+  const auto host_start = std::chrono::steady_clock::now();
+  RunSlices(st, *b.machine, run, 100);
+  const double host_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - host_start).count();
+  const double instructions = (run.high_speed_ticks() - ticks_before) / 5.0;
+  st.counters["M_instructions_per_s"] = instructions / host_seconds / 1e6;
 }
 void BM_EightInstructionLoop(benchmark::State& st, Path path) {
   RunEightInstructionLoop(st, false, path);
@@ -102,15 +113,7 @@ void BM_DemoIdleHour(benchmark::State& st, Path path) {
   RunControl run(*b->machine, host, b->messages);
   run.SetRealTime(false);
   run.SetClockByClock(path);
-  const double hour_ms = 3600.0 * 1000;
-  double emulated = 0;
-  for (auto _ : st) {
-    double start = b->machine->state().time_ms;
-    run.SetTimeLimit(start + hour_ms);
-    run.RunUntil(RunMode::kUntil, kNoStopAddress);
-    emulated += b->machine->state().time_ms - start;
-  }
-  st.counters["x_real_time"] = benchmark::Counter(emulated / 1000.0, benchmark::Counter::kIsRate);
+  RunSlices(st, *b->machine, run, 3600.0 * 1000);
 }
 BENCHMARK_CAPTURE(BM_DemoIdleHour, clock_by_clock, kClockByClock)
     ->Unit(benchmark::kMillisecond)

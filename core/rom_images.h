@@ -22,14 +22,20 @@ class RomImages {
   // rom_offset, and records the file. False when it cannot be opened.
   bool ReadRomPart(const std::string& file_name, int64_t file_offset, int count,
                    int rom_offset);
-  // A whole image file of at most 49,152 bytes, loaded at 0.
+  // A whole image file of at most 49,152 bytes, loaded at 0. A missing file
+  // is a message box "Could not read " + the name; an empty or larger one an
+  // error box that also says what is wrong, and the image is left as it was.
   void LoadRomFile(const std::string& file_name);
   // The start-up load: the command-line file, else romdump.bin, else the halves.
   void LoadRomImages();
   // True once for each change of a recorded file's modification time.
   bool RomFileChanged();
+  // The program itself wrote this file: when it is a recorded ROM file, its
+  // new time is recorded, so that the write prompts no reload.
+  void NoteFileWritten(const std::string& file_name);
   // Reads the recorded files again, each the way it was first read: a whole
-  // file through LoadRomFile, the halves each after its prefix into its half.
+  // file (romdump.bin too) through LoadRomFile, the halves each after its
+  // prefix into its half, once both pass the same size check.
   void ReloadRom();
 
   bool HasRecord() const { return !record_.empty(); }

@@ -16,8 +16,9 @@ class Messages;
 bool WriteStateFile(const StateBlock& block, const std::string& file_name, Messages& messages);
 
 // Reads the first 35,872 bytes of the file into the block. A file that cannot
-// be opened leaves the block as it was; so does a shorter file, which is
-// refused with "Invalid state file: " and its name.
+// be opened leaves the block as it was; so does a shorter file, or one whose
+// emulated time is not a number from 0 to 10^12 ms, which is refused with
+// "Invalid state file: " and its name.
 bool ReadStateFile(StateBlock& block, const std::string& file_name, Messages& messages);
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 #include "cpu/labels.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace orvane {
@@ -30,18 +31,21 @@ void Labels::Read(std::istream& in) {
     if (!line.empty() && line.back() == '\r') line.pop_back();  // a line end, not content
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    // At most five characters after "=", all of them hexadecimal digits.
-    std::string digits = line.substr(eq + 1, 5);
+    // The whole rest of the line is the address: hexadecimal digits only (a
+    // blank is not one), naming a value of at most FFFF. Leading zeros are
+    // fine; anything else names no address, rather than one the file never
+    // wrote (001234 is 0x1234, 012345 nothing).
+    const std::string digits = line.substr(eq + 1);
     if (digits.empty()) continue;
-    int value = 0;
+    long value = 0;
     bool ok = true;
     for (char c : digits) {
-      int d = HexValue(c);
+      const int d = HexValue(c);
       if (d < 0) {
         ok = false;
         break;
       }
-      value = value * 16 + d;
+      value = std::min(value * 16 + d, 0x10000L);  // past FFFF is all the same
     }
     if (!ok || value > 0xFFFF) continue;
     size_t first = 0, last = eq;

@@ -22,8 +22,15 @@ Cpu::Cpu(StateBlock& state, Bus& bus, const InstructionTable& table)
     : state_(state), bus_(bus), table_(table) {}
 
 void Cpu::Reset() {
-  std::memset(&state_.cpu, 0, sizeof state_.cpu);
   CpuState& c = state_.cpu;
+  // Reserved bytes are never written by the emulation: they keep whatever a
+  // state file brought across every reset.
+  const uint8_t reserved_01 = c.reserved_01;
+  uint8_t reserved_1d[sizeof c.reserved_1d];
+  std::memcpy(reserved_1d, c.reserved_1d, sizeof reserved_1d);
+  std::memset(&c, 0, sizeof c);
+  c.reserved_01 = reserved_01;
+  std::memcpy(c.reserved_1d, reserved_1d, sizeof reserved_1d);
   c.operation = kBad;  // clocks needed = done = 0: the first clock decodes
   c.regs.pc = bus_.ReadWord(0x0000, kAccessFetch);
   c.regs.nb = 1;

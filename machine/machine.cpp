@@ -42,6 +42,7 @@ void Machine::ResetMachine() {
   buzzer_.Reset();
   supply_voltage_.Reset();
   NoteEepromWritten();
+  PublishTime();
 }
 
 bool Machine::SaveState(const std::string& file_name) {
@@ -51,12 +52,14 @@ bool Machine::SaveState(const std::string& file_name) {
 bool Machine::LoadState(const std::string& file_name) {
   if (!ReadStateFile(state_, file_name, messages_)) return false;
   NoteEepromWritten();
+  PublishTime();
   return true;
 }
 
 void Machine::ReplaceState(const StateBlock& block) {
   state_ = block;
   NoteEepromWritten();
+  PublishTime();
 }
 
 }  // namespace orvane

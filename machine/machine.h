@@ -100,11 +100,22 @@ class Machine {
   // Replaces the whole block (a loaded state, a restored snapshot).
   void ReplaceState(const StateBlock& block);
 
+  // Hands the emulated time to the audio thread (the run loop after each pass,
+  // and every change of the block as a whole).
+  void PublishTime() { buzzer_.PublishTime(); }
+
   // Every writer of the EEPROM contents (the engine's commits, the reset's
   // erase, windows, installers, the watch link) calls this after writing, so
   // that the step-back history knows when it must copy the 32 KB again.
   void NoteEepromWritten() { ++eeprom_generation_; }
   uint64_t eeprom_generation() const { return eeprom_generation_; }
+  // While on, the step-back history checks that the EEPROM copy it shares
+  // equals the contents whenever no write was noted, and stops the program
+  // when it does not: a writer that forgot NoteEepromWritten then fails at
+  // once instead of leaving stale contents to be restored. On in debug
+  // builds; the tests turn it on; off in release runs.
+  void SetEepromSharingChecks(bool on) { eeprom_sharing_checks_ = on; }
+  bool eeprom_sharing_checks() const { return eeprom_sharing_checks_; }
 
  private:
   StateBlock state_{};
@@ -122,6 +133,11 @@ class Machine {
   Buzzer buzzer_;
   SupplyVoltage supply_voltage_;
   uint64_t eeprom_generation_ = 0;
+#ifdef NDEBUG
+  bool eeprom_sharing_checks_ = false;
+#else
+  bool eeprom_sharing_checks_ = true;
+#endif
 };
 
 }  // namespace orvane

@@ -46,6 +46,7 @@ void RunControl::RunUntil(RunMode mode, int stop_address) {
     messages_.Error(error.what());
   }
   running_ = false;
+  machine_.PublishTime();
   host_.UpdateWindows();
 }
 
@@ -137,6 +138,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
 
     n = 0;
     counts.Flush();
+    machine_.PublishTime();
     if (s.time_ms < last_time) {
       // A reset during the run set the emulated time back: refresh and pacing
       // start afresh from there, instead of waiting for the old time to come
@@ -198,8 +200,13 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
     ~CountOnExit() { flush(); }
   } count_on_exit{count};
 
+  // Pass ends with something to do for the host: every one while pacing, and
+  // while the sound output is open, which is handed the time at each.
+  auto host_at_every_pass_end = [this, real_time] {
+    return real_time || machine_.buzzer().sound().open.load(std::memory_order_relaxed);
+  };
   int n = 1;
-  bool look_at_pass_end = real_time;
+  bool look_at_pass_end = host_at_every_pass_end();
   bool go = running_;
   while (go) {
     for (;;) {
@@ -246,7 +253,8 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
     if (!go) break;
 
     n = 0;
-    look_at_pass_end = real_time;
+    machine_.PublishTime();
+    look_at_pass_end = host_at_every_pass_end();
     if (s.time_ms < last_time) {
       run_start = s.time_ms;
       last_refresh = s.time_ms;
@@ -289,6 +297,7 @@ void RunControl::ClockStep() {
   } catch (const EmulationError& error) {
     messages_.Error(error.what());
   }
+  machine_.PublishTime();
   host_.UpdateWindows();
 }
 
@@ -326,6 +335,7 @@ void RunControl::StepBackwards() {
     messages_.Info("Not enough data to go further");
     return;
   }
+  machine_.PublishTime();
   host_.UpdateWindows();
 }
 

@@ -1,6 +1,8 @@
 #include "machine/step_history.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "machine/machine.h"
@@ -40,9 +42,28 @@ void StepHistory::Allocate() {
   for (int i = kPoolBuffers - 1; i >= 0; --i) free_buffers_.push_back(i);
 }
 
+const uint8_t* StepHistory::EepromCopy(int buffer) const {
+  return eeprom_pool_.get() + static_cast<size_t>(buffer) * kEepromSize;
+}
+
+// While no write was noted since the latest copy was made or restored, the
+// contents must still equal it, or a snapshot sharing it would hold stale
+// contents and stepping back would restore them without a word.
+void StepHistory::CheckSharedCopy() const {
+  if (!machine_.eeprom_sharing_checks()) return;
+  if (latest_buffer_ < 0 || machine_.eeprom_generation() != latest_generation_) return;
+  if (std::memcmp(EepromCopy(latest_buffer_), state_.eeprom, kEepromSize) == 0) return;
+  std::fputs(
+      "orvane: the EEPROM contents were written without Machine::NoteEepromWritten; "
+      "the step-back history would restore a stale copy\n",
+      stderr);
+  std::abort();
+}
+
 int StepHistory::AcquireEepromCopy() {
   const uint64_t generation = machine_.eeprom_generation();
   if (latest_buffer_ >= 0 && eeprom_refs_[latest_buffer_] > 0 && generation == latest_generation_) {
+    CheckSharedCopy();
     ++eeprom_refs_[latest_buffer_];
     return latest_buffer_;
   }
@@ -77,14 +98,14 @@ void StepHistory::Log() {
 
 bool StepHistory::StepBack() {
   if (count_ == 0) return false;
+  CheckSharedCopy();
   --count_;
   --index_;
   const Slot& slot = slots_[index_ % kSlots];
   uint8_t* bytes = StateBytes(state_);
   std::memcpy(bytes, slot.head, kEepromStart);
   std::memcpy(bytes + kEepromEnd, slot.tail, kTailSize);
-  std::memcpy(state_.eeprom, eeprom_pool_.get() + static_cast<size_t>(slot.eeprom_buffer) * kEepromSize,
-              kEepromSize);
+  std::memcpy(state_.eeprom, EepromCopy(slot.eeprom_buffer), kEepromSize);
   machine_.NoteEepromWritten();
   // The contents now equal that copy: the next snapshot may share it again.
   latest_buffer_ = slot.eeprom_buffer;

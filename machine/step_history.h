@@ -42,6 +42,8 @@ class StepHistory {
   void Allocate();
   int AcquireEepromCopy();
   void Release(int buffer);
+  const uint8_t* EepromCopy(int buffer) const;
+  void CheckSharedCopy() const;
 
   Machine& machine_;
   StateBlock& state_;

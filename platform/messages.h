@@ -1,5 +1,5 @@
 // What the emulation tells the user. The GUI shows boxes; the headless runner
-// prints to standard error; tests record the texts.
+// prints to standard error (app/cli_messages.h); tests record the texts.
 #pragma once
 
 #include <string>
@@ -32,17 +32,6 @@ class RecordingMessages : public Messages {
   std::vector<std::string> infos;
   std::vector<std::string> questions;
   bool answer = false;
-};
-
-// Prints every box on standard error; questions are answered No.
-class StderrMessages : public Messages {
- public:
-  void Error(const std::string& text) override;
-  void Info(const std::string& text) override;
-  bool Confirm(const std::string& text) override;
-
-  bool error_shown = false;
-  bool quiet_info = false;
 };
 
 }  // namespace orvane

@@ -9,7 +9,9 @@
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
+#include "ui/real_watch_menu.h"
 #include "ui/state_dialogs.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
@@ -84,8 +86,11 @@ void TFMain::Execute(Command command, WindowId window) {
       windows_.Open(window);
       break;
     case Command::kGetRom:
+      // Opening the menu paused the machine, so no run is in progress.
+      if (real_watch_) real_watch_->GetRom();
+      break;
     case Command::kGetState:
-      // The real-watch link is not there yet; its menu stays disabled.
+      if (real_watch_) real_watch_->GetState();
       break;
     case Command::kAbout:
       if (about_) about_->ShowModal();
@@ -105,18 +110,25 @@ void TFMain::LoadStateAndRefresh(const std::string& file_name) {
   UpdateWindows();
 }
 
+// The dialogs start in the remembered folder, or the program's while none is;
+// the remembered folder changes only when a file is chosen, so a cancelled
+// dialog leaves DirSaveState and DirLoadState as they were.
 void TFMain::SaveStateCommand() {
   run_.Pause();
-  if (dir_save_state_.empty()) dir_save_state_ = program_dir();
-  const std::string file = ChooseStateFileToSave(this, dir_save_state_);
-  if (!file.empty()) machine_.SaveState(file);
+  std::string directory = dir_save_state_.empty() ? program_dir() : dir_save_state_;
+  const std::string file = ChooseStateFileToSave(this, directory);
+  if (file.empty()) return;
+  dir_save_state_ = directory;
+  machine_.SaveState(file);
 }
 
 void TFMain::LoadStateCommand() {
   run_.Pause();
-  if (dir_load_state_.empty()) dir_load_state_ = program_dir();
-  const std::string file = ChooseStateFileToLoad(this, dir_load_state_);
-  if (!file.empty()) LoadStateAndRefresh(file);
+  std::string directory = dir_load_state_.empty() ? program_dir() : dir_load_state_;
+  const std::string file = ChooseStateFileToLoad(this, directory);
+  if (file.empty()) return;
+  dir_load_state_ = directory;
+  LoadStateAndRefresh(file);
 }
 
 std::string TFMain::FastStateFile(int tag) const {
@@ -152,7 +164,11 @@ void TFMain::CheckChangedFiles() {
       machine_.rom_images().ReloadRom();
       Reset();
     }
-    // System_Read.cfg and the installed wristapp files come with their windows.
+    // System_Read.cfg comes with the system window.
+    if (wristapps_) {
+      wristapps_->CheckWristappFilesChanged();
+      wristapps_->CheckPeriodicTaskFileChanged();
+    }
   } catch (const std::exception& error) {
     messages_.Error(error.what());
   }

@@ -49,7 +49,6 @@ inline constexpr ButtonInfo kButtons[kWatchButtonCount] = {
 inline constexpr const char* kDisplayWindowTitle = "Main Display";
 inline constexpr int kDisplayClientWidth = 393;
 inline constexpr int kDisplayClientHeight = 212;
-inline constexpr const char* kDisplaySettingsSection = "Display";
 
 // Mouse down or key down on a button. Key repeat presses again, which
 // changes nothing.
@@ -57,7 +56,7 @@ void PressButton(Ports& ports, WatchButton button);
 // Mouse up or key up.
 void ReleaseButton(Ports& ports, WatchButton button);
 
-// The button a --press name stands for (exact, upper case), or
+// The button a --press name stands for (in any case: "mode" is MODE), or
 // kWatchButtonCount when there is none.
 WatchButton FindButtonByCliName(std::string_view name);
 

@@ -100,12 +100,13 @@ std::string DigitsText(const Lcd& lcd) {
 
 std::string IndicatorsText(const Lcd& lcd) {
   std::string text;
+  // Some words have spaces, so a comma parts them.
   auto add = [&text](const char* word) {
-    if (!text.empty()) text += ' ';
+    if (!text.empty()) text += ", ";
     text += word;
   };
   for (int n = 0; n < kIndicatorCount; ++n) {
-    if (lcd.IndicatorShown(static_cast<Indicator>(n))) add(kIndicators[n].name);
+    if (lcd.IndicatorShown(static_cast<Indicator>(n))) add(kIndicators[n].word);
   }
   if (lcd.lamp_drawn()) add("lamp");
   return text;

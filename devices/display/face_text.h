@@ -22,8 +22,10 @@ std::string UpperMatrixText(const Lcd& lcd);
 // separator between digits 1 and 2 and between 3 and 4. Unlit bars are blank.
 std::string DigitsText(const Lcd& lcd);
 
-// The names of the shown indicators, space separated, then "lamp" when the
-// face is lit; empty when neither.
+// The words of the shown indicators ("L", "A", "P", "looped arrow",
+// "crescent moon", "hourglass", "small triangle", "stopwatch", "alarm clock",
+// "musical note"), comma separated, then "lamp" when the face is lit; empty
+// when neither.
 std::string IndicatorsText(const Lcd& lcd);
 
 // The whole face: the upper matrix beside the digits (as on the watch), the

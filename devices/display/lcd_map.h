@@ -94,6 +94,7 @@ enum Indicator : uint8_t {
 
 struct IndicatorInfo {
   const char* name;  // the control's name
+  const char* word;  // what the user reads: the README's and --lcd-text's word
   uint8_t page;
   uint8_t column;
   uint8_t bit;
@@ -106,11 +107,16 @@ struct IndicatorInfo {
 };
 
 inline constexpr IndicatorInfo kIndicators[kIndicatorCount] = {
-    {"LbLapL", 0, 1, 3, 6, 4, 0, 0},       {"LbLapA", 0, 1, 2, 16, 4, 0, 0},
-    {"LbLapP", 0, 1, 0, 26, 4, 0, 0},      {"ImRepeat", 1, 1, 0, 8, 32, 28, 14},
-    {"ImMoon", 2, 1, 1, 14, 105, 13, 18},  {"ImTimer", 1, 1, 1, 14, 40, 15, 19},
-    {"ImArrow", 1, 1, 2, 16, 68, 9, 6},    {"ImChrono", 1, 1, 3, 14, 80, 13, 17},
-    {"ImAlarm", 2, 1, 5, 14, 132, 13, 18}, {"ImChime", 0, 0, 1, 116, 8, 15, 17},
+    {"LbLapL", "L", 0, 1, 3, 6, 4, 0, 0},
+    {"LbLapA", "A", 0, 1, 2, 16, 4, 0, 0},
+    {"LbLapP", "P", 0, 1, 0, 26, 4, 0, 0},
+    {"ImRepeat", "looped arrow", 1, 1, 0, 8, 32, 28, 14},
+    {"ImMoon", "crescent moon", 2, 1, 1, 14, 105, 13, 18},
+    {"ImTimer", "hourglass", 1, 1, 1, 14, 40, 15, 19},
+    {"ImArrow", "small triangle", 1, 1, 2, 16, 68, 9, 6},
+    {"ImChrono", "stopwatch", 1, 1, 3, 14, 80, 13, 17},
+    {"ImAlarm", "alarm clock", 2, 1, 5, 14, 132, 13, 18},
+    {"ImChime", "musical note", 0, 0, 1, 116, 8, 15, 17},
 };
 
 // The letters of the three labels, which read "LAP" together.

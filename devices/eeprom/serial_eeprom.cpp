@@ -119,10 +119,15 @@ void SerialEeprom::ClockFall() {
     case kEepromControlByte:
       if (e.bit_counter == 8) {
         e.control_byte = static_cast<uint8_t>(e.shift_register);
-        // Another device code is acknowledged all the same; the engine then
-        // stays idle until the next START or STOP.
-        if ((e.control_byte & 0xFE) != 0xA0) e.state = kEepromIdle;
-        DriveData(0);
+        if ((e.control_byte & 0xFE) == 0xA0) {
+          DriveData(0);  // the acknowledge
+        } else {
+          // A byte for another chip: not acknowledged, and the data line left
+          // free, so the master can still make its STOP or next START (on an
+          // open-drain bus a held line would lock both out). Idle until then.
+          e.state = kEepromIdle;
+          DriveData(1);
+        }
       } else if (e.bit_counter == 9) {
         DriveData(1);
         e.bit_counter = 0;

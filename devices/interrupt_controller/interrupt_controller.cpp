@@ -50,9 +50,23 @@ void UpdateStopwatchRequests(Machine& machine) {
   RequestInterrupt(s.cpu, kVectorStopwatch1, SourcePriority(s.sfr, 0x10, p));
 }
 
-// 0xFF20 and 0xFF23 recompute the K0 group at once (the timer priority fields
-// of 0xFF20 take effect only at their groups' next recomputation); 0xFF21 and
-// 0xFF23 the K1 group. 0xFF23 has both, K0 first.
+// Requests are levels: after every CPU write to 0xFF20-0xFF25 each source
+// whose flag, enable or priority field lives in the written register requests
+// exactly as its flag, enable and priority now say. Anything less leaves a
+// request standing that firmware has already disabled, acknowledged or
+// masked (a disabled stopwatch source entered forever, a key handler that
+// writes back the flags it found re-entered until the next key edge).
+
+// 0xFF20 holds the priority fields of the K0, clock-timer and stopwatch groups.
+uint8_t WritePriority0(Machine& machine, int offset, uint8_t value) {
+  machine.state().sfr[offset] = value;
+  UpdateK0Requests(machine);
+  UpdateClockTimerRequests(machine);
+  UpdateStopwatchRequests(machine);
+  return value;
+}
+
+// 0xFF23 has both key groups and two callbacks, K0 first.
 uint8_t StoreThenUpdateK0(Machine& machine, int offset, uint8_t value) {
   machine.state().sfr[offset] = value;
   UpdateK0Requests(machine);
@@ -65,28 +79,27 @@ uint8_t StoreThenUpdateK1(Machine& machine, int offset, uint8_t value) {
   return value;
 }
 
-// Only the clock timer's requests follow a write here: a stopwatch source that
-// is disabled keeps requesting until its group is recomputed.
+// 0xFF22 holds the enables of both timer groups.
 uint8_t WriteTimerEnable(Machine& machine, int offset, uint8_t value) {
   machine.state().sfr[offset] = value;
   UpdateClockTimerRequests(machine);
+  UpdateStopwatchRequests(machine);
   return value;
 }
 
-// Writing 1 to a clock-timer flag acknowledges that flag alone. A write with no
-// clock-timer flag bit set is stored as it stands, which clears all four, and
-// leaves their requests as they were. The stopwatch flags always take the
-// value; clearing one withdraws its request, or a stopwatch interrupt could
-// never be acknowledged and its handler would be entered forever.
+// Writing 1 to a clock-timer flag acknowledges that flag alone; a write with
+// no clock-timer flag bit set is stored as it stands, which clears all four.
+// The stopwatch flags always take the value.
 uint8_t WriteTimerFlags(Machine& machine, int offset, uint8_t value) {
   uint8_t& stored = machine.state().sfr[offset];
-  uint8_t old_flags = stored;
-  bool acknowledge = (value & kClockTimerFlags) != 0;
-  stored = acknowledge ? static_cast<uint8_t>((old_flags & kClockTimerFlags & ~value) |
-                                              (value & ~kClockTimerFlags))
-                       : value;
-  if (acknowledge) UpdateClockTimerRequests(machine);
-  if ((old_flags & ~stored & kStopwatchFlags) != 0) UpdateStopwatchRequests(machine);
+  if ((value & kClockTimerFlags) != 0) {
+    stored =
+        static_cast<uint8_t>((stored & kClockTimerFlags & ~value) | (value & ~kClockTimerFlags));
+  } else {
+    stored = value;
+  }
+  UpdateClockTimerRequests(machine);
+  UpdateStopwatchRequests(machine);
   return stored;
 }
 
@@ -94,8 +107,11 @@ uint8_t WriteTimerFlags(Machine& machine, int offset, uint8_t value) {
 // of 0xFF25 are plain storage.
 uint8_t WriteKeyFlags(Machine& machine, int offset, uint8_t value) {
   uint8_t& stored = machine.state().sfr[offset];
-  if ((value & kKeyFlags) == 0) return value;
-  stored = static_cast<uint8_t>((stored & kKeyFlags & ~value) | (value & ~kKeyFlags));
+  if ((value & kKeyFlags) != 0) {
+    stored = static_cast<uint8_t>((stored & kKeyFlags & ~value) | (value & ~kKeyFlags));
+  } else {
+    stored = value;
+  }
   UpdateK1Requests(machine);
   UpdateK0Requests(machine);
   return stored;
@@ -110,7 +126,7 @@ void RaiseTimerFlags(Machine& machine, uint8_t raised, void (*update)(Machine&))
 }
 
 void InstallKeyInterruptCallbacks(Bus& bus) {
-  bus.AddCallback(kCallbackWrite, kSfrPriority0, StoreThenUpdateK0);
+  bus.AddCallback(kCallbackWrite, kSfrPriority0, WritePriority0);
   bus.AddCallback(kCallbackWrite, kSfrPriority1, StoreThenUpdateK1);
   bus.AddCallback(kCallbackWrite, kSfrKeyEnable, StoreThenUpdateK0);
   bus.AddCallback(kCallbackWrite, kSfrKeyEnable, StoreThenUpdateK1);

@@ -1,10 +1,12 @@
 // The interrupt controller: factor flags, enables and priorities at
 // 0xFF20-0xFF25 turned into level requests in the CPU's pending words.
 //
-// Nothing here is clocked. A group's requests are recomputed only when a device
-// raises one of its flags or the CPU writes one of these registers, so a request
-// stays exactly as the last recomputation left it (a handler that does not
-// acknowledge its flag is entered again).
+// Nothing here is clocked. A group's requests are recomputed when a device
+// raises one of its flags and after every CPU write to a register that holds
+// one of the group's flags, enables or priority fields, so a source requests
+// exactly while its flag and enable are 1 and its priority is not 0 (a handler
+// that does not acknowledge its flag is entered again). Loading a state file
+// and the device windows' commits write the bytes without recomputing.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +41,6 @@ inline constexpr uint8_t kKeyFlagK0High = 0x10;
 inline constexpr uint8_t kKeyFlagK1 = 0x20;
 inline constexpr uint8_t kKeyFlags = kKeyFlagK0Low | kKeyFlagK0High | kKeyFlagK1;
 inline constexpr uint8_t kClockTimerFlags = 0x0F;
-inline constexpr uint8_t kStopwatchFlags = 0x70;
 
 // Recompute one group's requests from its flags, enables and priority field,
 // publishing each source with RequestInterrupt (priority 0 when flag or enable
@@ -62,6 +63,7 @@ void InstallTimerInterruptCallbacks(Bus& bus);
 
 // The callbacks themselves, for the bus. Each stores its byte before
 // recomputing, because a callback runs while the SFR still holds the old value.
+uint8_t WritePriority0(Machine& machine, int offset, uint8_t value);
 uint8_t StoreThenUpdateK0(Machine& machine, int offset, uint8_t value);
 uint8_t StoreThenUpdateK1(Machine& machine, int offset, uint8_t value);
 uint8_t WriteTimerEnable(Machine& machine, int offset, uint8_t value);

@@ -93,7 +93,7 @@ void Stopwatch::AdvanceOsc1(int64_t ticks) {
 int64_t Stopwatch::Osc1TicksToRequestChange() const {
   if ((state_.sfr[kSfrStopwatchControl] & kSwrun) == 0) return kNoDeviceEvent;
   uint8_t flags = state_.sfr[kSfrTimerFlags];
-  const uint8_t enabled = state_.sfr[kSfrTimerEnable] & kStopwatchFlags;
+  const uint8_t enabled = state_.sfr[kSfrTimerEnable] & (kFsw100 | kFsw10 | kFsw1);
   if ((enabled & ~flags) == 0) return kNoDeviceEvent;
   int divider = state_.stopwatch_divider;
   const int64_t first =

@@ -1,73 +1,77 @@
-// The headless runner, driven in-process with its own command lines.
+// The headless runner, run as the user runs it: the orvane-cli program with
+// its own command lines, its exit status, standard output and standard error.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "app/cli_options.h"
-#include "app/cli_runner.h"
 #include "core/state_block.h"
-#include "tests/support/temp_dir.h"
-#include "tools/s88asm/assembler.h"
+#include "tests/app/cli_fixture.h"
 
 namespace orvane {
 namespace {
 
+using testing::Cli;
+using testing::kCounter;
+using testing::kError;
+using testing::kHalted;
+using testing::kLimit;
+using testing::kOk;
+using testing::kUsage;
+using testing::ShellQuoted;
 using testing::TempDir;
 
-const char* const kCounter =
-    ".org 0\n.dw start\n.org 0x100\n"
-    "start: LD SP, 0xF800\n"
-    "loop:  INC A\n"
-    "       JRS loop\n";
-
-struct Cli {
-  explicit Cli(const char* source = kCounter) {
-    auto program = s88asm::Assemble(source, "cli.s");
-    EXPECT_TRUE(program.ok);
-    dir.Write("rom.bin", std::string(program.image.begin(), program.image.end()));
-  }
-  // Runs with the ROM and the arguments; returns the exit status, keeps stdout.
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), dir.File("rom.bin"));
-    CliOptions options = ParseCliOptions(args);
-    if (!options.error.empty()) return kCliUsage;
-    std::FILE* out = std::tmpfile();
-    int status = RunCli(options, dir.path(), out);
-    std::rewind(out);
-    output.clear();
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) output.append(buffer, n);
-    std::fclose(out);
-    return status;
-  }
-  StateBlock SavedState(const std::string& name) {
-    StateBlock block;
-    std::string bytes = dir.Read(name);
-    EXPECT_EQ(bytes.size(), static_cast<size_t>(kStateBlockSize));
-    std::memcpy(&block, bytes.data(), std::min(bytes.size(), sizeof block));
-    return block;
-  }
-  TempDir dir;
-  std::string output;
-};
-
-TEST(CliTest, BadUsage) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--run-ticks"}, {"--run-ticks", "x"}, {"--frobnicate"}, {"--until-pc", "10000"},
-           {"--set-time", "25:00:00"}, {"--press", "MODE"}, {"a", "b"}}) {
-    EXPECT_EQ(ParseCliOptions(args).error.empty(), false) << args[0];
-  }
+// A usage error anywhere on the line stops everything before the first
+// option runs: the --regs in front of each never prints.
+TEST(CliTest, BadUsageIsOneLineAndNothingRuns) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--steps", "99999999999999999999"},
+       "--steps: 99999999999999999999 is out of range (0 to 1000000000000)"},
+      {{"--run-ms", "99999999999999999999"},
+       "--run-ms: 99999999999999999999 is out of range (0 to 1000000000000)"},
+      {{"--run-ticks", "-5"}, "--run-ticks: '-5' is not a whole number"},
+      {{"--step-back", " 5"}, "--step-back: ' 5' is not a whole number"},
+      {{"--run-ms", "nan"}, "--run-ms: 'nan' is not a number of milliseconds"},
+      {{"--until-pc", "10000"}, "--until-pc: 10000 is out of range (0000 to FFFF)"},
+      {{"--set-time", "23:60:00"}, "--set-time: the minute: 60 is out of range (0 to 59)"},
+      {{"--set-time", "12:00"}, "--set-time: '12:00' is not HH:MM:SS"},
+      {{"--press", "MODE"}, "--press: 'MODE' is not NAME@MS[:HOLD]"},
+      {{"--run-ms", "5", "--press", "NOSUCH@10"},
+       "--press: unknown button 'NOSUCH' (MODE CW L HOME SET CCW STOP START)"},
+      {{"--press", "SET@5:1e13"}, "--press: the hold: 1e13 is out of range (0 to 1000000000000)"},
+      {{"--run-ticks"}, "--run-ticks needs its N"},
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--run-ms", "1", "extra"}, "unexpected argument 'extra'"},
+  };
   Cli cli;
-  EXPECT_EQ(cli.Run({"--press", "NOSUCH@10"}), kCliUsage);
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--regs"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(cli.Run(args), kUsage) << c.message;
+    EXPECT_EQ(cli.output, "") << c.message;
+    EXPECT_EQ(cli.errors, std::string("orvane-cli: ") + c.message + "; see orvane-cli --help\n");
+  }
+}
+
+TEST(CliTest, HelpDescribesTheOptions) {
+  Cli cli;
+  EXPECT_EQ(cli.Run({"--help"}), kOk);
+  EXPECT_EQ(cli.output.rfind("usage: orvane-cli [ROM] [options]\n", 0), 0u);
+  for (const char* text : {"297 x 173 PNG", "emulated time MS", "from the last reset",
+                           "whether the CPU is halted", "The options that look: --save-state"}) {
+    EXPECT_NE(cli.output.find(text), std::string::npos) << text;
+  }
 }
 
 TEST(CliTest, RunTicksThenRegistersAndState) {
   Cli cli;
-  EXPECT_EQ(cli.Run({"--run-ticks", "40", "--regs", "--save-state", cli.dir.File("a.sta")}), kCliOk);
+  EXPECT_EQ(cli.Run({"--run-ticks", "40", "--regs", "--save-state", "a.sta"}), kOk);
   EXPECT_NE(cli.output.find("SP=F800"), std::string::npos) << cli.output;
   StateBlock s = cli.SavedState("a.sta");
   EXPECT_DOUBLE_EQ(s.time_ms, 40 / 32.768);
@@ -77,54 +81,160 @@ TEST(CliTest, RunTicksThenRegistersAndState) {
 
 TEST(CliTest, LoadStateRunsOnFromIt) {
   Cli cli;
-  ASSERT_EQ(cli.Run({"--steps", "3", "--save-state", cli.dir.File("a.sta")}), kCliOk);
-  ASSERT_EQ(cli.Run({"--load-state", cli.dir.File("a.sta"), "--steps", "2", "--save-state",
-                     cli.dir.File("b.sta")}),
-            kCliOk);
+  ASSERT_EQ(cli.Run({"--steps", "3", "--save-state", "a.sta"}), kOk);
+  ASSERT_EQ(cli.Run({"--load-state", "a.sta", "--steps", "2", "--save-state", "b.sta"}), kOk);
   EXPECT_EQ(cli.SavedState("a.sta").cpu.regs.a, 1);
   EXPECT_EQ(cli.SavedState("b.sta").cpu.regs.a, 2);
-  EXPECT_EQ(cli.Run({"--load-state", cli.dir.File("none.sta")}), kCliError);
   cli.dir.Write("short.sta", "abc");
-  EXPECT_EQ(cli.Run({"--load-state", cli.dir.File("short.sta")}), kCliError);
+  EXPECT_EQ(cli.Run({"--load-state", "short.sta"}), kError);
+  EXPECT_EQ(cli.errors, "orvane-cli: Invalid state file: short.sta\n");
+}
+
+// Every file the runner cannot read or write is named in its one message.
+TEST(CliTest, FileErrorsNameTheFile) {
+  Cli cli;
+  const std::string missing = cli.dir.File("no/such/folder/");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--load-state", "none.sta"}, "Could not read state file none.sta"},
+      {{"--save-state", missing + "a.sta"},
+       "Could not open the file for writing: " + missing + "a.sta"},
+      {{"--lcd-png", missing + "face.png"},
+       "Could not write the PNG picture, its folder " + missing.substr(0, missing.size() - 1) +
+           " does not exist: " + missing + "face.png"},
+      {{"--lcd-png", cli.dir.path()}, "Could not write the PNG picture " + cli.dir.path()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cli.Run(c.args), kError) << c.message;
+    EXPECT_EQ(cli.errors, "orvane-cli: " + c.message + "\n");
+  }
+  TempDir dir;
+  const std::string command = ShellQuoted(ORVANE_CLI) + " " + ShellQuoted(dir.File("nothing.bin")) +
+                              " --regs 2>" + ShellQuoted(dir.File("err.txt"));
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), kError);
+  EXPECT_EQ(dir.Read("err.txt"), "orvane-cli: Could not read " + dir.File("nothing.bin") + "\n");
+}
+
+// A ROM image larger than the 48 KB ROM, or empty, stops the program before
+// anything runs and says what is wrong with which file.
+TEST(CliTest, AnOversizedOrEmptyRomIsAnErrorThatSaysWhy) {
+  struct Case {
+    std::string bytes;
+    std::string problem;
+  } cases[] = {
+      {std::string(49153, '\0'), ": 49153 bytes, larger than the 49152 bytes allowed"},
+      {std::string(200000, '\x11'), ": 200000 bytes, larger than the 49152 bytes allowed"},
+      {"", ": the file is empty"},
+  };
+  for (const Case& c : cases) {
+    Cli cli;
+    cli.dir.Write("rom.bin", c.bytes);
+    EXPECT_EQ(cli.Run({"--run-ms", "1", "--save-state", "never.sta"}), kError);
+    EXPECT_EQ(cli.errors,
+              "orvane-cli: Could not read " + cli.dir.File("rom.bin") + c.problem + "\n");
+    EXPECT_EQ(cli.dir.Read("never.sta"), "");
+  }
+  Cli full;  // exactly the ROM's size
+  const std::string rom = full.dir.Read("rom.bin");
+  full.dir.Write("rom.bin", rom + std::string(49152 - rom.size(), '\xFF'));
+  EXPECT_EQ(full.Run({"--run-ms", "1"}), kOk) << full.errors;
+}
+
+// State files whose emulated time no run could get past are refused; from
+// the latest time that loads, runs by ticks, by time and to a limit all end.
+TEST(CliTest, StateTimesThatWouldHangARunAreRefused) {
+  Cli cli;
+  ASSERT_EQ(cli.Run({"--save-state", "reset.sta"}), kOk);
+  // The reset state with another emulated time, at low or high speed.
+  const auto write_state = [&cli](double time_ms, bool high_speed) {
+    StateBlock block = cli.SavedState("reset.sta");
+    block.time_ms = time_ms;
+    if (high_speed) block.sfr[0x02] |= 0x08;
+    cli.dir.Write("t.sta", std::string(reinterpret_cast<const char*>(&block), sizeof block));
+  };
+  for (double time_ms : {std::nan(""), double{INFINITY}, -1.0, 1e15}) {
+    write_state(time_ms, true);
+    EXPECT_EQ(cli.Run({"--load-state", "t.sta", "--run-ticks", "1000"}), kError) << time_ms;
+    EXPECT_EQ(cli.errors, "orvane-cli: Invalid state file: t.sta\n");
+  }
+  for (bool high_speed : {false, true}) {
+    write_state(1e12, high_speed);
+    EXPECT_EQ(cli.Run({"--load-state", "t.sta", "--run-ticks", "1000", "--save-state", "ticks.sta",
+                       "--run-ms", "1", "--limit-ms", "10", "--save-state", "ms.sta"}),
+              kOk)
+        << cli.errors;
+    const double after_ticks = cli.SavedState("ticks.sta").time_ms;
+    EXPECT_GT(after_ticks, 1e12);
+    EXPECT_GE(cli.SavedState("ms.sta").time_ms, after_ticks + 1);
+    EXPECT_LT(cli.SavedState("ms.sta").time_ms, after_ticks + 1 + 1 / 32.768);
+    EXPECT_EQ(cli.Run({"--load-state", "t.sta", "--limit-ms", "10", "--until-pc", "9999"}), kLimit);
+  }
 }
 
 TEST(CliTest, RunMsAndUntilPc) {
   Cli cli;
-  ASSERT_EQ(cli.Run({"--run-ms", "10", "--save-state", cli.dir.File("a.sta")}), kCliOk);
+  ASSERT_EQ(cli.Run({"--run-ms", "10", "--save-state", "a.sta"}), kOk);
   StateBlock s = cli.SavedState("a.sta");
   EXPECT_GE(s.time_ms, 10.0);
   EXPECT_LT(s.time_ms, 10.0 + 1 / 32.768);
-  ASSERT_EQ(cli.Run({"--until-pc", "104", "--save-state", cli.dir.File("b.sta")}), kCliOk);
+  ASSERT_EQ(cli.Run({"--until-pc", "0x104", "--save-state", "b.sta"}), kOk);
   EXPECT_EQ(cli.SavedState("b.sta").cpu.regs.pc, 0x104);
 }
 
 TEST(CliTest, EveryRunIsBoundedByTheLimit) {
   Cli cli;
-  EXPECT_EQ(cli.Run({"--limit-ms", "50", "--until-pc", "9999"}), kCliLimit);
-  EXPECT_EQ(cli.Run({"--limit-ms", "50", "--run-ms", "40"}), kCliOk);
-  Cli halted(".org 0\n.dw 0x100\n.org 0x100\n  HALT\n  NOP\n");
-  EXPECT_EQ(halted.Run({"--limit-ms", "20", "--steps", "2"}), kCliLimit);
+  EXPECT_EQ(cli.Run({"--limit-ms", "50", "--until-pc", "9999"}), kLimit);
+  EXPECT_EQ(cli.errors,
+            "orvane-cli: --until-pc 9999 stopped at its limit of 50.000 ms (--limit-ms)\n");
+  EXPECT_EQ(cli.Run({"--limit-ms", "50", "--run-ms", "40", "--run-ms", "40"}), kOk);
+  // The steps of one --steps share its bound, however many they are.
+  EXPECT_EQ(cli.Run({"--limit-ms", "2", "--steps", "10000000", "--save-state", "a.sta"}), kLimit);
+  EXPECT_LT(cli.SavedState("a.sta").time_ms, 2 + 1 / 32.768);
+  Cli halted(kHalted);
+  EXPECT_EQ(halted.Run({"--limit-ms", "20", "--steps", "2"}), kLimit);
+}
+
+// After a run stopped at its limit, the options that look still show where
+// it stopped; the ones that would run or change the machine do not run.
+TEST(CliTest, OptionsThatLookRunAfterTheLimit) {
+  Cli cli(kHalted);
+  EXPECT_EQ(
+      cli.Run({"--limit-ms", "20", "--until-pc", "200", "--run-ms", "100", "--set-time", "01:02:03",
+               "--regs", "--lcd-text", "--lcd-png", "face.png", "--save-state", "a.sta"}),
+      kLimit);
+  EXPECT_NE(cli.output.find("halted=1"), std::string::npos) << cli.output;
+  EXPECT_NE(cli.output.find("indicators: none"), std::string::npos);
+  EXPECT_EQ(cli.dir.Read("face.png").substr(1, 3), "PNG");
+  StateBlock s = cli.SavedState("a.sta");
+  EXPECT_LT(s.time_ms, 20 + 1 / 32.768);
+  EXPECT_EQ(s.ram[0x17], 0);  // --set-time did not run
+  // A look that fails after the limit is still an error.
+  EXPECT_EQ(cli.Run({"--limit-ms", "1", "--steps", "2", "--lcd-png", "none/face.png"}), kError);
 }
 
 TEST(CliTest, AnEmulationErrorExitsWithOne) {
   Cli cli(".org 0\n.dw 0x100\n.org 0x100\n  NOP\n  .db 0xCE, 0x70\n");
-  EXPECT_EQ(cli.Run({"--run-ms", "1", "--save-state", cli.dir.File("never.sta")}), kCliError);
+  EXPECT_EQ(cli.Run({"--run-ms", "1", "--save-state", "never.sta"}), kError);
+  EXPECT_EQ(cli.errors.rfind("orvane-cli: ", 0), 0u) << cli.errors;
   EXPECT_EQ(cli.dir.Read("never.sta"), "");  // later actions do not run
 }
 
 TEST(CliTest, LoggedStepsGoBack) {
   Cli cli;
-  ASSERT_EQ(cli.Run({"--log", "--steps", "5", "--step-back", "2", "--save-state",
-                     cli.dir.File("a.sta")}),
-            kCliOk);
+  ASSERT_EQ(cli.Run({"--log", "--steps", "5", "--step-back", "2", "--save-state", "a.sta"}), kOk);
   EXPECT_EQ(cli.SavedState("a.sta").cpu.regs.a, 1);  // LD SP, INC, JRS, INC, JRS; back two
-  // Stepping back further than logged is a message, not an error.
-  EXPECT_EQ(cli.Run({"--log", "--steps", "1", "--step-back", "3"}), kCliOk);
+  // Past the history: one message, not an error, and the options after it run.
+  EXPECT_EQ(cli.Run({"--log", "--steps", "3", "--step-back", "100000", "--save-state", "b.sta"}),
+            kOk);
+  EXPECT_EQ(cli.errors, "Not enough data to go further\n");
+  EXPECT_EQ(cli.SavedState("b.sta").cpu.regs.pc, 0x100);
 }
 
 TEST(CliTest, SetTimeWritesTheWatchRam) {
   Cli cli;
-  ASSERT_EQ(cli.Run({"--set-time", "23:59:58", "--save-state", cli.dir.File("a.sta")}), kCliOk);
+  ASSERT_EQ(cli.Run({"--set-time", "23:59:58", "--save-state", "a.sta"}), kOk);
   StateBlock s = cli.SavedState("a.sta");
   EXPECT_EQ(s.ram[0x17], 0x23);
   EXPECT_EQ(s.ram[0x16], 0x59);
@@ -134,21 +244,35 @@ TEST(CliTest, SetTimeWritesTheWatchRam) {
 
 TEST(CliTest, PressHoldsAButtonFromItsTimeForItsHold) {
   Cli cli;
-  ASSERT_EQ(cli.Run({"--press", "MODE@5:20", "--run-ms", "10", "--save-state", cli.dir.File("held.sta"),
-                     "--run-ms", "20", "--save-state", cli.dir.File("released.sta")}),
-            kCliOk);
+  ASSERT_EQ(cli.Run({"--press", "mode@5:20", "--run-ms", "10", "--save-state", "held.sta",
+                     "--run-ms", "20", "--save-state", "released.sta"}),
+            kOk);
   StateBlock held = cli.SavedState("held.sta");
-  EXPECT_EQ(held.sfr[0x54] & 0x10, 0);      // K04 down
-  EXPECT_EQ(held.sfr[0x25] & 0x10, 0x10);   // its factor raised
-  EXPECT_GE(held.time_ms, 10.0);            // the run went on past the press
+  EXPECT_EQ(held.sfr[0x54] & 0x10, 0);     // K04 down
+  EXPECT_EQ(held.sfr[0x25] & 0x10, 0x10);  // its factor raised
+  EXPECT_GE(held.time_ms, 10.0);           // the run went on past the press
   StateBlock released = cli.SavedState("released.sta");
   EXPECT_EQ(released.sfr[0x54] & 0x10, 0x10);
 }
 
-TEST(CliTest, AMissingRomIsAnError) {
-  TempDir dir;
-  CliOptions options = ParseCliOptions({dir.File("nothing.bin"), "--regs"});
-  EXPECT_EQ(RunCli(options, dir.path(), stdout), kCliError);
+TEST(CliTest, APressWhoseTimeHasPassedIsBadUsage) {
+  Cli cli;
+  EXPECT_EQ(cli.Run({"--run-ms", "10", "--press", "Start@5", "--save-state", "never.sta"}), kUsage);
+  EXPECT_EQ(cli.errors.rfind("orvane-cli: --press Start@5: the emulated time is already 10.", 0),
+            0u)
+      << cli.errors;
+  EXPECT_EQ(cli.dir.Read("never.sta"), "");
+  EXPECT_EQ(cli.Run({"--run-ticks", "32768", "--press", "STOP@1000"}), kOk);  // exactly now
+}
+
+TEST(CliTest, LcdTextNamesTheIndicatorsInWords) {
+  Cli cli(
+      ".org 0\n.dw 0x100\n.org 0x100\n"
+      "  LD HL, 0xF901\n  LD [HL], 0x09\n"  // page 1 column 1: looped arrow, stopwatch
+      "  HALT\n");
+  ASSERT_EQ(cli.Run({"--steps", "2", "--lcd-text"}), kOk);
+  EXPECT_NE(cli.output.find("\nindicators: looped arrow, stopwatch\n"), std::string::npos)
+      << cli.output;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "platform/messages.h"
@@ -76,16 +77,25 @@ TEST(RomImagesTest, NothingToReadIsReportedOnce) {
   EXPECT_EQ(f.rom[0], 0x10);  // goes on with what was read
 }
 
-TEST(RomImagesTest, LoadRomFileRefusesMissingAndOversizedFiles) {
+TEST(RomImagesTest, LoadRomFileRefusesMissingEmptyAndOversizedFiles) {
   RomFixture f;
-  f.dir.Write("big.bin", Bytes(49153, 0));
+  f.dir.Write("big.bin", Bytes(49153, 0x33));
+  f.dir.Write("empty.bin", "");
+  f.dir.Write("full.bin", Bytes(49152, 0x44));
   f.images.LoadRomFile(f.dir.File("big.bin"));
+  f.images.LoadRomFile(f.dir.File("empty.bin"));
   f.images.LoadRomFile(f.dir.File("none.bin"));
-  ASSERT_EQ(f.messages.infos.size(), 2u);
-  EXPECT_EQ(f.messages.infos[0], "Could not read " + f.dir.File("big.bin"));
-  EXPECT_EQ(f.messages.infos[1], "Could not read " + f.dir.File("none.bin"));
+  EXPECT_EQ(f.messages.errors,
+            (std::vector<std::string>{
+                "Could not read " + f.dir.File("big.bin") +
+                    ": 49153 bytes, larger than the 49152 bytes allowed",
+                "Could not read " + f.dir.File("empty.bin") + ": the file is empty"}));
+  EXPECT_EQ(f.messages.infos, std::vector<std::string>{"Could not read " + f.dir.File("none.bin")});
   EXPECT_EQ(f.rom[1], 0);
   EXPECT_FALSE(f.images.HasRecord());
+  f.images.LoadRomFile(f.dir.File("full.bin"));  // exactly the ROM's size
+  EXPECT_EQ(f.rom[1], 0x45);
+  EXPECT_EQ(f.messages.errors.size(), 2u);
 }
 
 void Touch(const std::string& path, int seconds_later) {
@@ -122,6 +132,38 @@ TEST(RomImagesTest, AChangeToEitherHalfReloadsBothTheStartUpWay) {
   f.images.ReloadRom();
   EXPECT_EQ(f.rom[0x6000], 0x50);
   EXPECT_EQ(f.rom[0x0000], 0x40);
+}
+
+// A reload after a change gets the same size check as a ROM named on the
+// command line: romdump.bin through LoadRomFile, each half against its prefix
+// and 24,576 bytes. A refused file leaves the image as it was.
+TEST(RomImagesTest, AReloadChecksTheSizeOfWhatItReads) {
+  RomFixture whole;
+  whole.dir.Write("romdump.bin", Bytes(49152, 1));
+  whole.images.LoadRomImages();
+  whole.dir.Write("romdump.bin", Bytes(50000, 2));
+  Touch(whole.dir.File("romdump.bin"), 5);
+  ASSERT_TRUE(whole.images.RomFileChanged());
+  whole.images.ReloadRom();
+  EXPECT_EQ(whole.messages.errors,
+            std::vector<std::string>{"Could not read " + whole.dir.File("romdump.bin") +
+                                     ": 50000 bytes, larger than the 49152 bytes allowed"});
+  EXPECT_EQ(whole.rom[0], 1);
+
+  RomFixture halves;
+  halves.dir.Write("romdump_p1.bin", "HEAD1" + Bytes(24576, 0x10));
+  halves.dir.Write("romdump_p2.bin", "HEAD2" + Bytes(24576, 0x20));
+  halves.images.LoadRomImages();
+  halves.dir.Write("romdump_p1.bin", "HEAD1" + Bytes(24576, 0x30));
+  halves.dir.Write("romdump_p2.bin", "HEAD2" + Bytes(24577, 0x40));
+  Touch(halves.dir.File("romdump_p2.bin"), 5);
+  ASSERT_TRUE(halves.images.RomFileChanged());
+  halves.images.ReloadRom();
+  EXPECT_EQ(halves.messages.errors,
+            std::vector<std::string>{"Could not read " + halves.dir.File("romdump_p2.bin") +
+                                     ": 24582 bytes, larger than the 24581 bytes allowed"});
+  EXPECT_EQ(halves.rom[0x0000], 0x10);  // neither half read
+  EXPECT_EQ(halves.rom[0x6000], 0x20);
 }
 
 TEST(RomImagesTest, MachineStartUpLoadClearsTheAccessFlags) {

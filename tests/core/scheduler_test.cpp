@@ -87,6 +87,33 @@ TEST(ResetTest, ResetErasesTheEepromAndTimeButKeepsRomAndFlags) {
 }
 
 // Whatever a state file holds, running it ends at worst in an emulation error.
+// Reserved bytes are never written by the emulation: what a state file
+// carries there survives every reset, the CPU's own among them.
+TEST(ResetTest, ReservedBytesKeepWhatAStateFileBrought) {
+  struct Reserved {
+    size_t offset, length;
+  };
+  const Reserved reserved[] = {{0x0001, 1}, {0x001D, 3}, {0x0AD7, 1}, {0x0AF1, 1},
+                               {0x8BFE, 2}, {0x8C0C, 4}, {0x8C1C, 4}};
+  TestMachine t(kSpin);
+  uint8_t* bytes = StateBytes(t.state());
+  for (const Reserved& r : reserved) std::memset(bytes + r.offset, 0xA5, r.length);
+  t.state().cpu.halted = 1;
+  ASSERT_TRUE(t.machine().SaveState(t.dir().File("reserved.sta")));
+  t.machine().ResetMachine();
+  ASSERT_TRUE(t.machine().LoadState(t.dir().File("reserved.sta")));
+  for (int reset = 0; reset < 2; ++reset) {
+    t.machine().ResetMachine();
+    for (const Reserved& r : reserved) {
+      for (size_t i = 0; i < r.length; ++i) {
+        EXPECT_EQ(bytes[r.offset + i], 0xA5) << std::hex << "offset " << r.offset + i;
+      }
+    }
+  }
+  EXPECT_EQ(t.state().cpu.halted, 0);  // the fields around them are reset
+  EXPECT_EQ(t.state().cpu.operation, kBad);
+}
+
 TEST(StateContentTest, OutOfRangeFieldsRaiseErrorsInsteadOfStrayAccesses) {
   struct Case {
     const char* what;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "tests/support/test_machine.h"
@@ -13,10 +18,13 @@ namespace {
 
 using testing::TestMachine;
 
+// Random bytes everywhere but the emulated time, which a file must carry as
+// a number from 0 to 10^12 ms.
 void Scribble(StateBlock& block, unsigned seed) {
   std::mt19937 random(seed);
   uint8_t* bytes = StateBytes(block);
   for (int i = 0; i < kStateBlockSize; ++i) bytes[i] = static_cast<uint8_t>(random());
+  block.time_ms = random() / 4.0;
 }
 
 TEST(StateFileTest, SaveThenLoadGivesTheSameBytesReservedIncluded) {
@@ -44,6 +52,27 @@ TEST(StateFileTest, SavingOverALongerFileKeepsItsTailAndLoadingIgnoresIt) {
   EXPECT_EQ(std::memcmp(&saved, &t.state(), kStateBlockSize), 0);
 }
 
+// An existing file is opened for writing only: one that may be written but
+// not read (mode 0222) is saved over in place like any other.
+TEST(StateFileTest, SavingOverAWriteOnlyFileWritesInPlace) {
+  TestMachine t;
+  const std::string file = t.dir().File("write-only.sta");
+  t.dir().Write("write-only.sta", std::string(kStateBlockSize + 4, 'z'));
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write);
+  Scribble(t.state(), 8);
+  const StateBlock saved = t.state();
+  EXPECT_TRUE(t.machine().SaveState(file));
+  EXPECT_TRUE(t.messages().errors.empty());
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::add);
+  const std::string bytes = t.dir().Read("write-only.sta");
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(kStateBlockSize + 4));
+  EXPECT_EQ(std::memcmp(bytes.data(), &saved, kStateBlockSize), 0);
+  EXPECT_EQ(bytes.substr(kStateBlockSize), "zzzz");
+}
+
 TEST(StateFileTest, AShortFileIsRefusedAndTheBlockStaysAsItWas) {
   TestMachine t;
   Scribble(t.state(), 5);
@@ -53,6 +82,36 @@ TEST(StateFileTest, AShortFileIsRefusedAndTheBlockStaysAsItWas) {
   ASSERT_EQ(t.messages().errors.size(), 1u);
   EXPECT_EQ(t.messages().errors[0], "Invalid state file: " + t.dir().File("short.sta"));
   EXPECT_EQ(std::memcmp(&before, &t.state(), kStateBlockSize), 0);
+}
+
+TEST(StateFileTest, AnEmulatedTimeOutsideZeroTo1e12MsIsRefused) {
+  const double refused[] = {std::nan(""),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            -1,
+                            -std::numeric_limits<double>::denorm_min(),
+                            std::nextafter(1e12, 2e12),
+                            1e15};
+  for (double time_ms : refused) {
+    TestMachine t;
+    Scribble(t.state(), 6);
+    t.state().time_ms = time_ms;
+    ASSERT_TRUE(t.machine().SaveState(t.dir().File("t.sta")));
+    Scribble(t.state(), 7);
+    StateBlock before = t.state();
+    EXPECT_FALSE(t.machine().LoadState(t.dir().File("t.sta"))) << time_ms;
+    EXPECT_EQ(t.messages().errors,
+              std::vector<std::string>{"Invalid state file: " + t.dir().File("t.sta")});
+    EXPECT_EQ(std::memcmp(&before, &t.state(), kStateBlockSize), 0) << time_ms;
+  }
+  for (double time_ms : {0.0, 1e12}) {
+    TestMachine t;
+    t.state().time_ms = time_ms;
+    ASSERT_TRUE(t.machine().SaveState(t.dir().File("t.sta")));
+    t.state().time_ms = 5;
+    EXPECT_TRUE(t.machine().LoadState(t.dir().File("t.sta"))) << time_ms;
+    EXPECT_EQ(t.state().time_ms, time_ms);
+  }
 }
 
 TEST(StateFileTest, AMissingFileLeavesTheBlockQuietly) {

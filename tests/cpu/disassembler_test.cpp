@@ -94,16 +94,22 @@ TEST(LabelsTest, LinesOfTheLabelsFile) {
   std::istringstream in(
       "LOOP=0F00\n"
       "X =12\n"
-      "Y = 34\n"          // a blank after "=": ignored
-      "Y=1234;c\n"        // a semicolon among the five characters: ignored
-      "Z=10000\n"         // above FFFF
+      "Y = 34\n"    // a blank after "=": ignored
+      "Y=1234;c\n"  // a semicolon in the address part: ignored
+      "Z=10000\n"   // above FFFF
       "W=0FFFF\n"
       "no equals sign\n"
       "  spaced name  =abcd\r\n"
       "blank=   \n"
-      "   =0300\n"        // only blanks: no label
+      "   =0300\n"  // only blanks: no label
       "first=0400\n"
-      "second=0400\n");
+      "second=0400\n"
+      "BIG=002345\n"  // the whole address part: 0x2345
+      "SIX=012345\n"  // above FFFF, not 0x1234
+      "LONG=0000000000000ABC\n"
+      "HUGE=FFFFFFFFFFFFFFFFFFFF0\n"
+      "TAIL=0500 \n"  // a blank after the digits
+      "E=\n");
   Labels labels;
   labels.Read(in);
   EXPECT_EQ(labels.At(0x0F00), "LOOP");
@@ -115,6 +121,14 @@ TEST(LabelsTest, LinesOfTheLabelsFile) {
   EXPECT_EQ(labels.At(0xABCD), "spaced name");
   EXPECT_EQ(labels.At(0x0300), "");
   EXPECT_EQ(labels.At(0x0400), "second");
+  EXPECT_EQ(labels.At(0x2345), "BIG");
+  EXPECT_EQ(labels.At(0x0234), "");
+  EXPECT_EQ(labels.At(0x0ABC), "LONG");
+  EXPECT_EQ(labels.At(0xFFF0), "");
+  EXPECT_EQ(labels.At(0x0500), "");
+  for (int a = 0; a < 0x10000; ++a) {
+    if (labels.At(a) == "SIX" || labels.At(a) == "HUGE" || labels.At(a) == "E") ADD_FAILURE() << a;
+  }
 }
 
 TEST(LabelsTest, AMissingFileLeavesNoLabels) {

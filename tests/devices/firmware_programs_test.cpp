@@ -2,43 +2,15 @@
 // on the machine by the run loop.
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "machine/run_control.h"
-#include "machine/run_host.h"
 #include "devices/eeprom/serial_eeprom.h"
 #include "devices/ports/ports.h"
-#include "tests/devices/device_test_util.h"
+#include "tests/devices/program_fixture.h"
 #include "tests/support/eeprom_driver.h"
 
 namespace orvane {
 namespace {
 
-using testing::TestMachine;
-
-class FirmwareTest : public ::testing::Test {
- protected:
-  FirmwareTest() { run_.SetRealTime(false); }
-
-  // Runs for ms more milliseconds of emulated time.
-  void RunMs(double ms) {
-    run_.SetTimeLimit(t_.state().time_ms + ms);
-    run_.RunUntil(RunMode::kUntil, kNoStopAddress);
-    for (const std::string& e : t_.messages().errors) ADD_FAILURE() << e;
-  }
-  void Press(int line) { t_.machine().ports().SetInputLine(line, 0); }
-  void Release(int line) { t_.machine().ports().SetInputLine(line, 1); }
-  // A button held down for 50 ms, long enough for the handler to see it.
-  void Click(int line) {
-    Press(line);
-    RunMs(50);
-    Release(line);
-  }
-
-  TestMachine t_;
-  HeadlessRunHost host_;
-  RunControl run_{t_.machine(), host_, t_.messages()};
-};
+using testing::FirmwareTest;
 
 TEST_F(FirmwareTest, OneHertzClockTimerInterruptCountsSeconds) {
   t_.LoadProgram(R"(
@@ -187,6 +159,77 @@ TEST_F(FirmwareTest, EepromDriverWritesSequentiallyAndReadsBackAtRandom) {
   EXPECT_EQ(t_.Ram(0xF000), 0) << "missing acknowledges";
   for (int i = 0; i < 5; ++i) EXPECT_EQ(t_.Ram(0xF010 + i), message[i]) << i;
   EXPECT_EQ(t_.state().eeprom_engine.state, kEepromIdle);
+}
+
+// A probe for a second chip on the bus, then a byte write, with an
+// open-drain driver as the demo firmware has: P00's latch holds 0, so making
+// the pin an output pulls the data line low and making it an input lets go.
+// Each byte's acknowledge bit (0 = acknowledged) is kept at 0xF000 onwards.
+TEST_F(FirmwareTest, AProbeOfAnotherChipIsNotAcknowledgedAndTheBusStaysUsable) {
+  t_.LoadProgram(R"(
+acks    .equ 0xF000
+        .org 0
+        .dw start
+        .org 0x100
+start:  LD SP, 0xF800
+        LD BR, 0xFF
+        LD IY, acks
+        LD [BR:0x62], 0xFE      ; latch 0: an output pulls the line low
+        OR [BR:0x75], 0x01      ; EEPROM power on
+        CARL i2c_start          ; is there a chip at address 1?
+        LD A, 0xA2
+        CARL i2c_send
+        CARL i2c_stop
+        CARL i2c_start          ; byte write of 0x5A at 0x0010
+        LD A, 0xA0
+        CARL i2c_send
+        LD A, 0x00
+        CARL i2c_send
+        LD A, 0x10
+        CARL i2c_send
+        LD A, 0x5A
+        CARL i2c_send
+        CARL i2c_stop
+done:   JRS done
+
+i2c_start:
+        AND [BR:0x60], 0xFE     ; data released
+        OR [BR:0x74], 0x04      ; clock high
+        OR [BR:0x60], 0x01      ; data low: START
+        AND [BR:0x74], 0xFB
+        RET
+
+i2c_stop:
+        OR [BR:0x60], 0x01      ; data low while the clock is low
+        OR [BR:0x74], 0x04
+        AND [BR:0x60], 0xFE     ; data released: STOP
+        RET
+
+i2c_send:
+        LD B, 8
+@bit:   SLA A
+        JRS C, @one
+        OR [BR:0x60], 0x01
+        JRS @clock
+@one:   AND [BR:0x60], 0xFE
+@clock: OR [BR:0x74], 0x04
+        AND [BR:0x74], 0xFB
+        DJR NZ, @bit
+        AND [BR:0x60], 0xFE     ; released: the chip may acknowledge
+        OR [BR:0x74], 0x04
+        LD A, [BR:0x62]
+        AND [BR:0x74], 0xFB
+        AND A, 0x01
+        LD [IY], A
+        INC IY
+        RET
+)");
+  t_.RunUntilPc(t_.Symbol("done"));
+  const uint8_t acks[] = {1, 0, 0, 0, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(t_.Ram(0xF000 + i), acks[i]) << "byte " << i;
+  EXPECT_EQ(t_.state().eeprom[0x0010], 0x5A);
+  EXPECT_EQ(t_.state().eeprom_engine.state, kEepromIdle);
+  EXPECT_EQ(t_.state().p0_external & 0x01, 0x01);  // the chip holds nothing
 }
 
 }  // namespace

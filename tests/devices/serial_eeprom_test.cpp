@@ -186,15 +186,16 @@ TEST_F(SerialEepromTest, DataMovingWhileTheClockIsLowIsNoStartOrStop) {
   EXPECT_EQ(engine().bit_counter, 0);
 }
 
-TEST_F(SerialEepromTest, AnotherDeviceCodeIsAcknowledgedThenIgnored) {
-  bus_.Start();
-  EXPECT_TRUE(bus_.Send(0xB0));
-  EXPECT_EQ(engine().state, kEepromIdle);
-  bus_.Release();
-  EXPECT_EQ(bus_.Sample(), 0);  // held low until the STOP
-  bus_.Stop();
-  bus_.Release();
-  EXPECT_EQ(bus_.Sample(), 1);
+TEST_F(SerialEepromTest, AnotherDeviceCodeIsNotAcknowledgedAndLeavesTheLineFree) {
+  for (uint8_t control : {0xB0, 0xA2, 0xAF, 0x50}) {
+    bus_.Start();
+    EXPECT_FALSE(bus_.Send(control)) << int{control};
+    EXPECT_EQ(engine().state, kEepromIdle);
+    // The clocks of a following byte are ignored, the line stays released.
+    EXPECT_EQ(bus_.Receive(false), 0xFF);
+    EXPECT_EQ(engine().state, kEepromIdle);
+    bus_.Stop();
+  }
   contents()[0x0000] = 0x66;
   EXPECT_EQ(bus_.Read(0x0000, 1), (std::vector<uint8_t>{0x66}));
 }

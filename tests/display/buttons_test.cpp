@@ -58,10 +58,11 @@ TEST(ButtonsTest, HoldingHomeRaisesOneKeyFactorOnThePress) {
   EXPECT_EQ(tm.Sfr(0xFF25), 0);  // the release raises nothing
 }
 
-TEST(ButtonsTest, CliNamesAreExactUpperCase) {
+TEST(ButtonsTest, CliNamesInAnyCase) {
   EXPECT_EQ(FindButtonByCliName("HOME"), kButtonCrownHome);
   EXPECT_EQ(FindButtonByCliName("CCW"), kButtonCrownCcw);
-  EXPECT_EQ(FindButtonByCliName("home"), kWatchButtonCount);
+  EXPECT_EQ(FindButtonByCliName("home"), kButtonCrownHome);
+  EXPECT_EQ(FindButtonByCliName("sTaRt"), kButtonStart);
   EXPECT_EQ(FindButtonByCliName("MODE "), kWatchButtonCount);
   EXPECT_EQ(FindButtonByCliName(""), kWatchButtonCount);
 }

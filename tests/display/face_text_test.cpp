@@ -70,7 +70,7 @@ TEST_F(FaceTextTest, WholeFaceListsTheShownIndicators) {
   Write(0xF802, 0x01);  // upper matrix column 0 row 0
   tm_.Sfr(0xFF76) |= 0x08;
   std::string text = FaceText(Refreshed());
-  EXPECT_NE(text.find("indicators: LbLapL LbLapA LbLapP ImChime lamp\n"), std::string::npos);
+  EXPECT_NE(text.find("indicators: L, A, P, musical note, lamp\n"), std::string::npos);
   EXPECT_EQ(text.substr(0, 15), "#...........   ");
   // 5 lines of upper matrix and digits, 11 of main matrix, 1 of indicators.
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 17);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "machine/machine.h"
 #include "tests/support/fake_run_host.h"
@@ -143,6 +144,42 @@ TEST(RunControlTest, LimitsEndTheRunAtTheFirstTickAtOrPastThem) {
   }
 }
 
+// The latest emulated time a state file may carry: ticks there still move
+// the time on, so every kind of run ends and a free run keeps reaching the
+// points where Pause gets through.
+TEST(RunControlTest, FromTheLatestLoadableTimeRunsEndAndKeepRefreshing) {
+  for (bool high_speed : {false, true}) {
+    Rig r(kCounting);
+    if (high_speed) r.t.Sfr(0xFF02) |= 0x08;
+    r.t.state().time_ms = 1e12;
+    const std::string file = r.t.dir().File("late.sta");
+    ASSERT_TRUE(r.t.machine().SaveState(file));
+    ASSERT_TRUE(r.t.machine().LoadState(file));
+    const double tick = high_speed ? kHighSpeedTickMs : kLowSpeedTickMs;
+
+    r.run.SetTimeLimit(1e12 + 12.345);
+    r.run.Run();
+    EXPECT_TRUE(r.run.time_limit_reached());
+    EXPECT_GE(r.t.state().time_ms, 1e12 + 12.345);
+    EXPECT_LT(r.t.state().time_ms, 1e12 + 12.345 + tick);
+
+    r.run.ClearLimits();
+    r.run.SetTickLimit(1001);
+    const uint32_t before = r.run.high_speed_ticks() + r.run.low_speed_ticks();
+    r.run.Run();
+    EXPECT_EQ(r.run.high_speed_ticks() + r.run.low_speed_ticks() - before, 1001u);
+
+    r.run.ClearLimits();
+    const double start = r.t.state().time_ms;
+    r.host.on_events = [&] {
+      if (r.host.event_passes == 3) r.run.Pause();
+    };
+    r.run.Run();
+    EXPECT_EQ(r.host.event_passes, 3);
+    EXPECT_GT(r.t.state().time_ms - start, 3 * kRefreshIntervalMs);
+  }
+}
+
 TEST(RunControlTest, SixHundredLoggedInstructionsGiveFiveHundredTwelveStepsBack) {
   Rig r(kCounting);
   r.run.SetLogActive(true);
@@ -181,6 +218,46 @@ TEST(RunControlTest, StepBackRestoresTheBlockByteForByte) {
     }
     ASSERT_EQ(std::memcmp(&want, &r.t.state(), kStateBlockSize), 0) << "step " << i;
   }
+}
+
+// The viewer, the installer and the watch link write the EEPROM array
+// directly. One that forgot Machine::NoteEepromWritten would leave the next
+// snapshots sharing a stale copy, for a later step back to restore in
+// silence; with the checks on, the next snapshot or step back stops instead.
+TEST(StepHistoryDeathTest, AnUnnotedEepromWriteStopsTheNextSnapshotOrStepBack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto logged_then_written = [](Rig& r) {
+    r.run.SetLogActive(true);
+    r.run.SingleStep();
+    r.t.state().eeprom[0x0123] = 0x5A;
+  };
+  EXPECT_DEATH(
+      {
+        Rig r(kCounting);
+        logged_then_written(r);
+        r.run.SingleStep();
+      },
+      "without Machine::NoteEepromWritten");
+  EXPECT_DEATH(
+      {
+        Rig r(kCounting);
+        logged_then_written(r);
+        r.run.StepBackwards();
+      },
+      "without Machine::NoteEepromWritten");
+
+  // Noted, the write is kept in the snapshots after it and stepped back over.
+  Rig r(kCounting);
+  logged_then_written(r);
+  r.t.machine().NoteEepromWritten();
+  r.run.SingleStep();
+  r.run.SingleStep();
+  r.run.StepBackwards();
+  EXPECT_EQ(r.t.state().eeprom[0x0123], 0x5A);
+  r.run.StepBackwards();
+  r.run.StepBackwards();
+  EXPECT_EQ(r.t.state().eeprom[0x0123], 0xFF);
+  EXPECT_TRUE(r.t.messages().infos.empty());
 }
 
 TEST(RunControlTest, RemovingLogActiveEmptiesTheHistory) {

@@ -19,6 +19,9 @@ HostFiles FilesIn(const TempDir& dir) {
 
 TestMachine::TestMachine(const std::string& source)
     : machine_(std::make_unique<Machine>(messages_, FilesIn(dir_))) {
+  // Release builds leave the check off; the tests want every forgotten
+  // NoteEepromWritten to fail.
+  machine_->SetEepromSharingChecks(true);
   machine_->ValidateInstructionTable();
   if (!source.empty()) {
     LoadProgram(source);

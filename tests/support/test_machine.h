@@ -16,6 +16,7 @@ class TestMachine {
  public:
   // Assembles the source (when not empty) into the ROM, validates the
   // instruction table and resets the machine. Assembly errors fail the test.
+  // The step-back history's EEPROM sharing checks are on.
   explicit TestMachine(const std::string& source = "");
 
   Machine& machine() { return *machine_; }
