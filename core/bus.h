@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "core/state_block.h"
 
@@ -69,11 +70,11 @@ class Bus {
   // ORs four flag bytes, from the address up, into the access flags at once:
   // the fetches of a decoded instruction (address + 3 must be a CPU address).
   void MarkFetched(int address, uint32_t flags) {
-    uint8_t* f = access_flags_.data() + address;
-    f[0] |= static_cast<uint8_t>(flags);
-    f[1] |= static_cast<uint8_t>(flags >> 8);
-    f[2] |= static_cast<uint8_t>(flags >> 16);
-    f[3] |= static_cast<uint8_t>(flags >> 24);
+    uint32_t now;
+    std::memcpy(&now, access_flags_.data() + address, sizeof now);
+    if ((now & flags) == flags) return;  // the usual case: fetched before
+    now |= flags;
+    std::memcpy(access_flags_.data() + address, &now, sizeof now);
   }
 
   void AddCallback(CallbackDirection direction, int offset, SfrCallback callback);

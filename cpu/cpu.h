@@ -66,17 +66,14 @@ class Cpu {
   // The routine of an operation, as the last clock of an instruction runs it.
   void Execute(int operation);
 
-  // For the fast run path: the clock at an instruction boundary as Tick gives
-  // it (an interrupt accepted, or the instruction at PC decoded, clocks done
-  // 1), decoding ROM instructions from the cache. Returns the cache entry it
-  // decoded from, or nullptr.
-  const DecodedInstruction* FastBoundary();
+  // For the fast run path (cpu/cpu_fast.h): the clock at an instruction
+  // boundary as Tick gives it (an interrupt accepted, or the instruction at
+  // PC decoded, clocks done 1), decoding ROM instructions from the cache.
+  // Returns the cache entry it decoded from, or nullptr.
+  inline const DecodedInstruction* FastBoundary();
   // The last clock of the instruction FastBoundary decoded, clocks done
   // already set to clocks needed: PC moves on and the operation runs.
-  void FastComplete(const DecodedInstruction* decoded) {
-    (void)decoded;
-    Complete();
-  }
+  inline void FastComplete(const DecodedInstruction* decoded);
   // The instruction table changed: nothing decoded from it before holds.
   void ClearDecodeCache() { cache_.Clear(); }
 
@@ -97,8 +94,8 @@ class Cpu {
   void ExecuteDivide();
   void EnterVector(uint16_t vector_address, uint8_t kind);
 
-  void ResolveFromCache(OperandDescriptor& d, OperandSource source, int word_register,
-                        const OperandDescriptor& stored);
+  inline void ResolveFromCache(OperandDescriptor& d, OperandSource source, int word_register,
+                               const OperandDescriptor& stored);
 
   StateBlock& state_;
   Bus& bus_;

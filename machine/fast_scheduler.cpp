@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/emulated_time.h"
+#include "cpu/cpu_fast.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 
@@ -21,7 +22,10 @@ class Stretch {
         goal_(goal),
         watcher_(watcher),
         result_(result),
-        observe_fetches_(machine.bus().fetches_observed()) {}
+        observe_fetches_(machine.bus().fetches_observed()),
+        ticks_(result.ticks),
+        summed_(result.ticks),
+        segment_start_(result.ticks) {}
 
   void Run();
 
@@ -29,36 +33,87 @@ class Stretch {
   // The part of the current tick after the CPU's clock: the EEPROM, at high
   // speed the divider with the OSC1 devices on a crossing, and the time. The
   // stretch is then between two ticks.
-  void Post();
+  void Post() {
+    if (!eeprom_settled_) TickEeprom();
+    if (high_) {
+      if (s_.high_speed_divider >= kHighSpeedTicksPerOsc1 - 1) {
+        s_.high_speed_divider = 0;
+        if (osc1_running_) AdvanceOsc1(1, 0, 1);
+      } else {
+        ++s_.high_speed_divider;
+      }
+    }
+    ++ticks_;
+  }
   // The part of the next tick before the CPU's clock: at low speed the OSC1
   // devices.
-  void Pre();
+  void Pre() {
+    if (!high_ && osc1_running_) AdvanceOsc1(1, 0, 1);
+  }
   // From the CPU's clock of this tick to that of `ticks` ticks later, the CPU
-  // counting nothing that shows: the device parts of all ticks between.
-  void Move(int64_t ticks);
+  // counting nothing that shows: the device parts of all ticks between. With
+  // nothing running on OSC1 and the EEPROM still, only the divider moves.
+  void Move(int64_t ticks) {
+    const int32_t divider = s_.high_speed_divider;
+    if (eeprom_settled_ && !osc1_running_ && ticks <= kHighSpeedTicksPerOsc1 && divider >= 0 &&
+        divider < kHighSpeedTicksPerOsc1) {
+      if (high_) {
+        int32_t moved = divider + static_cast<int32_t>(ticks);
+        s_.high_speed_divider = moved >= kHighSpeedTicksPerOsc1 ? moved - kHighSpeedTicksPerOsc1 : moved;
+      }
+      ticks_ += ticks;
+      return;
+    }
+    MoveDevices(ticks);
+  }
+  void MoveDevices(int64_t ticks);
+  void TickEeprom() {
+    m_.eeprom().Tick(kClockCpu);
+    eeprom_settled_ = m_.eeprom().Settled();
+  }
   // OSC1 devices, `count` ticks, the first starting `first` ticks after the
   // time last summed, the others `stride` ticks apart.
   void AdvanceOsc1(int64_t count, int64_t first, int64_t stride);
-  void CountTicks(int64_t ticks) {
-    result_.ticks += ticks;
-    if (high_) {
-      result_.high_speed_ticks += static_cast<uint32_t>(ticks);
-    } else {
-      result_.low_speed_ticks += static_cast<uint32_t>(ticks);
-    }
-    unsummed_ += ticks;
+  bool Osc1Running() const {
+    return (s_.sfr[0x40] & 0x01) != 0 || (s_.sfr[0x42] & 0x01) != 0 || m_.buzzer().Running();
   }
   void SumTime() {
-    if (unsummed_ == 0) return;
-    s_.time_ms = AddTicks(s_.time_ms, tick_ms_, unsummed_);
-    unsummed_ = 0;
+    if (ticks_ == summed_) return;
+    s_.time_ms = AddTicks(s_.time_ms, tick_ms_, ticks_ - summed_);
+    summed_ = ticks_;
+  }
+  // The ticks since the speed was last read go to its counter, and the run
+  // is counted up to here.
+  void CountTicks() {
+    const auto ran = static_cast<uint32_t>(ticks_ - segment_start_);
+    if (high_) {
+      result_.high_speed_ticks += ran;
+    } else {
+      result_.low_speed_ticks += ran;
+    }
+    segment_start_ = ticks_;
+    result_.ticks = ticks_;
   }
   // Reads the speed for the ticks to come and works out where the stretch ends.
   void StartSpeed();
   // CPU clocks from this one on at which the CPU does nothing that shows.
   int64_t QuietClocks() const;
   // The looks the run loop makes before a tick; false when the stretch ends.
-  bool Look();
+  bool Look() {
+    if ((s_.cpu.regs.pc == goal_.stop_address) == goal_.until) return false;
+    if (goal_.ask_checks || goal_.log) AskWatcher();
+    return true;
+  }
+  void AskWatcher();
+  // Once the CPU has written an SFR: what it may have moved.
+  void AfterSfrWrites() {
+    eeprom_settled_ = m_.eeprom().Settled();
+    osc1_running_ = Osc1Running();
+  }
+  void Finish() {
+    SumTime();
+    CountTicks();
+  }
 
   Machine& m_;
   StateBlock& s_;
@@ -69,17 +124,21 @@ class Stretch {
 
   bool high_ = false;
   double tick_ms_ = 0;
-  int64_t unsummed_ = 0;  // ticks run whose length is not yet in the time
-  int64_t end_ = 0;       // the stretch ends once result_.ticks reaches this
+  int64_t ticks_;          // ticks run
+  int64_t summed_;         // ticks whose length is in the time
+  int64_t segment_start_;  // ticks run when the speed was last read
+  int64_t end_ = 0;        // the stretch ends once ticks_ reaches this
   int64_t check_end_ = kNoDeviceEvent;  // one tick after a stop check said stop
   bool eeprom_settled_ = true;
+  bool osc1_running_ = true;
 };
 
 void Stretch::StartSpeed() {
   SumTime();
+  CountTicks();
   high_ = m_.HighSpeed();
   tick_ms_ = high_ ? kHighSpeedTickMs : kLowSpeedTickMs;
-  const int64_t done = result_.ticks;
+  const int64_t done = ticks_;
   // Bounded, so that "more than left" stays a count that can be added to.
   const int64_t left = std::min(goal_.max_ticks, kNoDeviceEvent) - done;
   int64_t end = std::min(goal_.max_ticks, check_end_);
@@ -112,35 +171,14 @@ void Stretch::AdvanceOsc1(int64_t count, int64_t first, int64_t stride) {
   m_.clock_timer().AdvanceOsc1(count);
   m_.stopwatch().AdvanceOsc1(count);
   if (m_.buzzer().Running()) {
-    m_.buzzer().AdvanceOsc1(count, Osc1Times{s_.time_ms, tick_ms_, unsummed_ + first, stride});
+    m_.buzzer().AdvanceOsc1(
+        count, Osc1Times{s_.time_ms, tick_ms_, ticks_ - summed_ + first, stride});
+    osc1_running_ = Osc1Running();  // a one shot ends by itself
   }
 }
 
-void Stretch::Post() {
-  if (!eeprom_settled_) {
-    m_.eeprom().Tick(kClockCpu);
-    eeprom_settled_ = m_.eeprom().Settled();
-  }
-  if (high_) {
-    if (s_.high_speed_divider >= kHighSpeedTicksPerOsc1 - 1) {
-      s_.high_speed_divider = 0;
-      AdvanceOsc1(1, 0, 1);
-    } else {
-      ++s_.high_speed_divider;
-    }
-  }
-  CountTicks(1);
-}
-
-void Stretch::Pre() {
-  if (!high_) AdvanceOsc1(1, 0, 1);
-}
-
-void Stretch::Move(int64_t ticks) {
-  for (int64_t i = 0; i < ticks && !eeprom_settled_; ++i) {
-    m_.eeprom().Tick(kClockCpu);
-    eeprom_settled_ = m_.eeprom().Settled();
-  }
+void Stretch::MoveDevices(int64_t ticks) {
+  for (int64_t i = 0; i < ticks && !eeprom_settled_; ++i) TickEeprom();
   if (high_) {
     // The divider's crossings fall on the after-parts of these ticks.
     const int64_t divider = s_.high_speed_divider;
@@ -152,13 +190,15 @@ void Stretch::Move(int64_t ticks) {
     } else {
       const int64_t after = ticks - 1 - first;
       s_.high_speed_divider = static_cast<int32_t>(after % kHighSpeedTicksPerOsc1);
-      AdvanceOsc1(1 + after / kHighSpeedTicksPerOsc1, first, kHighSpeedTicksPerOsc1);
+      if (osc1_running_) {
+        AdvanceOsc1(1 + after / kHighSpeedTicksPerOsc1, first, kHighSpeedTicksPerOsc1);
+      }
     }
-  } else {
+  } else if (osc1_running_) {
     // The before-parts of the next `ticks` ticks.
     AdvanceOsc1(ticks, 1, 1);
   }
-  CountTicks(ticks);
+  ticks_ += ticks;
 }
 
 int64_t Stretch::QuietClocks() const {
@@ -182,66 +222,91 @@ int64_t Stretch::QuietClocks() const {
   return left > 1 ? left - 1 : 0;
 }
 
-bool Stretch::Look() {
-  const int pc = s_.cpu.regs.pc;
-  if ((pc == goal_.stop_address) == goal_.until) return false;
+void Stretch::AskWatcher() {
   bool stop = false;
   if (goal_.ask_checks) stop = watcher_.AskStopChecks();
   if (goal_.log) {
+    // The snapshot takes the whole block, the time and the counts with it.
     SumTime();
     watcher_.LogIfPcChanged();
   }
   if (stop) {
     result_.stopped_by_check = true;
-    check_end_ = result_.ticks + 1;
+    check_end_ = ticks_ + 1;
     end_ = std::min(end_, check_end_);
   }
-  return true;
 }
 
 void Stretch::Run() {
   StartSpeed();
   eeprom_settled_ = m_.eeprom().Settled();
+  osc1_running_ = Osc1Running();
   Bus& bus = m_.bus();
   Cpu& cpu = m_.cpu();
   CpuState& c = s_.cpu;
   try {
-    while (result_.ticks < end_) {
+    while (ticks_ < end_) {
       Pre();
       // At the CPU's clock of this tick.
-      for (;;) {
-        int64_t quiet = QuietClocks();
-        if (quiet == 0) break;
-        quiet = std::min(quiet, end_ - result_.ticks);
-        if (c.halted != 1) c.clocks_done += static_cast<int32_t>(quiet);
-        if (result_.ticks + quiet >= end_) {
-          Move(quiet - 1);
-          Post();
-          SumTime();
-          return;
+      if (c.halted == 1 || c.clocks_done < c.clocks_needed) {
+        // Halted, or inside an instruction another stretch began: quiet
+        // clocks up to the one that wakes or completes, done by Tick.
+        int64_t quiet;
+        while ((quiet = QuietClocks()) != 0) {
+          quiet = std::min(quiet, end_ - ticks_);
+          if (c.halted != 1) c.clocks_done += static_cast<int32_t>(quiet);
+          if (ticks_ + quiet >= end_) {
+            Move(quiet - 1);
+            Post();
+            Finish();
+            return;
+          }
+          Move(quiet);
         }
-        Move(quiet);
-      }
-      bus.ClearSfrWritten();
-      if (c.halted != 1 && c.clocks_done >= c.clocks_needed) {
-        cpu.FastBoundary();
-      } else {
+        bus.ClearSfrWritten();
         cpu.Tick(kClockCpu);
+        const bool completed = c.clocks_done == c.clocks_needed;
+        if (bus.sfr_written()) AfterSfrWrites();
+        Post();
+        if (ticks_ >= end_) break;
+        if (bus.sfr_written() && m_.HighSpeed() != high_) StartSpeed();
+        if (ticks_ >= end_) break;
+        if ((completed || observe_fetches_) && !Look()) break;
+        continue;
       }
-      const bool completed = c.clocks_done == c.clocks_needed;
-      if (bus.sfr_written()) eeprom_settled_ = m_.eeprom().Settled();
+
+      // An instruction boundary: decode (or accept an interrupt) on this
+      // clock, and when the whole instruction fits, complete it at once.
+      const DecodedInstruction* decoded = cpu.FastBoundary();
+      const int64_t rest = int64_t{c.clocks_needed} - c.clocks_done;
+      if (rest <= 0 || observe_fetches_ || ticks_ + rest >= end_) {
+        // Completed already, or it must be seen after this first clock, or
+        // it goes past the end: on clock by clock from here.
+        const bool completed = rest <= 0;
+        Post();
+        if (ticks_ >= end_) break;
+        if ((completed || observe_fetches_) && !Look()) break;
+        continue;
+      }
+      Move(rest);
+      c.clocks_done = c.clocks_needed;
+      bus.ClearSfrWritten();
+      cpu.FastComplete(decoded);
+      if (bus.sfr_written()) AfterSfrWrites();
       Post();
-      if (result_.ticks >= end_) break;
+      if (ticks_ >= end_) break;
       // The ticks to come at the new speed, from here.
-      if (bus.sfr_written() && m_.HighSpeed() != high_) StartSpeed();
-      if (result_.ticks >= end_) break;
-      if ((completed || observe_fetches_) && !Look()) break;
+      if (bus.sfr_written() && m_.HighSpeed() != high_) {
+        StartSpeed();
+        if (ticks_ >= end_) break;
+      }
+      if (!Look()) break;
     }
   } catch (...) {
-    SumTime();
+    Finish();
     throw;
   }
-  SumTime();
+  Finish();
 }
 
 }  // namespace
