@@ -78,6 +78,8 @@ class Cpu {
   void ClearDecodeCache() { cache_.Clear(); }
 
  private:
+  friend struct FastOperations;
+
   void Boundary();
   void Complete();
   void SetFlag(uint8_t flag, bool on) {

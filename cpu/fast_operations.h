@@ -1,0 +1,19 @@
+// Operation routines specialised by operand kind for instructions decoded
+// from the ROM cache (fast_operations.cpp says which forms have one).
+#pragma once
+
+namespace orvane {
+
+class Cpu;
+struct DecodedInstruction;
+
+// Runs the operation of the instruction in flight on its last clock, PC
+// already past it, its descriptors as the cache entry it was decoded from
+// says they are.
+using FastOperation = void (*)(Cpu& cpu);
+
+// The routine for a decoded instruction, or nullptr where the general
+// routine runs.
+FastOperation SelectFastOperation(const DecodedInstruction& decoded);
+
+}  // namespace orvane
