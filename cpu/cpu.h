@@ -71,6 +71,11 @@ class Cpu {
   // PC decoded, clocks done 1), decoding ROM instructions from the cache.
   // Returns the cache entry it decoded from, or nullptr.
   inline const DecodedInstruction* FastBoundary();
+  // The parts of it: the cache entry for the instruction at PC when the
+  // boundary decodes from one (no interrupt to accept, the instruction in
+  // ROM), and the decoding from that entry, without completing.
+  inline const DecodedInstruction* CachedAtPc();
+  inline void DecodeFrom(const DecodedInstruction& e);
   // The last clock of the instruction FastBoundary decoded, clocks done
   // already set to clocks needed: PC moves on and the operation runs.
   inline void FastComplete(const DecodedInstruction* decoded);

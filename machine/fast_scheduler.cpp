@@ -114,6 +114,13 @@ class Stretch {
     SumTime();
     CountTicks();
   }
+  // Whole instructions from the ROM cache one after the other, for as long
+  // as between them nothing moves but the divider. Returns false when the
+  // stretch ends at a stop address.
+  bool RunLane();
+  bool LaneOpen() const {
+    return eeprom_settled_ && !observe_fetches_ && (high_ || !osc1_running_);
+  }
 
   Machine& m_;
   StateBlock& s_;
@@ -237,6 +244,62 @@ void Stretch::AskWatcher() {
   }
 }
 
+bool Stretch::RunLane() {
+  CpuState& c = s_.cpu;
+  Cpu& cpu = m_.cpu();
+  Bus& bus = m_.bus();
+  const int stop_address = goal_.stop_address;
+  const bool until = goal_.until;
+  const bool watch = goal_.ask_checks || goal_.log;
+  int64_t ticks = ticks_;
+  while (LaneOpen()) {
+    if (c.halted == 1 || c.clocks_done < c.clocks_needed) break;
+    const DecodedInstruction* e = cpu.CachedAtPc();
+    if (e == nullptr) break;
+    const int most = e->clocks + (e->conditional_call ? 4 : 0);
+    if (ticks + most > end_) break;
+    int32_t divider = s_.high_speed_divider;
+    if (divider < 0 || divider >= kHighSpeedTicksPerOsc1) break;
+    // A crossing with OSC1 devices running is theirs to tick.
+    if (high_ && osc1_running_ && divider + most >= kHighSpeedTicksPerOsc1) break;
+
+    cpu.DecodeFrom(*e);
+    const int needed = c.clocks_needed;
+    c.clocks_done = needed;
+    // The ticks before the completing one, whose after-parts come before its
+    // operation runs: where an error in it leaves the machine.
+    if (high_) {
+      divider += needed - 1;
+      if (divider >= kHighSpeedTicksPerOsc1) divider -= kHighSpeedTicksPerOsc1;
+      s_.high_speed_divider = divider;
+    }
+    ticks_ = ticks + needed - 1;
+    bus.ClearSfrWritten();
+    cpu.FastComplete(e);
+    if (!bus.sfr_written()) {
+      // The completing tick's after-part: the divider alone.
+      if (high_) s_.high_speed_divider = divider == kHighSpeedTicksPerOsc1 - 1 ? 0 : divider + 1;
+      ticks += needed;
+    } else {
+      AfterSfrWrites();
+      Post();
+      if (ticks_ < end_ && m_.HighSpeed() != high_) StartSpeed();
+      ticks = ticks_;
+    }
+    if (ticks >= end_) break;
+    if ((c.regs.pc == stop_address) == until) {
+      ticks_ = ticks;
+      return false;
+    }
+    if (watch) {
+      ticks_ = ticks;
+      AskWatcher();
+    }
+  }
+  ticks_ = ticks;
+  return true;
+}
+
 void Stretch::Run() {
   StartSpeed();
   eeprom_settled_ = m_.eeprom().Settled();
@@ -246,6 +309,10 @@ void Stretch::Run() {
   CpuState& c = s_.cpu;
   try {
     while (ticks_ < end_) {
+      if (LaneOpen()) {
+        if (!RunLane()) break;
+        if (ticks_ >= end_) break;
+      }
       Pre();
       // At the CPU's clock of this tick.
       if (c.halted == 1 || c.clocks_done < c.clocks_needed) {
