@@ -4,6 +4,7 @@
 // reference, the run loop as it was before the fast path) and the fast path.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,28 +19,36 @@ namespace {
 
 enum Path : bool { kFast = false, kClockByClock = true };
 
+// Seconds of processor time this thread has used: unlike the wall clock it
+// does not count the time the host gave to other programs meanwhile.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 // Runs slices of emulated time through the run loop and reports emulated
-// seconds per host second as a plain ratio: a counter for the JSON and CSV
-// reports, and the same figure unabbreviated as the label, since the console
-// writes counters of 1000 and more as "3.2k". Returns the ratio.
+// seconds per host second (of this thread's processor time) as a plain
+// ratio: a counter for the JSON and CSV reports, and the same figure
+// unabbreviated as the label, since the console writes counters of 1000 and
+// more as "3.2k". Returns the host seconds.
 double RunSlices(benchmark::State& st, Machine& machine, RunControl& run, double slice_ms) {
   double emulated_ms = 0;
   double host_seconds = 0;
   for (auto _ : st) {
-    const auto host_start = std::chrono::steady_clock::now();
+    const double host_start = ThreadCpuSeconds();
     double start = machine.state().time_ms;
     run.SetTimeLimit(start + slice_ms);
     run.RunUntil(RunMode::kUntil, kNoStopAddress);
     emulated_ms += machine.state().time_ms - start;
-    host_seconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - host_start).count();
+    host_seconds += ThreadCpuSeconds() - host_start;
   }
   const double ratio = host_seconds > 0 ? emulated_ms / 1000.0 / host_seconds : 0;
   st.counters["x_real_time"] = ratio;
   char label[32];
   std::snprintf(label, sizeof label, "%.0f x real time", ratio);
   st.SetLabel(label);
-  return ratio;
+  return host_seconds;
 }
 
 void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log, Path path) {
@@ -85,10 +94,7 @@ void RunEightInstructionLoop(benchmark::State& st, bool log, Path path) {
   run.SetLogActive(log);
   run.SetClockByClock(path);
   const uint32_t ticks_before = run.high_speed_ticks();
-  const auto host_start = std::chrono::steady_clock::now();
-  RunSlices(st, *b.machine, run, 100);
-  const double host_seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - host_start).count();
+  const double host_seconds = RunSlices(st, *b.machine, run, 100);
   const double instructions = (run.high_speed_ticks() - ticks_before) / 5.0;
   st.counters["M_instructions_per_s"] = instructions / host_seconds / 1e6;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -30,6 +31,19 @@ enum AccessKind : uint8_t {
 enum CallbackDirection { kCallbackRead = 0, kCallbackWrite = 1 };
 
 inline constexpr int kRomSize = 49152;
+// The state block from the start of RAM to the EEPROM contents (RAM, LCD RAM,
+// the SFRs and the device fields), in pieces of this many bytes: what the bus
+// reports written since it was last asked.
+inline constexpr int kWrittenPieceBytes = 64;
+inline constexpr int kWrittenBytes =
+    static_cast<int>(offsetof(StateBlock, eeprom) - offsetof(StateBlock, ram));
+inline constexpr int kWrittenPieces = (kWrittenBytes + kWrittenPieceBytes - 1) / kWrittenPieceBytes;
+static_assert(kWrittenPieces <= 64);
+// The pieces that hold any SFR or device field (the last of them is shared
+// with the end of LCD RAM).
+inline constexpr int kFirstDevicePiece = (kRamSize + kLcdPages * kLcdColumns) / kWrittenPieceBytes;
+inline constexpr uint64_t kDevicePieces =
+    ((uint64_t{1} << kWrittenPieces) - 1) & ~((uint64_t{1} << kFirstDevicePiece) - 1);
 inline constexpr int kMaxSfrCallbacks = 8;
 
 // Implemented bits of each SFR, and its value after reset.
@@ -54,6 +68,7 @@ class Bus {
     access_flags_[address] |= kind;
     if (address >= 0xF000 && address < 0xF800) {
       state_.ram[address - 0xF000] = value;
+      written_pieces_ |= uint64_t{1} << ((address - 0xF000) / kWrittenPieceBytes);
       return;
     }
     WriteOther(address, value);
@@ -69,12 +84,13 @@ class Bus {
 
   // ORs four flag bytes, from the address up, into the access flags at once:
   // the fetches of a decoded instruction (address + 3 must be a CPU address).
-  void MarkFetched(int address, uint32_t flags) {
+  void MarkFetched(int address, uint32_t flags) { MarkFetched(access_flags_.data(), address, flags); }
+  static void MarkFetched(uint8_t* access_flags, int address, uint32_t flags) {
     uint32_t now;
-    std::memcpy(&now, access_flags_.data() + address, sizeof now);
+    std::memcpy(&now, access_flags + address, sizeof now);
     if ((now & flags) == flags) return;  // the usual case: fetched before
     now |= flags;
-    std::memcpy(access_flags_.data() + address, &now, sizeof now);
+    std::memcpy(access_flags + address, &now, sizeof now);
   }
 
   void AddCallback(CallbackDirection direction, int offset, SfrCallback callback);
@@ -87,6 +103,20 @@ class Bus {
   std::array<uint8_t, kRomSize>& rom() { return rom_; }
   const std::array<uint8_t, kRomSize>& rom() const { return rom_; }
   const std::array<uint8_t, 65536>& access_flags() const { return access_flags_; }
+  // For MarkFetched's callers that keep the flags at hand.
+  uint8_t* access_flags_data() { return access_flags_.data(); }
+
+  // The pieces the bus wrote since the last call (bit p: piece p), and those
+  // of the SFRs and device fields whenever a device may have written them,
+  // for the step-back history to copy only those. The CPU's writes to RAM,
+  // LCD RAM and SFRs are in it; the devices' own writes are in it when their
+  // callers say so (MarkDevicesWritten); other writers go around it.
+  uint64_t TakeWrittenPieces() {
+    const uint64_t written = written_pieces_;
+    written_pieces_ = 0;
+    return written;
+  }
+  void MarkDevicesWritten() { written_pieces_ |= kDevicePieces; }
 
   // Set by every write that reaches an SFR, for the fast run path to see when
   // the speed or the EEPROM's lines may have moved.
@@ -117,6 +147,7 @@ class Bus {
   SfrCallback callbacks_[2][256][kMaxSfrCallbacks] = {};
   uint8_t callback_counts_[2][256] = {};
   bool sfr_written_ = false;
+  uint64_t written_pieces_ = ~uint64_t{0};
   bool fetches_observed_ = false;
   LcdWriteObserver lcd_observer_ = nullptr;
   void* lcd_context_ = nullptr;

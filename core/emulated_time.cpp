@@ -83,4 +83,60 @@ double AddTicks(double x, double c, int64_t n) {
   return x;
 }
 
+void TimeSum::Reset(double time, double tick_ms) {
+  time_ = time;
+  tick_ms_ = tick_ms;
+  room_ = -1;  // AddTicks takes every addition this does not describe
+  described_ = false;
+  const uint64_t bits = std::bit_cast<uint64_t>(time);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biased == 0 || biased == 0x7FF) return;  // zero, subnormal, infinite, NaN
+  const uint64_t c_bits = std::bit_cast<uint64_t>(tick_ms);
+  const int64_t c_mantissa = static_cast<int64_t>((c_bits & kMantissaMask) | uint64_t{1} << 52);
+  const int shift = static_cast<int>((c_bits >> 52) & 0x7FF) - 1075 - (biased - 1075);
+  const bool negative = (bits >> 63) != 0;
+  const int64_t magnitude = static_cast<int64_t>((bits & kMantissaMask) | uint64_t{1} << 52);
+  int64_t step;
+  if (shift >= 0) {
+    if (shift > 10) return;
+    step = c_mantissa << shift;
+  } else if (-shift >= 62) {
+    step = 0;
+  } else {
+    const int s = -shift;
+    const int64_t q0 = c_mantissa >> s;
+    const int64_t rest = c_mantissa & ((int64_t{1} << s) - 1);
+    const int64_t half = int64_t{1} << (s - 1);
+    if (rest != half) {
+      step = rest > half ? q0 + 1 : q0;
+    } else if ((magnitude & 1) != 0) {
+      return;  // the first tie makes the mantissa even; AddTicks does that one
+    } else {
+      step = q0 + (q0 & 1);
+    }
+  }
+  described_ = true;
+  sign_and_exponent_ = bits & ~kMantissaMask;
+  mantissa_ = magnitude;
+  if (step == 0) {
+    step_ = 0;
+    room_ = kNoDeviceEvent;  // every addition leaves the time as it is
+    return;
+  }
+  // Toward zero below it: the magnitude shrinks.
+  step_ = negative ? -step : step;
+  room_ = negative ? (magnitude - kHidden - 1) / step : (kTop - 1 - magnitude) / step;
+  if (room_ < 0) room_ = 0;
+}
+
+double TimeSum::AddAcross(int64_t ticks) {
+  const double now =
+      described_ ? std::bit_cast<double>(sign_and_exponent_ |
+                                         (static_cast<uint64_t>(mantissa_) & kMantissaBits))
+                 : time_;
+  const double time = AddTicks(now, tick_ms_, ticks);
+  Reset(time, tick_ms_);
+  return time;
+}
+
 }  // namespace orvane

@@ -5,6 +5,7 @@
 // round.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace orvane {
@@ -13,6 +14,38 @@ namespace orvane {
 // (round to nearest, ties to even). tick_ms must be positive and finite; time
 // may be anything a state file carries (negative, huge, infinite, NaN).
 double AddTicks(double time, double tick_ms, int64_t n);
+
+// A running sum of ticks of one length: the same doubles as AddTicks, kept
+// as the integer mantissa and its fixed step for as long as the sum stays in
+// one binade, so that adding a few ticks costs a multiplication.
+class TimeSum {
+ public:
+  TimeSum() = default;
+  TimeSum(double time, double tick_ms) { Reset(time, tick_ms); }
+  void Reset(double time, double tick_ms);
+  // The time after `ticks` more ticks.
+  double Add(int64_t ticks) {
+    if (ticks <= room_) {
+      mantissa_ += ticks * step_;
+      room_ -= ticks;
+      return std::bit_cast<double>(sign_and_exponent_ |
+                                   (static_cast<uint64_t>(mantissa_) & kMantissaBits));
+    }
+    return AddAcross(ticks);
+  }
+
+ private:
+  static constexpr uint64_t kMantissaBits = (uint64_t{1} << 52) - 1;
+  double AddAcross(int64_t ticks);
+
+  double time_ = 0;  // the time when it is not described by the fields below
+  double tick_ms_ = 1;
+  bool described_ = false;
+  uint64_t sign_and_exponent_ = 0;
+  int64_t mantissa_ = 0;  // the magnitude's mantissa, hidden bit included
+  int64_t step_ = 0;      // what each tick adds to it (negative below zero)
+  int64_t room_ = 0;      // ticks that keep it in the binade at that step
+};
 
 // The fewest ticks, from 0 up to max_ticks, after which the time satisfies a
 // test that, once true, stays true as the time grows (it never shrinks: every

@@ -81,6 +81,7 @@ class Cpu {
   inline void FastComplete(const DecodedInstruction* decoded);
   // The instruction table changed: nothing decoded from it before holds.
   void ClearDecodeCache() { cache_.Clear(); }
+  DecodeCache& decode_cache() { return cache_; }
 
  private:
   friend struct FastOperations;
@@ -101,8 +102,6 @@ class Cpu {
   void ExecuteDivide();
   void EnterVector(uint16_t vector_address, uint8_t kind);
 
-  inline void ResolveFromCache(OperandDescriptor& d, OperandSource source, int word_register,
-                               const OperandDescriptor& stored);
 
   StateBlock& state_;
   Bus& bus_;

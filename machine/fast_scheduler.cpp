@@ -68,6 +68,7 @@ class Stretch {
   }
   void MoveDevices(int64_t ticks);
   void TickEeprom() {
+    m_.bus().MarkDevicesWritten();
     m_.eeprom().Tick(kClockCpu);
     eeprom_settled_ = m_.eeprom().Settled();
   }
@@ -79,7 +80,7 @@ class Stretch {
   }
   void SumTime() {
     if (ticks_ == summed_) return;
-    s_.time_ms = AddTicks(s_.time_ms, tick_ms_, ticks_ - summed_);
+    s_.time_ms = sum_.Add(ticks_ - summed_);
     summed_ = ticks_;
   }
   // The ticks since the speed was last read go to its counter, and the run
@@ -131,6 +132,7 @@ class Stretch {
 
   bool high_ = false;
   double tick_ms_ = 0;
+  TimeSum sum_;            // the time summed up to summed_
   int64_t ticks_;          // ticks run
   int64_t summed_;         // ticks whose length is in the time
   int64_t segment_start_;  // ticks run when the speed was last read
@@ -145,6 +147,7 @@ void Stretch::StartSpeed() {
   CountTicks();
   high_ = m_.HighSpeed();
   tick_ms_ = high_ ? kHighSpeedTickMs : kLowSpeedTickMs;
+  sum_.Reset(s_.time_ms, tick_ms_);
   const int64_t done = ticks_;
   // Bounded, so that "more than left" stays a count that can be added to.
   const int64_t left = std::min(goal_.max_ticks, kNoDeviceEvent) - done;
@@ -175,6 +178,7 @@ void Stretch::StartSpeed() {
 
 void Stretch::AdvanceOsc1(int64_t count, int64_t first, int64_t stride) {
   if (count <= 0) return;
+  m_.bus().MarkDevicesWritten();
   m_.clock_timer().AdvanceOsc1(count);
   m_.stopwatch().AdvanceOsc1(count);
   if (m_.buzzer().Running()) {
@@ -245,59 +249,79 @@ void Stretch::AskWatcher() {
 }
 
 bool Stretch::RunLane() {
+  // Everything the loop touches on each instruction is held here, where the
+  // block's byte stores cannot make the compiler fetch it again.
   CpuState& c = s_.cpu;
   Cpu& cpu = m_.cpu();
   Bus& bus = m_.bus();
+  DecodeCache& cache = cpu.decode_cache();
+  DecodedInstruction* const entries = cache.entries();
+  const uint8_t* const rom = bus.rom().data();
+  uint8_t* const access_flags = bus.access_flags_data();
+  int32_t& divider_field = s_.high_speed_divider;
   const int stop_address = goal_.stop_address;
   const bool until = goal_.until;
   const bool watch = goal_.ask_checks || goal_.log;
   int64_t ticks = ticks_;
+  int64_t end = end_;
+  bool high = high_;
+  bool stop = false;
   while (LaneOpen()) {
-    if (c.halted == 1 || c.clocks_done < c.clocks_needed) break;
-    const DecodedInstruction* e = cpu.CachedAtPc();
+    if (c.halted == 1 || c.clocks_done < c.clocks_needed || !DecodesFromCache(c)) break;
+    const int pc = c.regs.pc;
+    const DecodedInstruction* e = cache.Lookup(entries, rom, pc);
     if (e == nullptr) break;
     const int most = e->clocks + (e->conditional_call ? 4 : 0);
-    if (ticks + most > end_) break;
-    int32_t divider = s_.high_speed_divider;
+    if (ticks + most > end) break;
+    int32_t divider = divider_field;
     if (divider < 0 || divider >= kHighSpeedTicksPerOsc1) break;
     // A crossing with OSC1 devices running is theirs to tick.
-    if (high_ && osc1_running_ && divider + most >= kHighSpeedTicksPerOsc1) break;
+    if (high && osc1_running_ && divider + most >= kHighSpeedTicksPerOsc1) break;
 
-    cpu.DecodeFrom(*e);
+    DecodeInto(c, *e);
+    Bus::MarkFetched(access_flags, pc, e->fetch_flags);
     const int needed = c.clocks_needed;
     c.clocks_done = needed;
     // The ticks before the completing one, whose after-parts come before its
     // operation runs: where an error in it leaves the machine.
-    if (high_) {
+    if (high) {
       divider += needed - 1;
       if (divider >= kHighSpeedTicksPerOsc1) divider -= kHighSpeedTicksPerOsc1;
-      s_.high_speed_divider = divider;
+      divider_field = divider;
     }
     ticks_ = ticks + needed - 1;
     bus.ClearSfrWritten();
-    cpu.FastComplete(e);
+    c.regs.pc = static_cast<uint16_t>(pc + e->size);
+    if (e->routine != nullptr) {
+      e->routine(cpu);
+    } else {
+      cpu.Execute(c.operation);
+    }
     if (!bus.sfr_written()) {
       // The completing tick's after-part: the divider alone.
-      if (high_) s_.high_speed_divider = divider == kHighSpeedTicksPerOsc1 - 1 ? 0 : divider + 1;
+      if (high) divider_field = divider == kHighSpeedTicksPerOsc1 - 1 ? 0 : divider + 1;
       ticks += needed;
     } else {
       AfterSfrWrites();
       Post();
       if (ticks_ < end_ && m_.HighSpeed() != high_) StartSpeed();
       ticks = ticks_;
+      end = end_;
+      high = high_;
     }
-    if (ticks >= end_) break;
+    if (ticks >= end) break;
     if ((c.regs.pc == stop_address) == until) {
-      ticks_ = ticks;
-      return false;
+      stop = true;
+      break;
     }
     if (watch) {
       ticks_ = ticks;
       AskWatcher();
+      end = end_;
     }
   }
   ticks_ = ticks;
-  return true;
+  return !stop;
 }
 
 void Stretch::Run() {

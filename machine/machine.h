@@ -65,6 +65,7 @@ class Machine {
 
   // One tick of the clock scheduler; true when it ran at high speed.
   bool SchedulerTick() {
+    bus_.MarkDevicesWritten();  // for the step-back history: every device may write
     if (HighSpeed()) {
       DispatchClock(kClockOsc3);
       DispatchClock(kClockCpu);

@@ -35,6 +35,8 @@ void RunControl::SetLogActive(bool on) {
 void RunControl::RunUntil(RunMode mode, int stop_address) {
   running_ = true;
   time_limit_reached_ = false;
+  // Anything may have written the memory since the last run.
+  history_.ForgetSharing();
   try {
     if (clock_by_clock_) {
       RunPasses(mode, stop_address);
@@ -155,9 +157,13 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
         host_.UpdateStatusBar();
       }
       host_.ProcessEvents();
+      history_.ForgetSharing();  // a command may have written the memory
       last_refresh = s.time_ms;
     }
-    if (real_time) host_.WaitForRealTime(real_start + (s.time_ms - run_start));
+    if (real_time) {
+      host_.WaitForRealTime(real_start + (s.time_ms - run_start));
+      history_.ForgetSharing();
+    }
     // Pause, a nested run or a stop check may have cleared the flag.
     go = running_;
   }
@@ -268,11 +274,15 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
         host_.UpdateStatusBar();
       }
       host_.ProcessEvents();
+      history_.ForgetSharing();  // a command may have written the memory
       last_refresh = s.time_ms;
       // The events may have set the time back; the next pass end looks.
       look_at_pass_end = true;
     }
-    if (real_time) host_.WaitForRealTime(real_start + (s.time_ms - run_start));
+    if (real_time) {
+      host_.WaitForRealTime(real_start + (s.time_ms - run_start));
+      history_.ForgetSharing();
+    }
     go = running_;
   }
 }

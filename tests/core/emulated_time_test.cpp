@@ -64,6 +64,28 @@ TEST(EmulatedTimeTest, RandomStartsAndCounts) {
   }
 }
 
+// A running sum, added to a few ticks at a time, gives the doubles the
+// additions give, across binades and through the tie binade.
+TEST(EmulatedTimeTest, ARunningSumStaysOnTheAdditions) {
+  std::mt19937_64 random(61);
+  for (double c : {kLowSpeedTickMs, kHighSpeedTickMs}) {
+    const double starts[] = {0.0, -0.0, 4.9e-324, c, TieBinadeStart(c) - 1e-9, 1023.99, 3.6e6,
+                             0x1p50, -2.0, -1e-300, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (double start : starts) {
+      TimeSum sum(start, c);
+      double want = start;
+      for (int i = 0; i < 3000; ++i) {
+        const int64_t n = static_cast<int64_t>(random() % (i % 7 == 0 ? 5000 : 40));
+        want = OneByOne(want, c, n);
+        const double got = sum.Add(n);
+        ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want))
+            << "from " << std::hexfloat << start << " step " << std::dec << i;
+      }
+    }
+  }
+}
+
 TEST(EmulatedTimeTest, TicksUntilFindsTheFirstTickThatPassesTheTest) {
   struct Case {
     double start, tick, limit;

@@ -156,6 +156,22 @@ tick:   LD [BR:0x24], 0x08
         RETE
 )";
 
+// With Log Active, snapshots share what did not change between two
+// instructions; stepping back over transfers, beeps and timers must still
+// give back every state.
+TEST(TwoPathsDevicesTest, StepsBackOverTheDevicesWork) {
+  for (const std::string& source : {EepromLoop(true), BuzzerSong(false), BuzzerSong(true)}) {
+    PathPair pair(source);
+    pair.Both([](PathPair::Side& side) { side.run.SetLogActive(true); });
+    for (int round = 0; round < 8; ++round) {
+      if (!pair.Ticks(40000 + 977 * round)) return;
+      for (int back = 0; back < 100 * round; ++back) {
+        if (!pair.StepBackwards()) return;
+      }
+    }
+  }
+}
+
 TEST(TwoPathsDevicesTest, SpeedSwitchesInTheInstructionStream) {
   EveryKTicks(kSpeedSwitches, 400000, [](PathPair::Side& side) {
     return side.run.high_speed_ticks() > 1000 && side.run.low_speed_ticks() > 1000 &&

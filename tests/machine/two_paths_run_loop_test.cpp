@@ -128,6 +128,7 @@ TEST(TwoPathsRunLoopTest, TimeLimitsRealTimeAndTheHistory) {
 TEST(TwoPathsRunLoopTest, CommandsAtTheRefreshes) {
   PathPair pair(kSteps);
   pair.Both([](PathPair::Side& side) {
+    side.run.SetLogActive(true);
     side.at_events = [&side] {
       const size_t n = side.event_times.size();
       if (n % 9 == 3) side.machine().ResetMachine();
@@ -137,12 +138,16 @@ TEST(TwoPathsRunLoopTest, CommandsAtTheRefreshes) {
         side.machine().ReplaceState(earlier);
       }
       if (n % 9 == 8) side.run.Pause();
+      if (n % 9 == 1) side.state().ram[0x20] ^= 0xFF;  // a poke from the memory window
     };
   });
   for (int run = 0; run < 12; ++run) {
     if (!pair.Ms(400)) return;
   }
   EXPECT_GT(pair.reference().host.event_passes, 50);
+  for (int back = 0; back < 600; ++back) {
+    if (!pair.StepBackwards()) return;
+  }
 }
 
 // With fetches observed (as a fetch watchpoint would have them), every
