@@ -265,49 +265,66 @@ bool Stretch::RunLane() {
   int64_t ticks = ticks_;
   int64_t end = end_;
   bool high = high_;
+  // Whether a crossing of the divider has OSC1 devices to tick.
+  bool crossing_ticks_devices = high_ && osc1_running_;
+  bool open = LaneOpen();
   bool stop = false;
-  while (LaneOpen()) {
+  while (open) {
     if (c.halted == 1 || c.clocks_done < c.clocks_needed || !DecodesFromCache(c)) break;
     const int pc = c.regs.pc;
     const DecodedInstruction* e = cache.Lookup(entries, rom, pc);
     if (e == nullptr) break;
-    const int most = e->clocks + (e->conditional_call ? 4 : 0);
+    const int most = e->most_clocks;
     if (ticks + most > end) break;
-    int32_t divider = divider_field;
+    const int32_t divider = divider_field;
     if (divider < 0 || divider >= kHighSpeedTicksPerOsc1) break;
-    // A crossing with OSC1 devices running is theirs to tick.
-    if (high && osc1_running_ && divider + most >= kHighSpeedTicksPerOsc1) break;
+    if (crossing_ticks_devices && divider + most >= kHighSpeedTicksPerOsc1) break;
 
     DecodeInto(c, *e);
     Bus::MarkFetched(access_flags, pc, e->fetch_flags);
     const int needed = c.clocks_needed;
     c.clocks_done = needed;
-    // The ticks before the completing one, whose after-parts come before its
-    // operation runs: where an error in it leaves the machine.
+    // The after-parts of the ticks before the completing one come before its
+    // operation runs (only the divider moves), and the completing tick's
+    // after it.
+    int32_t before_operation = divider;
     if (high) {
-      divider += needed - 1;
-      if (divider >= kHighSpeedTicksPerOsc1) divider -= kHighSpeedTicksPerOsc1;
-      divider_field = divider;
+      before_operation += needed - 1;
+      if (before_operation >= kHighSpeedTicksPerOsc1) before_operation -= kHighSpeedTicksPerOsc1;
     }
-    ticks_ = ticks + needed - 1;
     bus.ClearSfrWritten();
     c.regs.pc = static_cast<uint16_t>(pc + e->size);
-    if (e->routine != nullptr) {
-      e->routine(cpu);
-    } else {
-      cpu.Execute(c.operation);
+    try {
+      if (e->routine != nullptr) {
+        e->routine(cpu);
+      } else {
+        cpu.Execute(c.operation);
+      }
+    } catch (...) {
+      // An error ends the tick in the operation, as the reference leaves it.
+      divider_field = before_operation;
+      ticks_ = ticks + needed - 1;
+      throw;
     }
     if (!bus.sfr_written()) {
-      // The completing tick's after-part: the divider alone.
-      if (high) divider_field = divider == kHighSpeedTicksPerOsc1 - 1 ? 0 : divider + 1;
+      if (high) {
+        divider_field =
+            before_operation == kHighSpeedTicksPerOsc1 - 1 ? 0 : before_operation + 1;
+      }
       ticks += needed;
     } else {
+      // What the writes may have moved comes into the completing tick's
+      // after-part and the ticks after.
+      divider_field = before_operation;
+      ticks_ = ticks + needed - 1;
       AfterSfrWrites();
       Post();
       if (ticks_ < end_ && m_.HighSpeed() != high_) StartSpeed();
       ticks = ticks_;
       end = end_;
       high = high_;
+      crossing_ticks_devices = high_ && osc1_running_;
+      open = LaneOpen();
     }
     if (ticks >= end) break;
     if ((c.regs.pc == stop_address) == until) {

@@ -168,6 +168,12 @@ void StepHistory::Log() {
   latest_pc_ = state_.cpu.regs.pc;
   ++index_;
   if (count_ < kSlots) ++count_;
+  // The next snapshot's slot and copies are in memory the ring last used
+  // hundreds of snapshots ago: fetched now, they are at hand when it comes.
+  const uint8_t* next = reinterpret_cast<const uint8_t*>(&slots_[index_ % kSlots]);
+  for (size_t line = 0; line < sizeof(Slot); line += 64) __builtin_prefetch(next + line, 1);
+  __builtin_prefetch(Piece(pieces_made_), 1);
+  __builtin_prefetch(Piece(pieces_made_) + 64, 1);
 }
 
 bool StepHistory::StepBack() {
