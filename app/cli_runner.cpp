@@ -15,12 +15,17 @@
 #include "devices/buzzer/sound_output.h"
 #include "devices/display/buttons.h"
 #include "link/watch_link.h"
+#include "machine/debug/breakpoint_text.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
 #include "platform/file_chooser.h"
 #include "platform/file_system.h"
+#include "wristapp/current_wristapp.h"
+#include "wristapp/disassembly_listing.h"
 #include "wristapp/wristapp_manager.h"
+#include "wristapp/wristapp_monitor.h"
+#include "wristapp/wristapp_report.h"
 
 namespace orvane {
 
@@ -68,6 +73,7 @@ class CliRunner {
     link_ = std::make_unique<WatchLink>(*machine_, host_, devices.hid, devices.clock);
     wristapps_ = std::make_unique<WristappManager>(*machine_, messages_, disk_, no_chooser_);
     wristapps_->SetRunControl(run_.get());
+    monitor_ = std::make_unique<CurrentWristappMonitor>(*machine_, *run_);
     labels_.LoadLabels();  // the headless runner says nothing when there is none
   }
 
@@ -127,7 +133,8 @@ class CliRunner {
       case CliAction::kSteps:
         for (int64_t i = 0; i < a.count; ++i) {
           int status = RunBounded(RunMode::kWhile, state().cpu.regs.pc, kNoTarget, kNoTicks);
-          if (status != kCliOk) return status;
+          // A breakpoint or a monitor's stop ends the option.
+          if (status != kCliOk || stopped_by_monitor_ || stopped_at_break_) return status;
         }
         return kCliOk;
       case CliAction::kUntilPc:
@@ -178,13 +185,73 @@ class CliRunner {
         return ChoosePeriodicTask(a.file);
       case CliAction::kLoadWristapps:
         return wristapps_->InstallWristapps() ? kCliOk : kCliError;
+      case CliAction::kBreak: {
+        BreakpointList& list = run_->breakpoints();
+        list.Add(a.breakpoint.name);
+        for (const BreakCondition& c : a.breakpoint.conditions) {
+          list.AddCondition(list.size() - 1, c);
+        }
+        return kCliOk;
+      }
+      case CliAction::kBreakpoints:
+        PrintBreakpoints();
+        return kCliOk;
       case CliAction::kWristappLimits: {
         const int result = wristapps_->CheckWristappLimits();
         for (const std::string& line : wristapps_->text()) std::fprintf(out_, "%s\n", line.c_str());
         return result == 0 ? kCliOk : kCliError;
       }
+      case CliAction::kWristappStop:
+        SetWristappStop(a);
+        return kCliOk;
+      case CliAction::kWristappGrid:
+        PrintWristappGrid();
+        return kCliOk;
+      case CliAction::kWristappReport:
+        PrintLines(WristappReportLines(*machine_));
+        return kCliOk;
+      case CliAction::kDisassemble: {
+        Disassembler disassembler(machine_->bus(), machine_->instruction_table(), labels_);
+        DisassemblyRange range;
+        range.start = static_cast<int>(a.address);
+        range.end = static_cast<int>(a.end_address);
+        PrintLines(DisassemblyListing(disassembler, labels_, range));
+        return kCliOk;
+      }
     }
     return kCliOk;
+  }
+
+  void PrintLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::fprintf(out_, "%s\n", line.c_str());
+  }
+
+  void SetWristappStop(const CliAction& a) {
+    switch (a.wristapp_stop) {
+      case CliAction::kStopState:
+        monitor_->SetStateNumber(a.stop_value);
+        monitor_->SetStateStop(true);
+        break;
+      case CliAction::kStopEvent:
+        monitor_->SetEventCode(static_cast<uint8_t>(a.stop_value));
+        monitor_->SetEventStop(true);
+        break;
+      case CliAction::kStopBackground:
+        monitor_->SetBackgroundStop(true);
+        break;
+      case CliAction::kStopOff:
+        monitor_->UntickAll();
+        break;
+    }
+  }
+
+  // The Current Wristapp window's grid, a row a line.
+  void PrintWristappGrid() {
+    const auto values = CurrentWristappValues(*machine_);
+    for (int row = 0; row < kCurrentWristappRows; ++row) {
+      const CurrentWristappRow& texts = kCurrentWristappRowTexts[row];
+      std::fprintf(out_, "%s | %s | %s\n", texts.description, texts.type, values[row].c_str());
+    }
   }
 
   // The manager refuses some files without a word, its list showing what was
@@ -294,18 +361,31 @@ class CliRunner {
   int RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks) {
     const double limit_end = limit_end_ms_;
     int64_t ticks_left = ticks;
+    stopped_by_monitor_ = false;
+    stopped_at_break_ = false;
     for (;;) {
       ApplyDueButtonEvents();
       double next_event = button_events_.empty() ? kNoTarget : button_events_.front().time_ms;
       run_->SetTimeLimit(std::min({target_ms, limit_end, next_event, NextNoticeStepMs()}));
       run_->SetTickLimit(ticks_left);
       const uint64_t before = TicksRun();
+      const uint64_t breaks_before = run_->breakpoints().stops();
+      const uint64_t monitor_stops = monitor_->stops();
       run_->RunUntil(mode, stop_address);
       // A step falls due only where the run was cut for it, at the first tick
       // at or past its time, even when the run's own end is there too.
       ApplyDueNoticeSteps();
       ticks_left -= static_cast<int64_t>(TicksRun() - before);
       if (messages_.error_shown()) return kCliError;
+      // A breakpoint and a monitor's stop may end the same run.
+      if (run_->breakpoints().stops() != breaks_before) PrintBreakStop();
+      if (monitor_->stops() != monitor_stops) {
+        // The option ends here; the next one follows.
+        std::fprintf(out_, "wristapp stop at PC=%04X\n", state().cpu.regs.pc);
+        stopped_by_monitor_ = true;
+        return kCliOk;
+      }
+      if (stopped_at_break_) return kCliOk;
       if (!run_->time_limit_reached()) return kCliOk;  // stopped on its own
       const double now = state().time_ms;
       if (now >= target_ms) return kCliOk;
@@ -315,6 +395,31 @@ class CliRunner {
 
   uint64_t TicksRun() const {
     return static_cast<uint64_t>(run_->high_speed_ticks()) + run_->low_speed_ticks();
+  }
+
+  // The breakpoints that fired at the check that ended the run, in list order.
+  void PrintBreakStop() {
+    stopped_at_break_ = true;
+    const BreakpointList& list = run_->breakpoints();
+    for (int i = 0; i < list.size(); ++i) {
+      if (list[i].fired) {
+        std::fprintf(out_, "break %s at PC=%04X\n", list[i].name.c_str(), state().cpu.regs.pc);
+      }
+    }
+  }
+
+  // The Breakpoints window's lines: each breakpoint with its check box, and
+  // its conditions below it.
+  void PrintBreakpoints() {
+    const BreakpointList& list = run_->breakpoints();
+    for (int i = 0; i < list.size(); ++i) {
+      const TBreakpoint& b = list[i];
+      std::fprintf(out_, "[%c] %s\n", b.enabled ? 'x' : ' ', BreakpointText(b).c_str());
+      for (int k = 0; k < b.condition_count; ++k) {
+        std::fprintf(out_, "      [%c] %s\n", b.conditions[k].enabled ? 'x' : ' ',
+                     ConditionText(b.conditions[k]).c_str());
+      }
+    }
   }
 
   void PrintRegisters() {
@@ -349,8 +454,11 @@ class CliRunner {
   DiskFileSystem disk_;
   NoFileChooser no_chooser_;
   std::unique_ptr<WristappManager> wristapps_;
+  std::unique_ptr<CurrentWristappMonitor> monitor_;
+  bool stopped_by_monitor_ = false;  // the last run ended at a monitor's stop
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;  // where the current option's runs end at the latest
+  bool stopped_at_break_ = false;  // the last run ended at a breakpoint
 };
 
 }  // namespace

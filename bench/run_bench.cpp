@@ -9,10 +9,13 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "bench/bench_programs.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
+#include "wristapp/wristapp_monitor.h"
 
 namespace orvane::bench {
 namespace {
@@ -51,15 +54,65 @@ double RunSlices(benchmark::State& st, Machine& machine, RunControl& run, double
   return host_seconds;
 }
 
-void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log, Path path) {
-  BenchMachine b(program);
-  HeadlessRunHost host;
-  RunControl run(*b.machine, host, b.messages);
-  run.SetRealTime(false);
-  run.SetLogActive(log);
-  run.SetClockByClock(path);
-  RunSlices(st, *b.machine, run, 100);
+// Breakpoints that never fire on the mixed loop, which runs in ROM: each one's
+// first condition asks for PC in RAM, the others watch other registers.
+void AddBreakpoints(BreakpointList& list, int count, int conditions) {
+  constexpr const char* kRegisters[] = {"A", "HL", "SC", "IX", "B", "SP", "low(PC)", "BR"};
+  for (int i = 0; i < count; ++i) {
+    list.Add("bench " + std::to_string(i));
+    BreakCondition in_ram;  // PC in [F000..F7FF]
+    list.AddCondition(i, in_ram);
+    for (int k = 1; k < conditions; ++k) {
+      BreakCondition c;
+      FindConditionRegister(kRegisters[k], c.size, c.register_index);
+      c.mask = 0xFF;
+      c.low = static_cast<uint32_t>(i & 0x7F);
+      c.high = c.low + 0x10;
+      list.AddCondition(i, c);
+    }
+  }
 }
+
+// The current-wristapp monitor in the run: not there, there with no box
+// ticked (as the program always has it), or with every box ticked (the loop
+// never reaches a handler, so nothing stops).
+enum class Monitor { kNone, kIdle, kTicked };
+
+struct Rig {
+  explicit Rig(const std::string& program, Path path, bool log = false,
+               Monitor monitor = Monitor::kIdle)
+      : b(program), run(*b.machine, host, b.messages) {
+    if (monitor != Monitor::kNone) wristapp.emplace(*b.machine, run);
+    if (monitor == Monitor::kTicked) {
+      // The ACB table where the watch has it, in RAM.
+      b.machine->bus().rom()[0x34] = 0x33;
+      b.machine->bus().rom()[0x35] = 0xF1;
+      wristapp->SetStateStop(true);
+      wristapp->SetEventStop(true);
+      wristapp->SetBackgroundStop(true);
+    }
+    run.SetRealTime(false);
+    run.SetLogActive(log);
+    run.SetClockByClock(path);
+  }
+  BenchMachine b;
+  HeadlessRunHost host;
+  RunControl run;
+  std::optional<CurrentWristappMonitor> wristapp;
+};
+
+void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log, Path path,
+                     Monitor monitor = Monitor::kIdle, int breakpoints = 0, int conditions = 0) {
+  Rig r(program, path, log, monitor);
+  AddBreakpoints(r.run.breakpoints(), breakpoints, conditions);
+  RunSlices(st, *r.b.machine, r.run, 100);
+}
+
+// Both paths of one benchmark.
+#define ORVANE_BOTH_PATHS(function)                                                   \
+  BENCHMARK_CAPTURE(function, clock_by_clock, kClockByClock)                          \
+      ->Unit(benchmark::kMillisecond);                                                \
+  BENCHMARK_CAPTURE(function, fast, kFast)->Unit(benchmark::kMillisecond)
 
 void BM_RunLowSpeed(benchmark::State& st, Path path) {
   RunEmulatedTime(st, kMixedLoop, false, path);
@@ -73,29 +126,49 @@ void BM_RunLowSpeedLogged(benchmark::State& st, Path path) {
 void BM_RunHighSpeedLogged(benchmark::State& st, Path path) {
   RunEmulatedTime(st, kMixedLoopHighSpeed, true, path);
 }
-BENCHMARK_CAPTURE(BM_RunLowSpeed, clock_by_clock, kClockByClock)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RunLowSpeed, fast, kFast)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RunHighSpeed, clock_by_clock, kClockByClock)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RunHighSpeed, fast, kFast)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RunLowSpeedLogged, clock_by_clock, kClockByClock)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RunLowSpeedLogged, fast, kFast)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RunHighSpeedLogged, clock_by_clock, kClockByClock)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RunHighSpeedLogged, fast, kFast)->Unit(benchmark::kMillisecond);
+ORVANE_BOTH_PATHS(BM_RunLowSpeed);
+ORVANE_BOTH_PATHS(BM_RunHighSpeed);
+ORVANE_BOTH_PATHS(BM_RunLowSpeedLogged);
+ORVANE_BOTH_PATHS(BM_RunHighSpeedLogged);
+
+// What the monitor's stop test costs the run loop: nothing measurable while
+// no box is ticked (against a run without the monitor), little with all three.
+void BM_RunLowSpeedNoMonitor(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kNone);
+}
+void BM_RunLowSpeedMonitorTicked(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kTicked);
+}
+ORVANE_BOTH_PATHS(BM_RunLowSpeedNoMonitor);
+ORVANE_BOTH_PATHS(BM_RunLowSpeedMonitorTicked);
+
+// The run loop with breakpoints that never fire: none (the two above), one of
+// one condition, and 256 of 8 conditions each.
+void BM_RunLowSpeedOneBreakpoint(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kIdle, 1, 1);
+}
+void BM_RunHighSpeedOneBreakpoint(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, path, Monitor::kIdle, 1, 1);
+}
+void BM_RunLowSpeed256Breakpoints(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kIdle, kMaxBreakpoints, kMaxConditions);
+}
+void BM_RunHighSpeed256Breakpoints(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, path, Monitor::kIdle, kMaxBreakpoints,
+                  kMaxConditions);
+}
+ORVANE_BOTH_PATHS(BM_RunLowSpeedOneBreakpoint);
+ORVANE_BOTH_PATHS(BM_RunHighSpeedOneBreakpoint);
+ORVANE_BOTH_PATHS(BM_RunLowSpeed256Breakpoints);
+ORVANE_BOTH_PATHS(BM_RunHighSpeed256Breakpoints);
 
 // The eight-instruction loop, 40 clocks a pass: also counted in instructions
 // per host second, the figure to hold against a bare interpreter.
 void RunEightInstructionLoop(benchmark::State& st, bool log, Path path) {
-  BenchMachine b(kEightInstructionLoop);
-  HeadlessRunHost host;
-  RunControl run(*b.machine, host, b.messages);
-  run.SetRealTime(false);
-  run.SetLogActive(log);
-  run.SetClockByClock(path);
-  const uint32_t ticks_before = run.high_speed_ticks();
-  const double host_seconds = RunSlices(st, *b.machine, run, 100);
-  const double instructions = (run.high_speed_ticks() - ticks_before) / 5.0;
+  Rig r(kEightInstructionLoop, path, log);
+  const uint32_t ticks_before = r.run.high_speed_ticks();
+  const double host_seconds = RunSlices(st, *r.b.machine, r.run, 100);
+  const double instructions = (r.run.high_speed_ticks() - ticks_before) / 5.0;
   st.counters["M_instructions_per_s"] = instructions / host_seconds / 1e6;
 }
 void BM_EightInstructionLoop(benchmark::State& st, Path path) {
@@ -104,12 +177,8 @@ void BM_EightInstructionLoop(benchmark::State& st, Path path) {
 void BM_EightInstructionLoopLogged(benchmark::State& st, Path path) {
   RunEightInstructionLoop(st, true, path);
 }
-BENCHMARK_CAPTURE(BM_EightInstructionLoop, clock_by_clock, kClockByClock)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_EightInstructionLoop, fast, kFast)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_EightInstructionLoopLogged, clock_by_clock, kClockByClock)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_EightInstructionLoopLogged, fast, kFast)->Unit(benchmark::kMillisecond);
+ORVANE_BOTH_PATHS(BM_EightInstructionLoop);
+ORVANE_BOTH_PATHS(BM_EightInstructionLoopLogged);
 
 // The demo firmware asleep in HALT between its 2 Hz wake-ups: an hour of
 // watch time per iteration.

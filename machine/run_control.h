@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "machine/debug/breakpoints.h"
 #include "machine/fast_scheduler.h"
 #include "machine/step_history.h"
 
@@ -32,9 +33,18 @@ class RunControl : private StretchWatcher {
  public:
   RunControl(Machine& machine, RunHost& host, Messages& messages);
 
-  // The stop checks of the breakpoint list and the current-wristapp monitor.
-  void SetBreakpointCheck(StopCheck check, void* context);
-  void SetWristappCheck(StopCheck check, void* context);
+  // The breakpoint list, asked at every tick of every run (not by Clock
+  // Step). It is made with the run control, so a breakpoint added while a
+  // run is in progress takes part from the next tick.
+  BreakpointList& breakpoints() { return breakpoints_; }
+  const BreakpointList& breakpoints() const { return breakpoints_; }
+  // The current-wristapp monitor's stop check. armed, when given, is the
+  // monitor's own flag of whether any of its stops is on: while it is false
+  // the run loop does not call the check at all, so an idle monitor costs
+  // nothing per tick. The flag may change only between the run loop's passes
+  // (a setting changed while the window system works) or between runs; it is
+  // looked at at the start of every pass.
+  void SetWristappCheck(StopCheck check, void* context, const bool* armed = nullptr);
 
   // Bounds for scripted runs (the headless runner): the next runs end before
   // the first tick at or past the emulated time, or after that many ticks.
@@ -84,10 +94,11 @@ class RunControl : private StretchWatcher {
   Messages& messages_;
   StepHistory history_;
   FastScheduler fast_;
-  StopCheck breakpoint_check_ = nullptr;
-  void* breakpoint_context_ = nullptr;
+  BreakpointList breakpoints_;
   StopCheck wristapp_check_ = nullptr;
   void* wristapp_context_ = nullptr;
+  const bool* wristapp_armed_ = &kAlwaysArmed;
+  static constexpr bool kAlwaysArmed = true;
 
   bool running_ = false;
   bool real_time_ = true;

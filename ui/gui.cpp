@@ -1,16 +1,27 @@
 #include "ui/gui.h"
 
+#include "devices/buzzer/buzzer_window.h"
 #include "devices/buzzer/sound_output.h"
+#include "devices/clock_timer/clock_timer_window.h"
 #include "devices/display/display_window.h"
+#include "devices/ports/ports_window.h"
+#include "devices/stopwatch/stopwatch_window.h"
+#include "devices/svd/svd_window.h"
+#include "devices/usb/usb_window.h"
 #include "link/watch_link.h"
 #include "ui/about_box.h"
+#include "ui/break_window.h"
+#include "ui/cpu_window.h"
 #include "ui/disassembler_dialog.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/real_watch_menu.h"
+#include "wristapp/current_wristapp_window.h"
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
+#include "wristapp/report_window.h"
+#include "wristapp/wristapp_monitor.h"
 
 namespace orvane {
 
@@ -18,6 +29,15 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
     : machine_(messages, std::move(files)),
       main_(std::make_unique<TFMain>(machine_, messages, labels_, devices.clock)),
       display_(std::make_unique<TFDisplay>(machine_, main_.get())),
+      cpu_(std::make_unique<TFCPU>(machine_, labels_, main_->run_control().breakpoints(),
+                                   main_.get())),
+      break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(), messages, main_.get())),
+      clock_timer_(std::make_unique<TFClockTimer>(machine_.state(), main_.get())),
+      stopwatch_(std::make_unique<TFStopWatch>(machine_.state(), main_.get())),
+      ports_(std::make_unique<TFPorts>(machine_.state(), main_.get())),
+      buzzer_(std::make_unique<TFBuzzer>(machine_.state(), main_.get())),
+      svd_(std::make_unique<TFSvd>(machine_.state(), main_.get())),
+      usb_(std::make_unique<TFUSB>(machine_, main_.get())),
       about_(std::make_unique<TFAbout>(main_.get())),
       progress_(std::make_unique<TFProgress>(main_.get())),
       options_(
@@ -26,9 +46,32 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
       manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
       end_loading_(
-          std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())) {
+          std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())),
+      monitor_(std::make_unique<CurrentWristappMonitor>(machine_, main_->run_control())),
+      current_wristapp_(std::make_unique<TFCurrentWristapp>(machine_, *monitor_, main_.get())),
+      report_(
+          std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
+  main_->SetCpuWindow(*cpu_);
+  main_->RegisterSettings(kSectionCpu, cpu_->place());
+  main_->RegisterWindow(kWindowBreakpoints, *break_);
+  main_->RegisterSettings(kSectionBreak, break_->place());
+  // Break here shows in the Breakpoints window at once when it is open.
+  cpu_->SetBreakpointsChanged([this] {
+    if (break_->isVisible()) break_->Refresh();
+  });
+  main_->RegisterWindow(kWindowClockTimer, *clock_timer_);
+  main_->RegisterSettings(kSectionClockTimer, clock_timer_->place());
+  main_->RegisterWindow(kWindowStopwatch, *stopwatch_);
+  main_->RegisterSettings(kSectionStopWatch, stopwatch_->place());
+  main_->RegisterWindow(kWindowPorts, *ports_);
+  main_->RegisterSettings(kSectionPorts, ports_->place());
+  main_->RegisterWindow(kWindowBuzzer, *buzzer_);
+  main_->RegisterSettings(kSectionBuzzer, buzzer_->place());
+  main_->RegisterWindow(kWindowSvd, *svd_);
+  main_->RegisterSettings(kSectionSvd, svd_->place());
+  main_->RegisterWindow(kWindowUsb, *usb_);
   main_->SetDialogs(*about_, *options_);
 
   sound_ = std::make_unique<SoundOutput>(machine_.buzzer(), devices.audio, messages);
@@ -39,6 +82,10 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   main_->RegisterWindow(kWindowManageWristapp, *manage_wristapp_);
   main_->RegisterSettings(kSectionManageWristapp, *manage_wristapp_);
   main_->SetWristappManager(*wristapps_);
+  main_->RegisterWindow(kWindowCurrentWristapp, *current_wristapp_);
+  main_->RegisterSettings(kSectionCurrentWristapp, *current_wristapp_);
+  main_->RegisterWindow(kWindowReport, *report_);
+  main_->RegisterSettings(kSectionReport, report_->place());
 }
 
 Gui::~Gui() = default;

@@ -15,17 +15,28 @@
 
 namespace orvane {
 
+class CurrentWristappMonitor;
 class Messages;
 class RealWatchMenu;
 class SoundOutput;
 class TFAbout;
+class TFBreak;
+class TFBuzzer;
+class TFCPU;
+class TFClockTimer;
+class TFCurrentWristapp;
 class TFDisassembler;
 class TFDisplay;
 class TFEndLoading;
 class TFMain;
 class TFManageWristapp;
 class TFOptions;
+class TFPorts;
 class TFProgress;
+class TFReport;
+class TFStopWatch;
+class TFSvd;
+class TFUSB;
 class WatchLink;
 
 class Gui {
@@ -44,6 +55,14 @@ class Gui {
   Labels& labels() { return labels_; }
   TFMain& main() { return *main_; }
   TFDisplay& display() { return *display_; }
+  TFCPU& cpu() { return *cpu_; }
+  TFBreak& breakpoints() { return *break_; }
+  TFClockTimer& clock_timer() { return *clock_timer_; }
+  TFStopWatch& stopwatch() { return *stopwatch_; }
+  TFPorts& ports() { return *ports_; }
+  TFBuzzer& buzzer() { return *buzzer_; }
+  TFSvd& svd() { return *svd_; }
+  TFUSB& usb() { return *usb_; }
   TFAbout& about() { return *about_; }
   TFProgress& progress() { return *progress_; }
   TFOptions& options() { return *options_; }
@@ -54,6 +73,9 @@ class Gui {
   WristappManager& wristapps() { return *wristapps_; }
   TFManageWristapp& manage_wristapp() { return *manage_wristapp_; }
   TFEndLoading& end_loading() { return *end_loading_; }
+  CurrentWristappMonitor& monitor() { return *monitor_; }
+  TFCurrentWristapp& current_wristapp() { return *current_wristapp_; }
+  TFReport& report() { return *report_; }
 
  private:
   Machine machine_;
@@ -62,6 +84,14 @@ class Gui {
   // parents them.
   std::unique_ptr<TFMain> main_;
   std::unique_ptr<TFDisplay> display_;
+  std::unique_ptr<TFCPU> cpu_;
+  std::unique_ptr<TFBreak> break_;
+  std::unique_ptr<TFClockTimer> clock_timer_;
+  std::unique_ptr<TFStopWatch> stopwatch_;
+  std::unique_ptr<TFPorts> ports_;
+  std::unique_ptr<TFBuzzer> buzzer_;
+  std::unique_ptr<TFSvd> svd_;
+  std::unique_ptr<TFUSB> usb_;
   std::unique_ptr<TFAbout> about_;
   std::unique_ptr<TFProgress> progress_;
   std::unique_ptr<TFOptions> options_;
@@ -75,6 +105,11 @@ class Gui {
   std::unique_ptr<WristappManager> wristapps_;
   std::unique_ptr<TFManageWristapp> manage_wristapp_;
   std::unique_ptr<TFEndLoading> end_loading_;
+  // Its stop test is registered with the main window's run control, which
+  // it must not outlive.
+  std::unique_ptr<CurrentWristappMonitor> monitor_;
+  std::unique_ptr<TFCurrentWristapp> current_wristapp_;
+  std::unique_ptr<TFReport> report_;
 };
 
 }  // namespace orvane

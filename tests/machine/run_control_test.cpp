@@ -93,7 +93,7 @@ TEST(RunControlTest, AStopCheckStopsOneTickLater) {
     int calls = 0;
     static bool Check(void* self) { return ++static_cast<Counter*>(self)->calls == 10; }
   } counter;
-  r.run.SetBreakpointCheck(&Counter::Check, &counter);
+  r.run.SetWristappCheck(&Counter::Check, &counter);
   // Asked before every tick, which is what the clock-by-clock loop does (the
   // fast path asks only after the ticks that can change its answer).
   r.run.SetClockByClock(true);

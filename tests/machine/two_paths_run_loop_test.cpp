@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/watch_time.h"
+#include "machine/debug/breakpoints.h"
 #include "devices/display/buttons.h"
 #include "devices/ports/ports.h"
 #include "tests/machine/path_pair.h"
@@ -63,47 +64,49 @@ TEST(TwoPathsRunLoopTest, StepsStopAddressesAndStepsBack) {
   for (int back = 0; back < 40 && pair.same(); ++back) pair.StepBackwards();
 }
 
-// A breakpoint-like check on registers (true on its rising edge only) and a
-// monitor-like one (true whenever PC is at a routine while a RAM byte holds a
-// value), each side with its own.
-struct Checks {
-  bool last = false;
-  int fired = 0;
+// A breakpoint on registers (it fires on its rising edge), and in the
+// monitor's place a test that holds whenever PC is at a routine while a RAM
+// byte has a value (a level, not an edge), each side with its own.
+struct LevelCheck {
   const StateBlock* state = nullptr;
   int watched_pc = 0;
-
-  static bool Breakpoint(void* self) {
-    Checks& c = *static_cast<Checks*>(self);
-    bool now = (c.state->cpu.regs.a & 3) == 1 && c.state->cpu.regs.b == 20;
-    bool fire = now && !c.last;
-    c.last = now;
-    c.fired += fire;
-    return fire;
-  }
-  static bool Monitor(void* self) {
-    Checks& c = *static_cast<Checks*>(self);
-    return c.state->cpu.regs.pc == c.watched_pc && c.state->ram[0] % 4 == 1;
+  int stops = 0;
+  static bool Check(void* self) {
+    LevelCheck& c = *static_cast<LevelCheck*>(self);
+    const bool holds = c.state->cpu.regs.pc == c.watched_pc && c.state->ram[0] % 4 == 1;
+    c.stops += holds;
+    return holds;
   }
 };
 
 TEST(TwoPathsRunLoopTest, StopChecksStopOnTheSameTick) {
   PathPair pair(kSteps);
-  Checks checks[2];
+  LevelCheck checks[2];
   int side_index = 0;
   const int deeper = pair.Symbol("deeper");
   pair.Both([&](PathPair::Side& side) {
-    Checks& c = checks[side_index++];
+    BreakpointList& list = side.run.breakpoints();
+    list.Add("A low bits 1, B 20");
+    BreakCondition a, b;
+    ASSERT_TRUE(FindConditionRegister("A", a.size, a.register_index));
+    ASSERT_TRUE(FindConditionRegister("B", b.size, b.register_index));
+    a.mask = 0x03, a.low = a.high = 1;
+    b.mask = 0xFF, b.low = b.high = 20;
+    list.AddCondition(0, a);
+    list.AddCondition(0, b);
+    LevelCheck& c = checks[side_index++];
     c.state = &side.state();
     c.watched_pc = deeper;
-    side.run.SetBreakpointCheck(&Checks::Breakpoint, &c);
-    side.run.SetWristappCheck(&Checks::Monitor, &c);
+    side.run.SetWristappCheck(&LevelCheck::Check, &c);
   });
   for (int run = 0; run < 40 && pair.same(); ++run) {
     pair.Run(RunMode::kUntil, kNoStopAddress);
     if (run % 3 == 0) pair.SingleStep();
   }
-  EXPECT_GT(checks[0].fired, 0);
-  EXPECT_EQ(checks[0].fired, checks[1].fired);
+  EXPECT_GT(pair.reference().run.breakpoints().stops(), 0u);
+  EXPECT_EQ(pair.reference().run.breakpoints().stops(), pair.fast().run.breakpoints().stops());
+  EXPECT_GT(checks[0].stops, 0);
+  EXPECT_EQ(checks[0].stops, checks[1].stops);
 }
 
 TEST(TwoPathsRunLoopTest, TimeLimitsRealTimeAndTheHistory) {
@@ -173,7 +176,7 @@ TEST(TwoPathsRunLoopTest, ObservedFetchesAndACheckOnThem) {
     c.bus = &side.machine().bus();
     c.address = sub;
     side.machine().bus().SetFetchesObserved(true);
-    side.run.SetBreakpointCheck(&FetchCheck::Check, &c);
+    side.run.SetWristappCheck(&FetchCheck::Check, &c);
   });
   for (int run = 0; run < 20; ++run) {
     pair.Both([](PathPair::Side& side) { side.machine().bus().ClearAccessFlags(); });

@@ -65,12 +65,12 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
   const std::vector<std::vector<std::string>> expected = {
       {"Load wristapps...", "-", "Load s&tate...\tCtrl+O", "&Save state...\tCtrl+S", "-",
        "&Options", "-", "E&xit"},
-      {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints... (off)", "-", "&Run\tF9", "Run to &Cursor\tF4",
+      {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints...", "-", "&Run\tF9", "Run to &Cursor\tF4",
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
        "Step &Over\tF8", "-", "Real &Time", "Log Active"},
-      {"&CPU (off)", "&Display", "-", "&Memory RAM/ROM/SFR (off)", "&EEPROM (off)", "-",
-       "Clock &Timer (off)", "&Stopwatch (off)", "&Ports (off)", "&Buzzer (off)", "SVD (off)",
-       "&USB Comm (off)", "-", "S&ystem (off)", "Current &Wristapp (off)", "&Report (off)"},
+      {"&CPU", "&Display", "-", "&Memory RAM/ROM/SFR (off)", "&EEPROM (off)", "-", "Clock &Timer",
+       "&Stopwatch", "&Ports", "&Buzzer", "SVD", "&USB Comm", "-", "S&ystem (off)",
+       "Current &Wristapp", "&Report"},
       {"Get ROM", "Get State"},
       {"&About..."},
   };
@@ -91,13 +91,13 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
       {"Load a watch state from disk (Ctrl+O)", "Save the current watch state to disk (Ctrl+S)",
        "-", fast, fast, fast, "-", "Load wristapps from disk", "-", "Run emulator (F9)",
        "Pause the emulator (Ctrl+C)", "-", "Single step (F7)", "Clock step (F6)",
-       "Step backward (F5)", "Step over (F8)", "Show the breakpoint window (off)"},
-      {"Show the CPU window (off)", "Show the ports window (off)", "-", "Show the watch screen",
-       "-", "Show the RAM/ROM/SFR window (off)", "Show the Eeprom window (off)",
-       "Show the Clock/Timer window (off)", "Show the Stopwatch window (off)",
-       "Show the USB window (off)", "Show Supply Voltage Detection window (off)",
-       "Show the buzzer window (off)", "-", "Show the system window (off)",
-       "Show the current wristapp window (off)", "Show the report window (off)"},
+       "Step backward (F5)", "Step over (F8)", "Show the breakpoint window"},
+      {"Show the CPU window", "Show the ports window", "-", "Show the watch screen", "-",
+       "Show the RAM/ROM/SFR window (off)", "Show the Eeprom window (off)",
+       "Show the Clock/Timer window", "Show the Stopwatch window", "Show the USB window",
+       "Show Supply Voltage Detection window", "Show the buzzer window", "-",
+       "Show the system window (off)", "Show the current wristapp window",
+       "Show the report window"},
   };
   const char* const rows[] = {"ToolBarRow1", "ToolBarRow2"};
   for (int r = 0; r < 2; ++r) {

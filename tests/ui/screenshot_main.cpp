@@ -1,26 +1,48 @@
-// Pictures of the main window and the watch display running the demo
-// firmware, taken on a real X server. They are written to the build
-// directory for a person to look at.
+// Pictures of the main window, the watch display and the device windows
+// running the demo firmware, taken on a real X server. They are written to
+// the build directory for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "cpu/disassembler.h"
+#include "cpu/labels.h"
+#include "devices/buzzer/buzzer_window.h"
+#include "devices/clock_timer/clock_timer_window.h"
 #include "devices/display/display_window.h"
+#include "devices/ports/ports_window.h"
+#include "devices/stopwatch/stopwatch_window.h"
+#include "devices/svd/svd_window.h"
+#include "devices/usb/usb_window.h"
+#include "link/watch_link.h"
+#include "machine/debug/breakpoints.h"
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
+#include "ui/break_cond_dialog.h"
+#include "ui/break_window.h"
+#include "ui/cpu_window.h"
 #include "ui/main_window.h"
+#include "ui/progress_window.h"
+#include "wristapp/current_wristapp_window.h"
+#include "wristapp/disassembly_listing.h"
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
+#include "wristapp/report_window.h"
+#include "wristapp/wristapp_monitor.h"
 
 namespace orvane {
 namespace {
@@ -63,15 +85,20 @@ bool Save(const QImage& image, const char* name) {
   return ok;
 }
 
+// The demo firmware as the program directory's ROM, when it is built.
+bool UseDemo(GuiFixture& f) {
+  if (!std::filesystem::exists(ORVANE_DEMO_ROM)) return false;
+  std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  f.dir().Write("romdump.bin", bytes.str());
+  return true;
+}
+
 TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
   const bool demo = std::filesystem::exists(ORVANE_DEMO_ROM);
   GuiFixture f(demo ? testing::kIdleLoop : FacePattern());
-  if (demo) {
-    std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    f.dir().Write("romdump.bin", bytes.str());
-  }
+  if (demo) UseDemo(f);
   // Side by side.
   f.dir().Write("Orvn.cfg", "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n");
   f.Start();
@@ -99,6 +126,55 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
     for (int x = 0; x < 299; ++x) lit += display.pixelColor(x, y) == QColor(0, 0, 0);
   }
   EXPECT_GT(lit, 100);
+}
+
+TEST(ScreenshotTest, DeviceWindowsRunningTheDemo) {
+  GuiFixture f;
+  if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
+  // Each device window where it does not cover another one.
+  f.dir().Write("Orvn.cfg",
+                "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n"
+                "[CPU]\nVisible=0\n[ClockTimer]\nVisible=1\nLeft=580\nTop=30\n"
+                "[StopWatch]\nVisible=1\nLeft=620\nTop=200\n"
+                "[Ports]\nVisible=1\nLeft=410\nTop=240\n"
+                "[Buzzer]\nVisible=1\nLeft=620\nTop=420\n"
+                "[SVD]\nVisible=1\nLeft=0\nTop=500\n");
+  f.Start();
+  f.gui().about().hide();
+  f.gui().usb().move(410, 660);
+  f.main().DoCommand(Command::kOpenWindow, kWindowUsb);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().usb()));
+
+  // The chronograph running, the lamp on, a battery level: every window has
+  // something to show.
+  QTimer::singleShot(300, [&] { f.machine().ports().SetInputLine(kLineMode, 0); });
+  QTimer::singleShot(400, [&] { f.machine().ports().SetInputLine(kLineMode, 1); });
+  QTimer::singleShot(600, [&] { f.machine().ports().SetInputLine(kLineStart, 0); });
+  QTimer::singleShot(700, [&] { f.machine().ports().SetInputLine(kLineStart, 1); });
+  QTimer::singleShot(1500, [&] { f.machine().ports().SetInputLine(kLineLight, 0); });
+  QTimer::singleShot(2000, [&] { f.main().DoCommand(Command::kPause); });
+  QSlider* level = f.Child<QSlider>(f.gui().svd(), "TrackBarLevel");
+  for (int i = 0; i < 9; ++i) QTest::keyClick(level, Qt::Key_Right);  // committed by Run
+  f.main().DoCommand(Command::kRun);
+  QTest::qWait(300);
+
+  const struct {
+    QWidget* window;
+    const char* file;
+  } shots[] = {
+      {&f.gui().clock_timer(), "clock_timer_window.png"},
+      {&f.gui().stopwatch(), "stopwatch_window.png"},
+      {&f.gui().ports(), "ports_window.png"},
+      {&f.gui().buzzer(), "buzzer_window.png"},
+      {&f.gui().svd(), "svd_window.png"},
+      {&f.gui().usb(), "usb_window.png"},
+  };
+  for (const auto& shot : shots) {
+    EXPECT_TRUE(shot.window->isVisible()) << shot.file;
+    EXPECT_TRUE(Save(shot.window->grab().toImage(), shot.file));
+  }
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "device_screen.png"));
+  f.machine().ports().SetInputLine(kLineLight, 1);
 }
 
 // The manager with two wristapps and a task, and the notice after its Load.
@@ -133,6 +209,152 @@ TEST(ScreenshotTest, WristappManagerAndTheLoadedNotice) {
   EXPECT_TRUE(Save(notice.grab().toImage(), "end_loading.png"));
   EXPECT_TRUE(
       Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "end_loading_screen.png"));
+}
+
+// The demo firmware stopped by the Current Wristapp window where the
+// chronograph's state manager begins, and the Report window with the
+// wristapp report and a listing of that state manager.
+TEST(ScreenshotTest, CurrentWristappAndReportOnTheDemo) {
+  if (!std::filesystem::exists(ORVANE_DEMO_ROM)) GTEST_SKIP() << "no demo firmware";
+  GuiFixture f;
+  std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  f.dir().Write("romdump.bin", bytes.str());
+  f.dir().Write("Orvn.cfg",
+                "[CurrentWristapp]\nVisible=1\nLeft=0\nTop=0\n"
+                "[Report]\nVisible=1\nLeft=0\nTop=390\nWidth=640\n[CPU]\nVisible=0\n"
+                "[Display]\nLeft=650\nTop=0\n[Main]\nLeft=650\nTop=250\n");
+  f.Start();
+  f.gui().about().hide();
+  f.gui().labels().LoadLabels(
+      (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
+  TFCurrentWristapp& monitor = f.gui().current_wristapp();
+  TFReport& report = f.gui().report();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+
+  // The watch runs a while, then MODE enters the chronograph under the
+  // state box with number 1.
+  QTimer::singleShot(300, [&] { f.main().DoCommand(Command::kPause); });
+  f.main().DoCommand(Command::kRun);
+  QTest::mouseClick(f.Child<QCheckBox>(monitor, "CBStopState"), Qt::LeftButton);
+  for (int i = 0; i < 1; ++i) {
+    QTest::mouseClick(f.Child<QToolButton>(monitor, "UDStateDown"), Qt::LeftButton);
+  }
+  f.machine().ports().SetInputLine(0x544, 0);
+  f.main().DoCommand(Command::kRun);
+  f.machine().ports().SetInputLine(0x544, 1);
+  EXPECT_EQ(f.gui().monitor().stops(), 1u);
+
+  report.AppendWristappReport();
+  const int state_manager = f.machine().state().cpu.regs.pc;
+  char range[16];
+  std::snprintf(range, sizeof range, "%X", state_manager);
+  report.AppendReportLine("");
+  Disassembler disassembler(f.machine().bus(), f.machine().instruction_table(), f.gui().labels());
+  report.AppendLines(DisassemblyListing(disassembler, f.gui().labels(),
+                                        {state_manager, true, state_manager + 0x18, 0}));
+  QTest::qWait(300);
+  EXPECT_TRUE(Save(monitor.grab().toImage(), "current_wristapp.png"));
+  EXPECT_TRUE(Save(report.grab().toImage(), "report.png"));
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                   "current_wristapp_screen.png"));
+}
+
+// The CPU and Breakpoints windows after the demo stopped at a breakpoint on
+// the time of day's refresh, and the condition dialog.
+TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
+  if (!std::filesystem::exists(ORVANE_DEMO_ROM)) GTEST_SKIP() << "no demo firmware";
+  GuiFixture f;
+  std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  f.dir().Write("romdump.bin", bytes.str());
+  f.dir().Write("Orvn.cfg",
+                "[Main]\nWidth=560\nHeight=120\n[CPU]\nTop=160\n[Break]\nVisible=1\nLeft=0\n"
+                "Top=570\n[Display]\nLeft=600\nTop=160\n");
+  f.Build();
+  f.gui().labels().LoadLabels(
+      (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
+  const int refresh = [&] {
+    for (int a = 0; a < 0x10000; ++a) {
+      if (f.gui().labels().At(a) == "time_refresh") return a;
+    }
+    return 0;
+  }();
+  ASSERT_NE(refresh, 0);
+  f.Start();
+  f.gui().about().hide();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().cpu()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().breakpoints()));
+  BreakpointList& list = f.main().run_control().breakpoints();
+  list.Add("time refresh");
+  BreakCondition at;
+  at.low = at.high = static_cast<uint32_t>(refresh);
+  list.AddCondition(0, at);
+  list.Add("in RAM");
+  list.AddCondition(1, BreakCondition{});
+  f.gui().breakpoints().Refresh();
+  f.main().DoCommand(Command::kRun);  // stops at the refresh
+  f.gui().breakpoints().findChild<QListWidget*>("LBBreak")->setCurrentRow(1);
+  QTest::qWait(300);
+  EXPECT_TRUE(Save(f.gui().cpu().grab().toImage(), "cpu_window.png"));
+  EXPECT_TRUE(Save(f.gui().breakpoints().grab().toImage(), "break_window.png"));
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "cpu_screen.png"));
+
+  TFBreakCond* dialog = f.gui().breakpoints().findChild<TFBreakCond*>();
+  ASSERT_NE(dialog, nullptr);
+  QTimer::singleShot(300, [&] {
+    EXPECT_TRUE(Save(dialog->grab().toImage(), "break_cond_dialog.png"));
+    EXPECT_TRUE(
+        Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "break_cond_screen.png"));
+    dialog->reject();
+  });
+  BreakCondition edited = list[0].conditions[0];
+  dialog->Edit(edited);
+}
+
+// The transfer holds the event loop, so the progress window must be on the
+// screen, bar and all, by the time its first block is read, not once the
+// transfer is over. Halfway through "Get ROM" the screen shows what the
+// window draws.
+TEST(ScreenshotTest, TheProgressWindowShowsWhileTheWatchIsRead) {
+  GuiFixture f;
+  f.watch().PlugIn();
+  f.Start();
+  f.gui().about().hide();
+  QTest::qWait(200);
+  struct Halfway : TransferProgress {
+    explicit Halfway(TFProgress& p) : window(p) {}
+    void Start(const std::string& message) override { window.Start(message); }
+    void SetPosition(int percent) override {
+      window.SetPosition(percent);
+      if (percent != 50) return;
+      const QRect inner = window.geometry();
+      on_screen = QGuiApplication::primaryScreen()
+                      ->grabWindow(0, inner.x(), inner.y(), inner.width(), inner.height())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+      drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    void Close() override { window.Close(); }
+    TFProgress& window;
+    QImage on_screen, drawn;
+  } halfway(f.gui().progress());
+  f.gui().watch_link().SetProgress(halfway);
+  f.main().DoCommand(Command::kGetRom);
+
+  ASSERT_FALSE(halfway.drawn.isNull());
+  ASSERT_EQ(halfway.on_screen.size(), halfway.drawn.size());
+  int same = 0;
+  for (int y = 0; y < halfway.drawn.height(); ++y) {
+    for (int x = 0; x < halfway.drawn.width(); ++x) {
+      same += halfway.on_screen.pixel(x, y) == halfway.drawn.pixel(x, y);
+    }
+  }
+  EXPECT_GT(same, halfway.drawn.width() * halfway.drawn.height() * 9 / 10);
+  EXPECT_TRUE(Save(halfway.on_screen, "progress.png"));
 }
 
 }  // namespace
