@@ -245,6 +245,9 @@ void Stretch::AskWatcher() {
     result_.stopped_by_check = true;
     check_end_ = ticks_ + 1;
     end_ = std::min(end_, check_end_);
+  } else if (goal_.ask_checks && watcher_.ChecksNeedEveryTick()) {
+    check_end_ = ticks_;  // the run loop asks before each of the next ticks
+    end_ = std::min(end_, check_end_);
   }
 }
 

@@ -39,8 +39,10 @@
 //   state) answers on the same ticks as if asked before every tick, provided
 //   that asking it again after a "no", with nothing it reads changed, again
 //   answers "no" and changes nothing. A check that reads SFRs, the EEPROM or
-//   the time, which the devices change on other ticks, does not fit and must
-//   run the clock-by-clock path instead.
+//   the time, which the devices change on other ticks, says so while it does
+//   (StretchWatcher::ChecksNeedEveryTick), and is then asked before every
+//   tick: the stretch ends at that look and the run loop goes on tick by
+//   tick.
 // - Memory accesses: the CPU's data reads and writes go through the Bus at the
 //   completing tick on both paths; anything that watches them in the Bus sees
 //   the same accesses in the same order. Instruction fetches from ROM come
@@ -69,6 +71,9 @@ class StretchWatcher {
   virtual bool AskStopChecks() = 0;
   // The step-back history's look (a snapshot when PC moved).
   virtual void LogIfPcChanged() = 0;
+  // True while a check's answer may change on a tick that completes no
+  // instruction: the run loop must then ask before every tick itself.
+  virtual bool ChecksNeedEveryTick() = 0;
 };
 
 struct StretchGoal {

@@ -12,10 +12,12 @@ namespace orvane {
 RunControl::RunControl(Machine& machine, RunHost& host, Messages& messages)
     : machine_(machine), host_(host), messages_(messages), history_(machine), fast_(machine) {}
 
-void RunControl::SetWristappCheck(StopCheck check, void* context, const bool* armed) {
+void RunControl::SetWristappCheck(StopCheck check, void* context, const bool* armed,
+                                  const bool* every_tick) {
   wristapp_check_ = check;
   wristapp_context_ = context;
   wristapp_armed_ = armed ? armed : &kAlwaysArmed;
+  wristapp_every_tick_ = every_tick ? every_tick : &kNever;
 }
 
 void RunControl::ClearLimits() {
@@ -269,7 +271,7 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
       if (log) history_.LogIfPcChanged();
 
       StretchGoal goal;
-      goal.max_ticks = stop ? 1 : ticks_left;
+      goal.max_ticks = stop || ChecksNeedEveryTick() ? 1 : ticks_left;
       goal.time_limit = time_limit;
       goal.pass_position = n;
       goal.last_refresh = last_refresh;

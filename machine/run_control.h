@@ -44,7 +44,13 @@ class RunControl : private StretchWatcher {
   // nothing per tick. The flag may change only between the run loop's passes
   // (a setting changed while the window system works) or between runs; it is
   // looked at at the start of every pass.
-  void SetWristappCheck(StopCheck check, void* context, const bool* armed = nullptr);
+  // every_tick, when given, is the check's flag that its answer may change
+  // on a tick that completes no instruction (it read bytes the devices write,
+  // at its last evaluation); the fast path then asks it before every tick,
+  // as the clock-by-clock loop does. Without it the check must depend only
+  // on what the CPU writes (see fast_scheduler.h).
+  void SetWristappCheck(StopCheck check, void* context, const bool* armed = nullptr,
+                        const bool* every_tick = nullptr);
 
   // Bounds for scripted runs (the headless runner): the next runs end before
   // the first tick at or past the emulated time, or after that many ticks.
@@ -87,6 +93,9 @@ class RunControl : private StretchWatcher {
   // Asks both stop checks, as the loop does before a tick; clears the run flag
   // when one says stop.
   bool AskStopChecks() override;
+  bool ChecksNeedEveryTick() override {
+    return wristapp_check_ != nullptr && *wristapp_armed_ && *wristapp_every_tick_;
+  }
   void LogIfPcChanged() override { history_.LogIfPcChanged(); }
 
   Machine& machine_;
@@ -98,6 +107,8 @@ class RunControl : private StretchWatcher {
   StopCheck wristapp_check_ = nullptr;
   void* wristapp_context_ = nullptr;
   const bool* wristapp_armed_ = &kAlwaysArmed;
+  const bool* wristapp_every_tick_ = &kNever;
+  static constexpr bool kNever = false;
   static constexpr bool kAlwaysArmed = true;
 
   bool running_ = false;

@@ -4,10 +4,13 @@
 // commands in them, and the demo firmware driven as a user drives it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/watch_time.h"
 #include "machine/debug/breakpoints.h"
+#include "wristapp/wristapp_monitor.h"
 #include "devices/display/buttons.h"
 #include "devices/ports/ports.h"
 #include "tests/machine/path_pair.h"
@@ -107,6 +110,40 @@ TEST(TwoPathsRunLoopTest, StopChecksStopOnTheSameTick) {
   EXPECT_EQ(pair.reference().run.breakpoints().stops(), pair.fast().run.breakpoints().stops());
   EXPECT_GT(checks[0].stops, 0);
   EXPECT_EQ(checks[0].stops, checks[1].stops);
+}
+
+// The current-wristapp monitor on a ROM that points its ACB table into the
+// SFRs, the refresh handler's address read from the clock timer's counter:
+// the counter steps between instructions, and the monitor's stop must come on
+// the tick it comes clock by clock.
+TEST(TwoPathsRunLoopTest, TheMonitorReadingAddressesTheDevicesChange) {
+  PathPair pair(R"(
+        .org 0
+        .dw start
+        .org 0x34
+        .dw 0xFF39              ; ACB + 8 is 0xFF41, the clock timer's counter
+        .org 0x40
+start:  LD SP, 0xF800
+        LD BR, 0xFF
+        LD [BR:0x40], 0x03
+        LD HL, 0xF100
+        LD [HL], 0              ; mode 0
+loop:   NOP
+        NOP
+        INC A
+        LD B, A
+        JRS loop
+)");
+  std::vector<std::unique_ptr<CurrentWristappMonitor>> monitors;
+  pair.Both([&](PathPair::Side& side) {
+    monitors.push_back(std::make_unique<CurrentWristappMonitor>(side.machine(), side.run));
+    monitors.back()->SetBackgroundStop(true);
+  });
+  for (int run = 0; run < 30; ++run) {
+    if (!pair.Run(RunMode::kUntil, kNoStopAddress)) return;
+  }
+  EXPECT_GE(monitors[0]->stops(), 20u);
+  EXPECT_EQ(monitors[0]->stops(), monitors[1]->stops());
 }
 
 TEST(TwoPathsRunLoopTest, TimeLimitsRealTimeAndTheHistory) {
