@@ -1,6 +1,7 @@
 #include "machine/fast_scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/emulated_time.h"
 #include "cpu/cpu_fast.h"
@@ -152,10 +153,6 @@ void Stretch::StartSpeed() {
   // Bounded, so that "more than left" stays a count that can be added to.
   const int64_t left = std::min(goal_.max_ticks, kNoDeviceEvent) - done;
   int64_t end = std::min(goal_.max_ticks, check_end_);
-  // Before the first tick that would start at or past the time limit.
-  const double limit = goal_.time_limit;
-  end = std::min(end, done + TicksUntil(s_.time_ms, tick_ms_, left, limit,
-                                        [limit](double t) { return !(t < limit); }));
   // After the first pass end at which a refresh is due (or the next one).
   const int64_t first_pass_end = kTicksPerPass - goal_.pass_position;
   auto pass_end_at_or_after = [first_pass_end](int64_t ticks) {
@@ -172,6 +169,17 @@ void Stretch::StartSpeed() {
                                return t - last_refresh > kRefreshIntervalMs;
                              });
     if (due <= left) end = std::min(end, pass_end_at_or_after(done + std::max<int64_t>(due, 1)));
+  }
+  // Before the first tick that would start at or past the time limit, unless
+  // the limit lies surely beyond that end: each tick adds its length, and in
+  // this range of times never more than twice that.
+  const double limit = goal_.time_limit;
+  const double time = s_.time_ms;
+  const bool surely_beyond = std::isfinite(time) && std::abs(time) < 0x1p40 &&
+                             limit - time > 2.0 * tick_ms_ * static_cast<double>(end - done);
+  if (!surely_beyond) {
+    end = std::min(end, done + TicksUntil(time, tick_ms_, left, limit,
+                                          [limit](double t) { return !(t < limit); }));
   }
   end_ = end;
 }
@@ -264,37 +272,41 @@ bool Stretch::RunLane() {
   int32_t& divider_field = s_.high_speed_divider;
   const int stop_address = goal_.stop_address;
   const bool until = goal_.until;
+  // A run toward no address (until a PC of -1) never stops for one.
+  const bool stops_at_address = !until || (stop_address >= 0 && stop_address <= 0xFFFF);
   const bool watch = goal_.ask_checks || goal_.log;
   int64_t ticks = ticks_;
   int64_t end = end_;
   bool high = high_;
   // Whether a crossing of the divider has OSC1 devices to tick.
   bool crossing_ticks_devices = high_ && osc1_running_;
-  bool open = LaneOpen();
+  bool open = LaneOpen() && c.halted != 1 && c.clocks_done >= c.clocks_needed;
   bool stop = false;
   while (open) {
-    if (c.halted == 1 || c.clocks_done < c.clocks_needed || !DecodesFromCache(c)) break;
+    // No interrupt to accept (the words are cumulative: with word 0 empty
+    // no level has a request), and an instruction the cache holds.
+    if (c.pending[0] != 0 && c.pending[c.regs.sc >> 6] != 0) break;
     const int pc = c.regs.pc;
+    if (pc >= DecodeCache::kLimit) break;
     const DecodedInstruction* e = cache.Lookup(entries, rom, pc);
     if (e == nullptr) break;
     const int most = e->most_clocks;
     if (ticks + most > end) break;
     const int32_t divider = divider_field;
-    if (divider < 0 || divider >= kHighSpeedTicksPerOsc1) break;
+    if (static_cast<uint32_t>(divider) >= kHighSpeedTicksPerOsc1) break;
     if (crossing_ticks_devices && divider + most >= kHighSpeedTicksPerOsc1) break;
 
-    DecodeInto(c, *e);
+    // The whole instruction: the clock that decodes it, those between, and
+    // the one that completes it, with its operation.
+    const int needed = DecodeInto<true>(c, *e, pc);
     Bus::MarkFetched(access_flags, pc, e->fetch_flags);
-    const int needed = c.clocks_needed;
-    c.clocks_done = needed;
-    // The after-parts of the ticks before the completing one come before its
-    // operation runs (only the divider moves), and the completing tick's
-    // after it.
-    int32_t before_operation = divider;
-    if (high) {
-      before_operation += needed - 1;
-      if (before_operation >= kHighSpeedTicksPerOsc1) before_operation -= kHighSpeedTicksPerOsc1;
-    }
+    // After the ticks before the completing one, whose after-parts come
+    // before its operation runs (only the divider moves).
+    auto divider_after = [high, divider](int ticks_after) {
+      if (!high) return divider;
+      const int32_t moved = divider + ticks_after;
+      return moved >= kHighSpeedTicksPerOsc1 ? moved - kHighSpeedTicksPerOsc1 : moved;
+    };
     bus.ClearSfrWritten();
     c.regs.pc = static_cast<uint16_t>(pc + e->size);
     try {
@@ -302,23 +314,21 @@ bool Stretch::RunLane() {
         e->routine(cpu);
       } else {
         cpu.Execute(c.operation);
+        if (c.halted == 1) open = false;  // HALT or SLP
       }
     } catch (...) {
       // An error ends the tick in the operation, as the reference leaves it.
-      divider_field = before_operation;
+      divider_field = divider_after(needed - 1);
       ticks_ = ticks + needed - 1;
       throw;
     }
     if (!bus.sfr_written()) {
-      if (high) {
-        divider_field =
-            before_operation == kHighSpeedTicksPerOsc1 - 1 ? 0 : before_operation + 1;
-      }
+      divider_field = divider_after(needed);
       ticks += needed;
     } else {
       // What the writes may have moved comes into the completing tick's
       // after-part and the ticks after.
-      divider_field = before_operation;
+      divider_field = divider_after(needed - 1);
       ticks_ = ticks + needed - 1;
       AfterSfrWrites();
       Post();
@@ -327,10 +337,10 @@ bool Stretch::RunLane() {
       end = end_;
       high = high_;
       crossing_ticks_devices = high_ && osc1_running_;
-      open = LaneOpen();
+      open = open && LaneOpen();
     }
     if (ticks >= end) break;
-    if ((c.regs.pc == stop_address) == until) {
+    if (stops_at_address && (c.regs.pc == stop_address) == until) {
       stop = true;
       break;
     }
