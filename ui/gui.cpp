@@ -17,6 +17,8 @@
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/real_watch_menu.h"
+#include "ui/system_window.h"
+#include "ui/viewer_window.h"
 #include "wristapp/current_wristapp_window.h"
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
@@ -43,6 +45,9 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       options_(
           std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
       disassembler_(std::make_unique<TFDisassembler>(main_.get())),
+      memory_(std::make_unique<TFMemory>(machine_, main_.get())),
+      eeprom_(std::make_unique<TFEeprom>(machine_, main_.get())),
+      system_(std::make_unique<TFSystem>(machine_, main_.get())),
       wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
       manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
       end_loading_(
@@ -53,6 +58,13 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
           std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
+  main_->RegisterWindow(kWindowMemory, *memory_);
+  main_->RegisterSettings(kSectionMemory, *memory_);
+  main_->RegisterWindow(kWindowEeprom, *eeprom_);
+  main_->RegisterSettings(kSectionEeprom, *eeprom_);
+  main_->RegisterWindow(kWindowSystem, *system_);
+  main_->RegisterSettings(kSectionSystem, *system_);
+  main_->RegisterFileWatch(kWatchSystemConfig, *system_);
   main_->SetCpuWindow(*cpu_);
   main_->RegisterSettings(kSectionCpu, cpu_->place());
   main_->RegisterWindow(kWindowBreakpoints, *break_);

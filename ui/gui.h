@@ -27,15 +27,18 @@ class TFClockTimer;
 class TFCurrentWristapp;
 class TFDisassembler;
 class TFDisplay;
+class TFEeprom;
 class TFEndLoading;
 class TFMain;
 class TFManageWristapp;
+class TFMemory;
 class TFOptions;
 class TFPorts;
 class TFProgress;
 class TFReport;
 class TFStopWatch;
 class TFSvd;
+class TFSystem;
 class TFUSB;
 class WatchLink;
 
@@ -67,6 +70,9 @@ class Gui {
   TFProgress& progress() { return *progress_; }
   TFOptions& options() { return *options_; }
   TFDisassembler& disassembler() { return *disassembler_; }
+  TFMemory& memory() { return *memory_; }
+  TFEeprom& eeprom() { return *eeprom_; }
+  TFSystem& system() { return *system_; }
   SoundOutput& sound() { return *sound_; }
   WatchLink& watch_link() { return *link_; }
   RealWatchMenu& real_watch() { return *real_watch_; }
@@ -96,6 +102,9 @@ class Gui {
   std::unique_ptr<TFProgress> progress_;
   std::unique_ptr<TFOptions> options_;
   std::unique_ptr<TFDisassembler> disassembler_;
+  std::unique_ptr<TFMemory> memory_;
+  std::unique_ptr<TFEeprom> eeprom_;
+  std::unique_ptr<TFSystem> system_;
   // Closed before the machine goes: the audio thread reads the buzzer's side.
   std::unique_ptr<SoundOutput> sound_;
   std::unique_ptr<WatchLink> link_;

@@ -68,8 +68,8 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
       {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints...", "-", "&Run\tF9", "Run to &Cursor\tF4",
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
        "Step &Over\tF8", "-", "Real &Time", "Log Active"},
-      {"&CPU", "&Display", "-", "&Memory RAM/ROM/SFR (off)", "&EEPROM (off)", "-", "Clock &Timer",
-       "&Stopwatch", "&Ports", "&Buzzer", "SVD", "&USB Comm", "-", "S&ystem (off)",
+      {"&CPU", "&Display", "-", "&Memory RAM/ROM/SFR", "&EEPROM", "-", "Clock &Timer",
+       "&Stopwatch", "&Ports", "&Buzzer", "SVD", "&USB Comm", "-", "S&ystem",
        "Current &Wristapp", "&Report"},
       {"Get ROM", "Get State"},
       {"&About..."},
@@ -93,10 +93,10 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
        "Pause the emulator (Ctrl+C)", "-", "Single step (F7)", "Clock step (F6)",
        "Step backward (F5)", "Step over (F8)", "Show the breakpoint window"},
       {"Show the CPU window", "Show the ports window", "-", "Show the watch screen", "-",
-       "Show the RAM/ROM/SFR window (off)", "Show the Eeprom window (off)",
+       "Show the RAM/ROM/SFR window", "Show the Eeprom window",
        "Show the Clock/Timer window", "Show the Stopwatch window", "Show the USB window",
        "Show Supply Voltage Detection window", "Show the buzzer window", "-",
-       "Show the system window (off)", "Show the current wristapp window",
+       "Show the system window", "Show the current wristapp window",
        "Show the report window"},
   };
   const char* const rows[] = {"ToolBarRow1", "ToolBarRow2"};

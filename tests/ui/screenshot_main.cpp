@@ -1,6 +1,5 @@
-// Pictures of the main window, the watch display and the device windows
-// running the demo firmware, taken on a real X server. They are written to
-// the build directory for a person to look at.
+// Pictures of the windows running the demo firmware, taken on a real X
+// server. They are written to the build directory for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +22,7 @@
 #include "cpu/labels.h"
 #include "devices/buzzer/buzzer_window.h"
 #include "devices/clock_timer/clock_timer_window.h"
+#include "devices/display/buttons.h"
 #include "devices/display/display_window.h"
 #include "devices/ports/ports_window.h"
 #include "devices/stopwatch/stopwatch_window.h"
@@ -29,6 +30,7 @@
 #include "devices/usb/usb_window.h"
 #include "link/watch_link.h"
 #include "machine/debug/breakpoints.h"
+#include "machine/machine.h"
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
@@ -37,6 +39,8 @@
 #include "ui/cpu_window.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
+#include "ui/system_window.h"
+#include "ui/viewer_window.h"
 #include "wristapp/current_wristapp_window.h"
 #include "wristapp/disassembly_listing.h"
 #include "wristapp/end_loading_window.h"
@@ -77,6 +81,13 @@ std::string FacePattern() {
   return s.str();
 }
 
+std::string FileBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 bool Save(const QImage& image, const char* name) {
   QDir().mkpath(ORVANE_SCREENSHOT_DIR);
   const QString path = QString(ORVANE_SCREENSHOT_DIR) + "/" + name;
@@ -88,10 +99,7 @@ bool Save(const QImage& image, const char* name) {
 // The demo firmware as the program directory's ROM, when it is built.
 bool UseDemo(GuiFixture& f) {
   if (!std::filesystem::exists(ORVANE_DEMO_ROM)) return false;
-  std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  f.dir().Write("romdump.bin", bytes.str());
+  f.dir().Write("romdump.bin", FileBytes(ORVANE_DEMO_ROM));
   return true;
 }
 
@@ -126,6 +134,64 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
     for (int x = 0; x < 299; ++x) lit += display.pixelColor(x, y) == QColor(0, 0, 0);
   }
   EXPECT_GT(lit, 100);
+}
+
+// The memory and EEPROM viewers and the System window over the demo's
+// System_Read.cfg, after the chronograph was started and stopped.
+TEST(ScreenshotTest, ViewersAndSystemWindowRunningTheDemo) {
+  GuiFixture f;
+  if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
+  f.dir().Write("System_Read.cfg", FileBytes(ORVANE_DEMO_SYSTEM_CONFIG));
+  f.dir().Write("Orvn.cfg",
+                "[Main]\nWidth=560\nHeight=120\n[Display]\nVisible=0\n[CPU]\nVisible=0\n"
+                "[Memory]\nVisible=1\nLeft=0\nTop=150\nBookmark1=192\nBookmark2=198\n"
+                "Bookmark3=206\nBookmark4=1\n"
+                "[Eeprom]\nVisible=1\nLeft=0\nTop=480\nBookmark1=127\n"
+                "[System]\nVisible=1\nLeft=590\nTop=0\nWidth=430\nHeight=560\n"
+                "DescriptionSize=230\nValueSize=90\n");
+  f.Start();
+  f.gui().about().hide();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().memory()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().eeprom()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().system()));
+  QTest::mouseClick(f.gui().memory().findChild<QWidget*>("PBBook1"), Qt::LeftButton);
+  QTest::mouseClick(f.gui().eeprom().findChild<QWidget*>("PBBook1"), Qt::LeftButton);
+  // The last line of the RAM page holds the small dot-matrix set's last
+  // codes: the accented letters and signs, and the glyphs without a character.
+  for (int i = 0; i < 16; ++i) f.machine().state().ram[0xF0 + i] = static_cast<uint8_t>(70 + i);
+
+  // MODE, START and START again: the chronograph runs and its stopped time
+  // goes to the EEPROM.
+  Ports& ports = f.machine().ports();
+  const std::pair<int, WatchButton> presses[] = {
+      {300, kButtonMode}, {700, kButtonStart}, {1900, kButtonStart}};
+  for (const auto& [at, button] : presses) {
+    QTimer::singleShot(at, [&ports, button = button] { PressButton(ports, button); });
+    QTimer::singleShot(at + 150, [&ports, button = button] { ReleaseButton(ports, button); });
+  }
+  QTimer::singleShot(2600, [&] { f.main().DoCommand(Command::kPause); });
+  f.main().DoCommand(Command::kRun);
+  QTest::qWait(300);
+  f.gui().system().grid()->selectRow(2);
+  QTest::qWait(100);
+
+  EXPECT_TRUE(Save(f.gui().memory().grab().toImage(), "memory_window.png"));
+  EXPECT_TRUE(Save(f.gui().eeprom().grab().toImage(), "eeprom_window.png"));
+  EXPECT_TRUE(Save(f.gui().system().grab().toImage(), "system_window.png"));
+  EXPECT_TRUE(
+      Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "viewers_screen.png"));
+  // The LCD page in the segment set, and the SFRs in the big set.
+  QTest::mouseClick(f.gui().memory().findChild<QWidget*>("PBBook2"), Qt::LeftButton);
+  QTest::mouseClick(f.gui().memory().findChild<QWidget*>("RBSegment"), Qt::LeftButton);
+  QTest::qWait(100);
+  EXPECT_TRUE(Save(f.gui().memory().grab().toImage(), "memory_window_lcd.png"));
+  QTest::mouseClick(f.gui().memory().findChild<QWidget*>("PBBook3"), Qt::LeftButton);
+  QTest::mouseClick(f.gui().memory().findChild<QWidget*>("RBBigDotMatrix"), Qt::LeftButton);
+  QTest::qWait(100);
+  EXPECT_TRUE(Save(f.gui().memory().grab().toImage(), "memory_window_sfr.png"));
+  for (const std::string& error : f.messages().errors) {
+    EXPECT_EQ(error, "Could not open labels.cfg");  // as it may be, in the current directory
+  }
 }
 
 TEST(ScreenshotTest, DeviceWindowsRunningTheDemo) {
