@@ -58,17 +58,19 @@ class Bus {
   // is caught here instead of wrapping.
   uint8_t ReadByte(int32_t address, uint8_t kind) {
     if (static_cast<uint32_t>(address) > 0xFFFF) ThrowReadError(address);
-    access_flags_[address] |= kind;
+    MarkAccess(address, kind);
     if (address < kRomSize) return rom_[address];
     if (address >= 0xF000 && address < 0xF800) return state_.ram[address - 0xF000];
     return ReadOther(address);
   }
   void WriteByte(int32_t address, uint8_t value, uint8_t kind) {
     if (static_cast<uint32_t>(address) > 0xFFFF) ThrowWriteError(address);
-    access_flags_[address] |= kind;
+    MarkAccess(address, kind);
     if (address >= 0xF000 && address < 0xF800) {
       state_.ram[address - 0xF000] = value;
-      written_pieces_ |= uint64_t{1} << ((address - 0xF000) / kWrittenPieceBytes);
+      // Mostly set already (nobody took it since): then no store.
+      const uint64_t piece = uint64_t{1} << ((address - 0xF000) / kWrittenPieceBytes);
+      if ((written_pieces_ & piece) == 0) written_pieces_ |= piece;
       return;
     }
     WriteOther(address, value);
@@ -135,6 +137,12 @@ class Bus {
   }
 
  private:
+  // ORs the kind into the address's flag; a program mostly touches the same
+  // addresses again and again, so the flag is mostly set and left unwritten.
+  void MarkAccess(int32_t address, uint8_t kind) {
+    uint8_t& flag = access_flags_[address];
+    if ((flag & kind) != kind) flag |= kind;
+  }
   uint8_t ReadOther(int32_t address);
   void WriteOther(int32_t address, uint8_t value);
   [[noreturn]] static void ThrowReadError(int32_t address);

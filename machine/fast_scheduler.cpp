@@ -281,6 +281,28 @@ bool Stretch::RunLane() {
   // Whether a crossing of the divider has OSC1 devices to tick.
   bool crossing_ticks_devices = high_ && osc1_running_;
   bool open = LaneOpen() && c.halted != 1 && c.clocks_done >= c.clocks_needed;
+  // The divide-by-61 counter is kept here while the lane runs, and put back
+  // wherever anything may look at the block.
+  int32_t divider = divider_field;
+  if (static_cast<uint32_t>(divider) >= kHighSpeedTicksPerOsc1) open = false;
+  auto moved = [&high](int32_t from, int ticks_after) {
+    if (!high) return from;
+    const int32_t to = from + ticks_after;
+    return to >= kHighSpeedTicksPerOsc1 ? to - kHighSpeedTicksPerOsc1 : to;
+  };
+  // The sequencer fields of the instruction last run are written into the
+  // block only where something may look at them (they are all the next
+  // decode's to write otherwise): before a general routine, an error, a
+  // look and the end of the lane. The descriptors are kept here meanwhile,
+  // since an instruction without a second operand keeps its value.
+  uint64_t descriptors = BlockDescriptors(c);
+  const DecodedInstruction* unwritten = nullptr;
+  int unwritten_pc = 0, unwritten_needed = 0;
+  auto write_fields = [&] {
+    if (unwritten == nullptr) return;
+    WriteDecoded(c, *unwritten, unwritten_pc, descriptors, unwritten_needed, unwritten_needed);
+    unwritten = nullptr;
+  };
   bool stop = false;
   while (open) {
     // No interrupt to accept (the words are cumulative: with word 0 empty
@@ -292,43 +314,42 @@ bool Stretch::RunLane() {
     if (e == nullptr) break;
     const int most = e->most_clocks;
     if (ticks + most > end) break;
-    const int32_t divider = divider_field;
-    if (static_cast<uint32_t>(divider) >= kHighSpeedTicksPerOsc1) break;
     if (crossing_ticks_devices && divider + most >= kHighSpeedTicksPerOsc1) break;
 
     // The whole instruction: the clock that decodes it, those between, and
-    // the one that completes it, with its operation.
-    const int needed = DecodeInto<true>(c, *e, pc);
+    // the one that completes it, with its operation. The after-parts of the
+    // ticks before the completing one come before its operation runs (only
+    // the divider moves), the completing tick's after it.
+    descriptors = DecodedDescriptors(descriptors, *e, c.regs);
+    const int needed = NeededClocks(*e, descriptors);
     Bus::MarkFetched(access_flags, pc, e->fetch_flags);
-    // After the ticks before the completing one, whose after-parts come
-    // before its operation runs (only the divider moves).
-    auto divider_after = [high, divider](int ticks_after) {
-      if (!high) return divider;
-      const int32_t moved = divider + ticks_after;
-      return moved >= kHighSpeedTicksPerOsc1 ? moved - kHighSpeedTicksPerOsc1 : moved;
-    };
+    unwritten = e;
+    unwritten_pc = pc;
+    unwritten_needed = needed;
     bus.ClearSfrWritten();
     c.regs.pc = static_cast<uint16_t>(pc + e->size);
     try {
       if (e->routine != nullptr) {
-        e->routine(cpu);
+        e->routine(cpu, descriptors);
       } else {
+        write_fields();
         cpu.Execute(c.operation);
         if (c.halted == 1) open = false;  // HALT or SLP
       }
     } catch (...) {
       // An error ends the tick in the operation, as the reference leaves it.
-      divider_field = divider_after(needed - 1);
+      write_fields();
+      divider_field = moved(divider, needed - 1);
       ticks_ = ticks + needed - 1;
       throw;
     }
     if (!bus.sfr_written()) {
-      divider_field = divider_after(needed);
+      divider = moved(divider, needed);
       ticks += needed;
     } else {
       // What the writes may have moved comes into the completing tick's
       // after-part and the ticks after.
-      divider_field = divider_after(needed - 1);
+      divider_field = moved(divider, needed - 1);
       ticks_ = ticks + needed - 1;
       AfterSfrWrites();
       Post();
@@ -336,6 +357,7 @@ bool Stretch::RunLane() {
       ticks = ticks_;
       end = end_;
       high = high_;
+      divider = divider_field;
       crossing_ticks_devices = high_ && osc1_running_;
       open = open && LaneOpen();
     }
@@ -345,11 +367,15 @@ bool Stretch::RunLane() {
       break;
     }
     if (watch) {
+      write_fields();
+      divider_field = divider;
       ticks_ = ticks;
       AskWatcher();
       end = end_;
     }
   }
+  write_fields();
+  divider_field = divider;
   ticks_ = ticks;
   return !stop;
 }

@@ -71,7 +71,6 @@ class Machine {
 
   // One tick of the clock scheduler.
   int SchedulerTick() {
-    bus_.MarkDevicesWritten();  // for the step-back history: every device may write
     if (HighSpeed()) {
       DispatchClock(kClockOsc3);
       const bool completed = DispatchClock(kClockCpu);

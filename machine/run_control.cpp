@@ -130,7 +130,12 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       }
       if (kWatchWristapp && wristapp_check_(wristapp_context_)) stop = true;
       if (stop) running_ = false;
-      if (log) history_.LogIfPcChanged();
+      if (log) {
+        // Every tick since the last snapshot ran the devices, which write
+        // their fields directly.
+        machine_.bus().MarkDevicesWritten();
+        history_.LogIfPcChanged();
+      }
       // Counted by the speed the tick ran at, read once at its start.
       const int tick = machine_.SchedulerTick();
       if (tick & Machine::kTickHighSpeed) {

@@ -9,7 +9,7 @@
 //   bytes. A piece is copied again when the bus says it was written since the
 //   last snapshot; otherwise the snapshot refers to the copy the last one
 //   made. The bus sees the CPU's writes, and the device pieces whenever the
-//   scheduler ran a device; anything else (a command, a window, a loaded
+//   run loop ran a device; anything else (a command, a window, a loaded
 //   state, a step back) goes around it, so whenever it may have run the run
 //   loop calls ForgetSharing and the next snapshot copies every piece. Each
 //   snapshot also copies one piece afresh in turn, so that no copy outlives a
