@@ -36,7 +36,10 @@ size_t PieceSize(int piece) {
 // kPieces snapshots, and no snapshot makes more than kPieces copies. The
 // copies are made one after the other in a ring of this many, so one is
 // written over only after kSlots + kPieces further snapshots, when no live
-// snapshot can refer to it any more.
+// snapshot can refer to it any more. A step back takes the ring back to where
+// the snapshot it drops began its copies, so that the snapshots made after a
+// step back count as if the dropped one had never been made: stepping back
+// and forth, however often, cannot wrap the ring over the oldest ones.
 constexpr int kRingPieces = kPieces * (StepHistory::kSlots + kPieces);
 static_assert(kRingPieces <= 65536, "copies are numbered in 16 bits");
 
@@ -46,6 +49,7 @@ struct StepHistory::Slot {
   uint8_t cpu[kPiecesStart];
   uint8_t tail[kTailSize];
   uint16_t pieces[kPieces];  // the copy of each piece
+  uint16_t first_copy;       // where this snapshot's copies began in the ring
   int eeprom_buffer = -1;
 };
 
@@ -144,6 +148,7 @@ void StepHistory::Log() {
   // them when anything but the CPU and the devices may have written.
   const uint8_t* pieces = bytes + kPiecesStart;
   const uint64_t written = machine_.bus().TakeWrittenPieces();
+  slot.first_copy = static_cast<uint16_t>(pieces_made_);
   uint64_t copy = kAllPieces;
   if (sharing_) {
     copy = written & kAllPieces;
@@ -189,8 +194,9 @@ bool StepHistory::StepBack() {
                 Piece(slot.pieces[p]), PieceSize(p));
   }
   std::memcpy(bytes + kEepromEnd, slot.tail, kTailSize);
-  // The next snapshot goes where this one was: it must not refer to copies
-  // this one made.
+  // The next snapshot goes where this one was, its copies where this one's
+  // were: it must not refer to them.
+  pieces_made_ = slot.first_copy;
   sharing_ = false;
   std::memcpy(state_.eeprom, EepromCopy(slot.eeprom_buffer), kEepromSize);
   machine_.NoteEepromWritten();

@@ -220,6 +220,31 @@ TEST(RunControlTest, StepBackRestoresTheBlockByteForByte) {
   }
 }
 
+// Stepping back and forth makes fresh copies of the whole block at each step
+// while the oldest snapshots stay: they must still restore what they took.
+TEST(RunControlTest, StepsBackAndForthKeepTheOldestSnapshots) {
+  Rig r(".org 0\n.dw 0x100\n.org 0x100\n"
+        "loop: INC [HL]\n"
+        "      INC A\n"
+        "      JRS loop\n");
+  r.t.regs().l = 0x10;
+  r.t.regs().h = 0xF0;
+  r.run.SetLogActive(true);
+  std::vector<StateBlock> seen;
+  for (int i = 0; i < 20; ++i) {
+    seen.push_back(r.t.state());
+    r.run.SingleStep();
+  }
+  for (int i = 0; i < 1200; ++i) {
+    r.run.SingleStep();
+    r.run.StepBackwards();
+  }
+  for (int i = 19; i >= 0; --i) {
+    r.run.StepBackwards();
+    ASSERT_EQ(std::memcmp(&seen[i], &r.t.state(), kStateBlockSize), 0) << "step " << i;
+  }
+}
+
 // The viewer, the installer and the watch link write the EEPROM array
 // directly. One that forgot Machine::NoteEepromWritten would leave the next
 // snapshots sharing a stale copy, for a later step back to restore in
