@@ -31,25 +31,35 @@ size_t PieceSize(int piece) {
   const size_t start = static_cast<size_t>(piece) * kWrittenPieceBytes;
   return std::min<size_t>(kWrittenPieceBytes, kPiecesSize - start);
 }
-// A snapshot refers to copies made by itself or by the snapshots at most
-// kPieces - 1 before it, since each piece is copied afresh at least every
-// kPieces snapshots, and no snapshot makes more than kPieces copies. The
-// copies are made one after the other in a ring of this many, so one is
-// written over only after kSlots + kPieces further snapshots, when no live
-// snapshot can refer to it any more. A step back takes the ring back to where
-// the snapshot it drops began its copies, so that the snapshots made after a
+// A piece is copied afresh at least once in every kRefreshLogs snapshots:
+// one of them in turn at every kRefreshEvery-th. A snapshot therefore refers
+// to copies made by itself or by the snapshots at most kRefreshLogs - 1
+// before it, and no snapshot makes more than kPieces copies. The copies are
+// made one after the other in a ring of this many, so one is written over
+// only after kSlots + kRefreshLogs further snapshots, when no live snapshot
+// can refer to it any more. A step back takes the ring back to where the
+// snapshot it drops began its copies, so that the snapshots made after a
 // step back count as if the dropped one had never been made: stepping back
 // and forth, however often, cannot wrap the ring over the oldest ones.
-constexpr int kRingPieces = kPieces * (StepHistory::kSlots + kPieces);
+constexpr int kRefreshEvery = 4;
+constexpr int kRefreshLogs = kRefreshEvery * kPieces;
+constexpr int kRingPieces = kPieces * (StepHistory::kSlots + kRefreshLogs);
 static_assert(kRingPieces <= 65536, "copies are numbered in 16 bits");
+// Which copy holds each piece, in tables shared by the snapshots between two
+// that copied anything: a new table for each of those, in a ring as well. A
+// table is written over kTables tables later, and each snapshot makes at
+// most one, so every snapshot that refers to it (made before the next table)
+// has left the history by then. A step back takes this ring back too.
+constexpr int kTables = StepHistory::kSlots + 1;
 
 }  // namespace
 
 struct StepHistory::Slot {
   uint8_t cpu[kPiecesStart];
   uint8_t tail[kTailSize];
-  uint16_t pieces[kPieces];  // the copy of each piece
-  uint16_t first_copy;       // where this snapshot's copies began in the ring
+  uint16_t table;        // which copy holds each piece
+  uint16_t first_copy;   // where this snapshot's copies began in their ring
+  uint16_t first_table;  // where the tables' ring was before it
   int eeprom_buffer = -1;
 };
 
@@ -60,6 +70,10 @@ uint16_t StepHistory::PcOf(const Slot& slot) {
 
 uint8_t* StepHistory::Piece(int copy) const {
   return pieces_.get() + static_cast<size_t>(copy) * kWrittenPieceBytes;
+}
+
+uint16_t* StepHistory::Table(int table) const {
+  return tables_.get() + static_cast<size_t>(table) * kPieces;
 }
 
 StepHistory::StepHistory(Machine& machine) : machine_(machine), state_(machine.state()) {}
@@ -75,6 +89,9 @@ void StepHistory::Allocate() {
   // One piece more: a copy is always a whole piece, the last one too.
   pieces_ = std::make_unique<uint8_t[]>((static_cast<size_t>(kRingPieces) + 1) *
                                         kWrittenPieceBytes);
+  tables_ = std::make_unique<uint16_t[]>(static_cast<size_t>(kTables) * kPieces);
+  tables_made_ = 0;
+  latest_table_ = 0;
   latest_pieces_.assign(kPieces, 0);
   sharing_ = false;
 }
@@ -149,12 +166,13 @@ void StepHistory::Log() {
   const uint8_t* pieces = bytes + kPiecesStart;
   const uint64_t written = machine_.bus().TakeWrittenPieces();
   slot.first_copy = static_cast<uint16_t>(pieces_made_);
+  slot.first_table = static_cast<uint16_t>(tables_made_);
   uint64_t copy = kAllPieces;
   if (sharing_) {
     copy = written & kAllPieces;
     if (machine_.eeprom_sharing_checks()) CheckSharedPieces(copy);
   }
-  copy |= uint64_t{1} << (index_ % kPieces);
+  if (index_ % kRefreshEvery == 0) copy |= uint64_t{1} << (index_ / kRefreshEvery % kPieces);
   for (uint64_t left = copy; left != 0; left &= left - 1) {
     const int p = std::countr_zero(left);
     const int made = pieces_made_;
@@ -164,7 +182,12 @@ void StepHistory::Log() {
                 kWrittenPieceBytes);
     latest_pieces_[p] = static_cast<uint16_t>(made);
   }
-  std::memcpy(slot.pieces, latest_pieces_.data(), sizeof slot.pieces);
+  if (copy != 0) {
+    latest_table_ = tables_made_;
+    tables_made_ = tables_made_ + 1 == kTables ? 0 : tables_made_ + 1;
+    std::memcpy(Table(latest_table_), latest_pieces_.data(), kPieces * sizeof(uint16_t));
+  }
+  slot.table = static_cast<uint16_t>(latest_table_);
   sharing_ = true;
 
   int buffer = AcquireEepromCopy();
@@ -189,14 +212,16 @@ bool StepHistory::StepBack() {
   const Slot& slot = slots_[index_ % kSlots];
   uint8_t* bytes = StateBytes(state_);
   std::memcpy(bytes, slot.cpu, kPiecesStart);
+  const uint16_t* table = Table(slot.table);
   for (int p = 0; p < kPieces; ++p) {
     std::memcpy(bytes + kPiecesStart + static_cast<size_t>(p) * kWrittenPieceBytes,
-                Piece(slot.pieces[p]), PieceSize(p));
+                Piece(table[p]), PieceSize(p));
   }
   std::memcpy(bytes + kEepromEnd, slot.tail, kTailSize);
   // The next snapshot goes where this one was, its copies where this one's
   // were: it must not refer to them.
   pieces_made_ = slot.first_copy;
+  tables_made_ = slot.first_table;
   sharing_ = false;
   std::memcpy(state_.eeprom, EepromCopy(slot.eeprom_buffer), kEepromSize);
   machine_.NoteEepromWritten();

@@ -11,10 +11,11 @@
 //   made. The bus sees the CPU's writes, and the device pieces whenever the
 //   run loop ran a device; anything else (a command, a window, a loaded
 //   state, a step back) goes around it, so whenever it may have run the run
-//   loop calls ForgetSharing and the next snapshot copies every piece. Each
-//   snapshot also copies one piece afresh in turn, so that no copy outlives a
-//   few hundred snapshots: the copies then sit in a ring that never
-//   overwrites one still referred to.
+//   loop calls ForgetSharing and the next snapshot copies every piece. Every
+//   fourth snapshot also copies one piece afresh in turn, so that no copy
+//   outlives a few hundred snapshots: the copies then sit in a ring that
+//   never overwrites one still referred to. Snapshots that copied nothing
+//   share the table of which copy holds each piece.
 // - The CPU fields and the few bytes after the EEPROM contents are copied
 //   into each snapshot.
 #pragma once
@@ -63,6 +64,7 @@ class StepHistory {
   void CheckSharedCopy() const;
   void CheckSharedPieces(uint64_t copied) const;
   uint8_t* Piece(int version) const;
+  uint16_t* Table(int table) const;
 
   Machine& machine_;
   StateBlock& state_;
@@ -83,6 +85,11 @@ class StepHistory {
   int pieces_made_ = 0;  // where the next copy goes
   std::vector<uint16_t> latest_pieces_;
   bool sharing_ = false;
+  // Tables of which copy holds each piece, in a ring: where the next one
+  // goes and the one the latest snapshot refers to.
+  std::unique_ptr<uint16_t[]> tables_;
+  int tables_made_ = 0;
+  int latest_table_ = 0;
 };
 
 }  // namespace orvane
