@@ -51,9 +51,14 @@
 //   turns Bus::SetFetchesObserved on, and then every instruction is decoded
 //   through the Bus as the reference does, with a look after its first tick
 //   too, where the reference's next look would see the fetch.
-// - Per-instruction observers (a trace, a call stack) belong in the code both
-//   paths share: Cpu::Tick's boundary and completion, which the fast path
-//   calls at the same ticks.
+// - Memory watchers (watchpoints, last writers) belong in Bus::ReadByte and
+//   Bus::WriteByte (and the word forms), which both paths call.
+// - Per-instruction observers (a trace, a call stack) belong in the code the
+//   reference runs: Cpu::Tick's boundary and completion. The stretches' lane
+//   of whole cached instructions runs operations without Cpu::Tick, so such
+//   an observer, while active, turns Bus::SetFetchesObserved on as well: the
+//   lane then stays closed and every CPU clock goes through Cpu::Tick at the
+//   reference's ticks (the device parts between are still done in one call).
 #pragma once
 
 #include <cstdint>
