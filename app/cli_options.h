@@ -36,6 +36,8 @@ struct CliAction {
     kPress,
     kRealtime,
     kLog,
+    kClockByClock,
+    kFast,
     kStepBack,
     kRegs,
     kLcdPng,

@@ -8,6 +8,7 @@
 
 #include "core/bus.h"
 #include "core/state_block.h"
+#include "cpu/decode_cache.h"
 #include "cpu/instruction_table.h"
 
 namespace orvane {
@@ -15,6 +16,12 @@ namespace orvane {
 // Rewrites bit `vector` of the four pending words: set in words below the
 // priority, clear in the others. Vectors outside 0-31 change nothing.
 void RequestInterrupt(CpuState& cpu, int vector, int priority);
+
+// The descriptor of a register operand type (A, BA, SC, ...); false for any
+// other type.
+bool ResolveRegisterOperand(int type, OperandDescriptor& d);
+// The truth of a condition operand type (Z to NF3), 0 or 1.
+int ConditionHolds(int type, const RegisterFile& r);
 
 class Cpu {
  public:
@@ -62,7 +69,26 @@ class Cpu {
   // The routine of an operation, as the last clock of an instruction runs it.
   void Execute(int operation);
 
+  // For the fast run path (cpu/cpu_fast.h): the clock at an instruction
+  // boundary as Tick gives it (an interrupt accepted, or the instruction at
+  // PC decoded, clocks done 1), decoding ROM instructions from the cache.
+  // Returns the cache entry it decoded from, or nullptr.
+  inline const DecodedInstruction* FastBoundary();
+  // The parts of it: the cache entry for the instruction at PC when the
+  // boundary decodes from one (no interrupt to accept, the instruction in
+  // ROM), and the decoding from that entry, without completing.
+  inline const DecodedInstruction* CachedAtPc();
+  inline void DecodeFrom(const DecodedInstruction& e);
+  // The last clock of the instruction FastBoundary decoded, clocks done
+  // already set to clocks needed: PC moves on and the operation runs.
+  inline void FastComplete(const DecodedInstruction* decoded);
+  // The instruction table changed: nothing decoded from it before holds.
+  void ClearDecodeCache() { cache_.Clear(); }
+  DecodeCache& decode_cache() { return cache_; }
+
  private:
+  friend struct FastOperations;
+
   bool Boundary();  // true when it completed the instruction too
   void Complete();
   void SetFlag(uint8_t flag, bool on) {
@@ -79,9 +105,11 @@ class Cpu {
   void ExecuteDivide();
   void EnterVector(uint16_t vector_address, uint8_t kind);
 
+
   StateBlock& state_;
   Bus& bus_;
   const InstructionTable& table_;
+  DecodeCache cache_{table_};
 };
 
 }  // namespace orvane

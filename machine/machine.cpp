@@ -20,7 +20,10 @@ Machine::Machine(Messages& messages, HostFiles files)
       buzzer_(*this),
       supply_voltage_(*this) {}
 
-void Machine::ValidateInstructionTable() { orvane::ValidateInstructionTable(table_, messages_); }
+void Machine::ValidateInstructionTable() {
+  orvane::ValidateInstructionTable(table_, messages_);
+  cpu_.ClearDecodeCache();
+}
 
 void Machine::LoadRomImages() {
   rom_images_.LoadRomImages();
