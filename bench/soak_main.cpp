@@ -3,8 +3,10 @@
 // one every emulated hour. After each hour the soak checks that the face
 // shows the time kept in RAM (and that the watch kept it for the whole hour),
 // that the state block saves and loads back to the same bytes, and that the
-// process's memory has not grown. Prints one line per hour and a summary;
-// exit status 1 when a check failed.
+// process's memory has not grown. Two watches live the same day, one run by
+// the clock-by-clock loop (the one checked) and one by the fast path, and
+// their state blocks are compared every emulated minute. Prints one line per
+// hour and a summary; exit status 1 when a check failed.
 //
 //   build/bench/orvane_soak [--hours N] [--seed N] [ROM]
 #include <malloc.h>
@@ -79,7 +81,7 @@ Memory MemoryNow() {
 // One emulated watch with its run loop, Real Time off.
 class Watch {
  public:
-  Watch(const std::string& rom, const std::string& dir) {
+  Watch(const std::string& rom, const std::string& dir, bool clock_by_clock) {
     HostFiles files;
     files.program_dir = dir;
     machine_ = std::make_unique<Machine>(messages_, files);
@@ -88,6 +90,7 @@ class Watch {
     machine_->rom_images().LoadRomFile(rom);
     machine_->ResetMachine();
     run_->SetRealTime(false);
+    run_->SetClockByClock(clock_by_clock);
   }
 
   Machine& machine() { return *machine_; }
@@ -133,9 +136,10 @@ class Soak {
   Soak(int hours, uint64_t seed, const std::string& rom, const std::string& dir)
       : hours_(hours),
         random_(seed),
-        watch_(rom, dir),
+        watch_(rom, dir, true),
+        fast_(rom, dir, false),
         state_file_(dir + "soak.sta"),
-        mirror_(rom, dir) {}
+        mirror_(rom, dir, true) {}
 
   int Run() {
     if (!watch_.messages().errors.empty() || !watch_.messages().infos.empty()) {
@@ -143,12 +147,13 @@ class Soak {
       return 1;
     }
     // The watch's first second, then the time set, as a user would.
-    watch_.RunTo(1000);
+    RunTo(1000);
     SetRandomTime();
     start_memory_ = MemoryNow();
     std::printf("start: heap %zu bytes, rss %zu KB\n", start_memory_.heap,
                 start_memory_.rss / 1024);
     ScheduleNextPress(watch_.now());
+    next_minute_ = kMinuteMs;
     for (int hour = 1; hour <= hours_; ++hour) {
       const double end = hour * kHourMs;
       RunWithPresses(end);
@@ -162,13 +167,47 @@ class Soak {
     const Memory end_memory = MemoryNow();
     std::printf(
         "%s: %d hours of watch time, %d random presses (%d more to bring the time face), "
-        "%d times set; heap %zu bytes at start and %zu at the end, rss %zu KB and %zu KB\n",
-        failed_ ? "FAILED" : "passed", hours_, presses_, mode_presses_, hours_ + 1,
-        start_memory_.heap, end_memory.heap, start_memory_.rss / 1024, end_memory.rss / 1024);
+        "%d times set; the fast path compared with the clock-by-clock loop %d times, %d "
+        "differences; heap %zu bytes at start and %zu at the end, rss %zu KB and %zu KB\n",
+        failed_ ? "FAILED" : "passed", hours_, presses_, mode_presses_, hours_ + 1, comparisons_,
+        differences_, start_memory_.heap, end_memory.heap, start_memory_.rss / 1024,
+        end_memory.rss / 1024);
     return failed_ ? 1 : 0;
   }
 
  private:
+  // Both watches are given everything alike.
+  template <typename Action>
+  void Both(Action action) {
+    action(watch_);
+    action(fast_);
+  }
+  void RunTo(double time_ms) {
+    Both([time_ms](Watch& w) { w.RunTo(time_ms); });
+  }
+
+  // The two paths' blocks, byte for byte. After a difference the fast watch
+  // takes the reference's block, so each later difference is a new one.
+  void ComparePaths(const char* when) {
+    ++comparisons_;
+    const uint8_t* a = StateBytes(watch_.state());
+    const uint8_t* b = StateBytes(fast_.state());
+    int first = -1, count = 0;
+    for (int i = 0; i < kStateBlockSize; ++i) {
+      if (a[i] == b[i]) continue;
+      if (first < 0) first = i;
+      ++count;
+    }
+    if (count == 0) return;
+    ++differences_;
+    failed_ = true;
+    std::printf(
+        "%s at %.3f ms: the fast path's block differs in %d bytes, the first at offset "
+        "0x%04X (clock by clock %02X, fast %02X)\n",
+        when, watch_.now(), count, first, a[first], b[first]);
+    fast_.machine().ReplaceState(watch_.state());
+  }
+
   void ScheduleNextPress(double after) {
     // Every 5 s to 2 min, held from 40 ms to about 1.5 s.
     press_at_ = after + 5000 + random_.Below(115'000);
@@ -176,55 +215,72 @@ class Soak {
     release_at_ = press_at_ + 40 + random_.Below(1500);
   }
 
-  // Runs to the time, pressing and releasing the scheduled buttons on the way.
+  // Runs to the time, pressing and releasing the scheduled buttons on the
+  // way and comparing the paths at every minute.
   void RunWithPresses(double until) {
     for (;;) {
-      const double next = held_ ? release_at_ : press_at_;
+      const double press = held_ ? release_at_ : press_at_;
+      const bool minute = next_minute_ <= press;
+      const double next = minute ? next_minute_ : press;
       if (next >= until) break;
-      watch_.RunTo(next);
-      if (held_) {
-        ReleaseButton(watch_.machine().ports(), button_);
+      RunTo(next);
+      if (minute) {
+        ComparePaths("minute");
+        next_minute_ += kMinuteMs;
+      } else if (held_) {
+        Both([this](Watch& w) { ReleaseButton(w.machine().ports(), button_); });
         held_ = false;
         ScheduleNextPress(watch_.now());
       } else {
-        PressButton(watch_.machine().ports(), button_);
+        Both([this](Watch& w) { PressButton(w.machine().ports(), button_); });
         held_ = true;
         ++presses_;
       }
     }
-    watch_.RunTo(until);
+    RunTo(until);
+    if (next_minute_ <= until) {
+      ComparePaths("minute");
+      next_minute_ += kMinuteMs;
+    }
     ReportErrors();
   }
 
   void ReportErrors() {
-    for (const std::string& e : watch_.messages().errors) {
-      std::printf("emulation error: %s\n", e.c_str());
-      failed_ = true;
-    }
-    watch_.messages().errors.clear();
+    Both([this](Watch& w) {
+      for (const std::string& e : w.messages().errors) {
+        std::printf("emulation error: %s\n", e.c_str());
+        failed_ = true;
+      }
+      w.messages().errors.clear();
+    });
   }
 
   void SetRandomTime() {
     set_seconds_ = random_.Below(86400);
     set_at_ms_ = watch_.now();
-    SetWatchTime(watch_.state(), set_seconds_ / 3600, set_seconds_ / 60 % 60, set_seconds_ % 60);
+    Both([this](Watch& w) {
+      SetWatchTime(w.state(), set_seconds_ / 3600, set_seconds_ / 60 % 60, set_seconds_ % 60);
+    });
   }
 
   bool HourlyCheck(int hour) {
     bool ok = true;
     // The time of day's face: MODE until it shows.
     for (int i = 0; i < 4 && watch_.Ram(kCurrentMode) != kTimeOfDayMode; ++i) {
-      PressButton(watch_.machine().ports(), kButtonMode);
-      watch_.RunTo(watch_.now() + 100);
-      ReleaseButton(watch_.machine().ports(), kButtonMode);
-      watch_.RunTo(watch_.now() + 300);
+      Both([](Watch& w) { PressButton(w.machine().ports(), kButtonMode); });
+      RunTo(watch_.now() + 100);
+      Both([](Watch& w) { ReleaseButton(w.machine().ports(), kButtonMode); });
+      RunTo(watch_.now() + 300);
       ++mode_presses_;
     }
-    if (!watch_.RunUntilAsleep()) {
+    bool asleep = true;
+    Both([&asleep](Watch& w) { asleep = w.RunUntilAsleep() && asleep; });
+    if (!asleep) {
       std::printf("hour %d: the watch never went back to sleep\n", hour);
       ok = false;
     }
     ReportErrors();
+    ComparePaths("hourly check");
 
     const int ram_seconds = FromBcd(watch_.Ram(kTodHours)) * 3600 +
                             FromBcd(watch_.Ram(kTodMinutes)) * 60 +
@@ -267,28 +323,33 @@ class Soak {
       ok = false;
     }
     std::printf(
-        "hour %2d: face %s RAM %s, kept %+d s, state %s, presses %4d, heap %zu bytes, "
+        "hour %2d: face %s RAM %s, kept %+d s, state %s, paths %s, presses %4d, heap %zu bytes, "
         "rss %zu KB%s\n",
         hour, shown.c_str(), ram.c_str(), drift, round_trip ? "saved and loaded back" : "LOST",
-        presses_, now.heap, now.rss / 1024, ok ? "" : "  FAILED");
+        differences_ == 0 ? "alike" : "DIFFER", presses_, now.heap, now.rss / 1024,
+        ok ? "" : "  FAILED");
     std::fflush(stdout);
     return ok;
   }
 
   int hours_;
   Random random_;
-  Watch watch_;
+  Watch watch_;  // clock by clock: the reference, and the one checked
+  Watch fast_;   // the fast path
   std::string state_file_;
   Watch mirror_;
   Memory start_memory_{};
   Memory first_hour_memory_{};
   double press_at_ = 0, release_at_ = 0;
+  double next_minute_ = 0;
   WatchButton button_ = kButtonMode;
   bool held_ = false;
   int presses_ = 0;
   int mode_presses_ = 0;
   int set_seconds_ = 0;
   double set_at_ms_ = 0;
+  int comparisons_ = 0;
+  int differences_ = 0;
   bool failed_ = false;
 };
 

@@ -1,8 +1,10 @@
 // ROM images: the start-up load from a command-line file, romdump.bin or the
 // two halves, whatever their sizes and bytes, puts exactly the bytes the
 // rules name into the image and leaves the rest as it was; a reload of the
-// same files gives the same image; and the machine runs whatever was loaded.
+// same files gives the same image; and the machine runs whatever was loaded,
+// to the same state by the clock-by-clock loop and by the fast path.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "core/rom_images.h"
@@ -29,15 +31,23 @@ enum : uint8_t {
   kSecondHalfExists = 16,
 };
 
-struct Fixture {
-  Fixture() {
+// A machine that runs what was loaded, by the clock-by-clock loop or the
+// fast path.
+struct Rig {
+  explicit Rig(bool clock_by_clock) {
     machine.ValidateInstructionTable();
     run.SetRealTime(false);
+    run.SetClockByClock(clock_by_clock);
   }
   RecordingMessages messages;
   Machine machine{messages, HostFiles{ScratchDir(), "", false}};
   HeadlessRunHost host;
   RunControl run{machine, host, messages};
+};
+
+struct Fixture {
+  Rig reference{true};
+  Rig fast{false};
 };
 
 // Copies bytes [from, from + count) of a file into the expected image at
@@ -123,9 +133,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   images.ReloadRom();
   FUZZ_CHECK(rom == expected, "reloading the same files changed the image");
 
-  f.machine.bus().rom() = rom;
-  f.machine.ResetMachine();
-  f.run.SetTickLimit(kRunTicks);
-  f.run.Run();
+  // Whatever the image holds runs, the same on both paths.
+  for (Rig* rig : {&f.reference, &f.fast}) {
+    rig->machine.bus().rom() = rom;
+    rig->machine.ResetMachine();
+    rig->machine.bus().ClearAccessFlags();
+    rig->messages = RecordingMessages{};
+    rig->run.SetTickLimit(kRunTicks);
+    rig->run.Run();
+  }
+  FUZZ_CHECK(std::memcmp(&f.reference.machine.state(), &f.fast.machine.state(),
+                         sizeof(StateBlock)) == 0,
+             "the fast path ended in another state than the clock-by-clock loop");
+  FUZZ_CHECK(f.reference.machine.bus().access_flags() == f.fast.machine.bus().access_flags(),
+             "the fast path marked other access flags");
+  FUZZ_CHECK(f.reference.messages.errors == f.fast.messages.errors,
+             "the fast path said something else");
   return 0;
 }
