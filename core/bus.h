@@ -1,11 +1,13 @@
 // The memory bus: the CPU's 16-bit address space over the ROM image and the
 // RAM, LCD RAM and SFR regions of the state block, with SFR masks, SFR
-// callbacks and the access flags the memory viewer shows.
+// callbacks, the access flags the memory viewer shows, and beside them the
+// debugger's watch table and last writers.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "core/access_watch.h"
 #include "core/state_block.h"
 
 namespace orvane {
@@ -41,21 +43,35 @@ class Bus {
 
   // Addresses are wider than 16 bits so that arithmetic running past 0xFFFF
   // is caught here instead of wrapping.
+  // Every access of the CPU goes through these two: they are the one place
+  // where watchpoints on the CPU space are tested and writers are noted.
   uint8_t ReadByte(int32_t address, uint8_t kind) {
     if (static_cast<uint32_t>(address) > 0xFFFF) ThrowReadError(address);
-    access_flags_[address] |= kind;
-    if (address < kRomSize) return rom_[address];
-    if (address >= 0xF000 && address < 0xF800) return state_.ram[address - 0xF000];
-    return ReadOther(address);
+    const bool watched = watch_.Mark(address, kind);
+    uint8_t value;
+    if (address < kRomSize) {
+      value = rom_[address];
+    } else if (address >= 0xF000 && address < 0xF800) {
+      value = state_.ram[address - 0xF000];
+    } else {
+      value = ReadOther(address);
+    }
+    if (watched) [[unlikely]] watch_.Note(address, value, kind, AccessPc(state_.cpu));
+    return value;
   }
+  // Only the CPU writes with kind 4, and so notes the writer: the address of
+  // the instruction in flight (DebugAids charges an interrupt entry's pushes
+  // to the address it interrupted once the entry completes). The windows'
+  // own writes (kind 0) leave it alone.
   void WriteByte(int32_t address, uint8_t value, uint8_t kind) {
     if (static_cast<uint32_t>(address) > 0xFFFF) ThrowWriteError(address);
-    access_flags_[address] |= kind;
+    const bool watched = watch_.MarkWrite(address, kind, state_.cpu.instruction_address);
     if (address >= 0xF000 && address < 0xF800) {
       state_.ram[address - 0xF000] = value;
-      return;
+    } else {
+      WriteOther(address, value);
     }
-    WriteOther(address, value);
+    if (watched) [[unlikely]] watch_.Note(address, value, kind, AccessPc(state_.cpu));
   }
   uint16_t ReadWord(int32_t address, uint8_t kind) {
     uint8_t low = ReadByte(address, kind);
@@ -71,11 +87,16 @@ class Bus {
 
   // RAM and LCD RAM to zero, SFRs to their reset values. The display is not told.
   void ResetMemory();
-  void ClearAccessFlags() { access_flags_.fill(0); }
+  void ClearAccessFlags() { watch_.ClearSeen(); }
 
   std::array<uint8_t, kRomSize>& rom() { return rom_; }
   const std::array<uint8_t, kRomSize>& rom() const { return rom_; }
-  const std::array<uint8_t, 65536>& access_flags() const { return access_flags_; }
+  // The OR of the access kinds seen at each address since the last clear.
+  AccessWatch<65536>::SeenFlags access_flags() const { return watch_.seen(); }
+  // The access flags' table, with the watched kinds and the last writers of
+  // the CPU space beside them (machine/debug fills those).
+  AccessWatch<65536>& watch() { return watch_; }
+  const AccessWatch<65536>& watch() const { return watch_; }
 
   void SetLcdWriteObserver(LcdWriteObserver observer, void* context) {
     lcd_observer_ = observer;
@@ -91,7 +112,7 @@ class Bus {
   Machine& machine_;
   StateBlock& state_;
   std::array<uint8_t, kRomSize> rom_{};
-  std::array<uint8_t, 65536> access_flags_{};
+  AccessWatch<65536> watch_;
   SfrCallback callbacks_[2][256][kMaxSfrCallbacks] = {};
   uint8_t callback_counts_[2][256] = {};
   LcdWriteObserver lcd_observer_ = nullptr;

@@ -4,6 +4,7 @@
 // instructions from the pending words; HALT and SLP park the sequencer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/bus.h"
@@ -15,6 +16,26 @@ namespace orvane {
 // Rewrites bit `vector` of the four pending words: set in words below the
 // priority, clear in the others. Vectors outside 0-31 change nothing.
 void RequestInterrupt(CpuState& cpu, int vector, int priority);
+
+// Told of instructions and interrupt entries on their last clock, around the
+// routine: the debugger's trace and call stack follow the program here. The
+// CPU tells it only of what it asked for (Cpu::SetObserver), so that an
+// instruction it does not care about costs a table look-up and a compare.
+class InstructionObserver {
+ public:
+  // Before PC moves past the instruction, so the registers are those before
+  // it; for every instruction while ObserveBefore is on.
+  virtual void BeforeRoutine(const CpuState& cpu) = 0;
+  // After the routine has run (not when it raised an error), if the
+  // operation is one it asked for or SP has risen above its bound.
+  virtual void AfterRoutine(const CpuState& cpu) = 0;
+
+ protected:
+  ~InstructionObserver() = default;
+};
+
+// Per operation number: whether the observer is told after its routine.
+using ObservedOperations = std::array<bool, 256>;
 
 class Cpu {
  public:
@@ -37,6 +58,16 @@ class Cpu {
     }
     Boundary();
   }
+
+  // One observer at most. After the routine it hears of the operations
+  // marked in `operations`, and of any instruction that leaves SP above
+  // ObserveSpAbove's bound; before the routine, of every instruction while
+  // ObserveBefore is on.
+  void SetObserver(InstructionObserver* observer, const ObservedOperations& operations);
+  InstructionObserver* observer() const { return observer_; }
+  void ObserveSpAbove(uint32_t sp) { observe_sp_above_ = observer_ != nullptr ? sp : 0x10000; }
+  void ObserveBefore(bool on) { observe_before_ = on && observer_ != nullptr; }
+  bool observe_before() const { return observe_before_; }
 
   // Table index of the instruction at an address; reads use the access kind.
   int DecodeIndex(int32_t address, uint8_t kind);
@@ -61,7 +92,19 @@ class Cpu {
 
  private:
   void Boundary();
-  void Complete();
+  // The last clock of the instruction or entry in flight, with the
+  // observer's hooks around its routine: the one place every instruction
+  // completes.
+  void Complete() {
+    const CpuState& c = state_.cpu;
+    if (observe_before_) [[unlikely]] observer_->BeforeRoutine(c);
+    RunRoutine();
+    if (c.regs.sp > observe_sp_above_ || observed_operations_[c.operation]) [[unlikely]] {
+      observer_->AfterRoutine(c);
+    }
+  }
+  // PC past the instruction, then its routine.
+  void RunRoutine();
   void SetFlag(uint8_t flag, bool on) {
     uint8_t& sc = state_.cpu.regs.sc;
     sc = on ? (sc | flag) : (sc & ~flag);
@@ -79,6 +122,10 @@ class Cpu {
   StateBlock& state_;
   Bus& bus_;
   const InstructionTable& table_;
+  InstructionObserver* observer_ = nullptr;
+  ObservedOperations observed_operations_{};
+  uint32_t observe_sp_above_ = 0x10000;  // above every SP
+  bool observe_before_ = false;
 };
 
 }  // namespace orvane

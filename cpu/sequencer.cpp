@@ -6,6 +6,8 @@
 
 namespace orvane {
 
+static_assert(kTrap == kInterruptEntryOperation, "the bus charges interrupt entries by this number");
+
 void RequestInterrupt(CpuState& cpu, int vector, int priority) {
   if (vector < 0 || vector > 31) return;
   uint32_t bit = 1u << vector;
@@ -91,10 +93,18 @@ void Cpu::Boundary() {
   if (++c.clocks_done == c.clocks_needed) Complete();
 }
 
-void Cpu::Complete() {
+void Cpu::RunRoutine() {
   CpuState& c = state_.cpu;
   c.regs.pc = static_cast<uint16_t>(c.regs.pc + static_cast<uint32_t>(c.instruction_size));
   Execute(c.operation);
+}
+
+void Cpu::SetObserver(InstructionObserver* observer, const ObservedOperations& operations) {
+  observer_ = observer;
+  observed_operations_ = operations;
+  if (observer == nullptr) observed_operations_.fill(false);
+  observe_sp_above_ = 0x10000;
+  observe_before_ = false;
 }
 
 }  // namespace orvane

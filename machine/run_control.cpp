@@ -35,6 +35,7 @@ void RunControl::SetLogActive(bool on) {
 void RunControl::RunUntil(RunMode mode, int stop_address) {
   running_ = true;
   time_limit_reached_ = false;
+  machine_.debug().BeginRun();
   try {
     RunPasses(mode, stop_address);
   } catch (const EmulationError& error) {
@@ -64,6 +65,9 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   const bool real_time = real_time_;
   const bool log = log_active_;
   const bool until = mode == RunMode::kUntil;
+  // Raised during a tick by a watched access or the end of a Step Out.
+  DebugAids& debug = machine_.debug();
+  const DebugStop& debug_stop = debug.stop();
   const bool checks = breakpoint_check_ != nullptr || wristapp_check_ != nullptr;
   double run_start = s.time_ms;
   double last_refresh = s.time_ms;
@@ -123,6 +127,13 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
         ++counts.low;
       }
       --ticks_left;
+      if (debug_stop.attention()) [[unlikely]] {
+        if (debug.Attend()) {
+          running_ = false;
+          go = false;
+          break;
+        }
+      }
       if (++n >= kTicksPerPass) break;
       if (checks && !running_) {
         go = false;
@@ -172,8 +183,10 @@ void RunControl::SingleStep() {
 void RunControl::ClockStep() {
   running_ = false;
   host_.CommitEdits();
+  machine_.debug().BeginRun();
   try {
     machine_.SchedulerTick();
+    machine_.debug().Attend();  // no stop, but the status bar names a hit
   } catch (const EmulationError& error) {
     messages_.Error(error.what());
   }
@@ -201,6 +214,20 @@ void RunControl::StepOver() {
       // is not wrapped, so a call at the top of memory runs until paused.
       RunUntil(RunMode::kUntil, pc + entry.size);
   }
+}
+
+bool RunControl::StepOut() {
+  running_ = false;
+  host_.CommitEdits();
+  CallStack& calls = machine_.debug().call_stack();
+  if (calls.depth() == 0) {
+    messages_.Info(kNoFrameToStepOut);
+    return false;
+  }
+  calls.StopBelowDepth(calls.depth());
+  RunUntil(RunMode::kUntil, kNoStopAddress);
+  calls.CancelStop();
+  return true;
 }
 
 void RunControl::RunToCursor(int address) {

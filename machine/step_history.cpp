@@ -23,6 +23,10 @@ struct StepHistory::Slot {
   uint8_t head[kEepromStart];
   uint8_t tail[kTailSize];
   int eeprom_buffer = -1;
+  // The call stack lives outside the block but must step back with it. The
+  // vector keeps its capacity, so after the first rounds logging allocates
+  // nothing.
+  std::vector<CallFrame> call_frames;
 };
 
 uint16_t StepHistory::PcOf(const Slot& slot) {
@@ -91,6 +95,7 @@ void StepHistory::Log() {
   int buffer = AcquireEepromCopy();
   Release(slot.eeprom_buffer);
   slot.eeprom_buffer = buffer;
+  machine_.debug().call_stack().SaveTo(slot.call_frames);
   latest_pc_ = state_.cpu.regs.pc;
   ++index_;
   if (count_ < kSlots) ++count_;
@@ -107,6 +112,7 @@ bool StepHistory::StepBack() {
   std::memcpy(bytes + kEepromEnd, slot.tail, kTailSize);
   std::memcpy(state_.eeprom, EepromCopy(slot.eeprom_buffer), kEepromSize);
   machine_.NoteEepromWritten();
+  machine_.debug().call_stack().RestoreFrom(slot.call_frames);
   // The contents now equal that copy: the next snapshot may share it again.
   latest_buffer_ = slot.eeprom_buffer;
   latest_generation_ = machine_.eeprom_generation();

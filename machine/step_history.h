@@ -2,7 +2,8 @@
 // change of PC while Log Active is on. Each snapshot keeps the block's bytes
 // outside the EEPROM contents; the 32 KB of EEPROM contents are shared between
 // snapshots for as long as nobody writes them, so logging an instruction costs
-// a 3 KB copy instead of 35 KB. Restoring gives back the block byte for byte.
+// a 3 KB copy instead of 35 KB. Restoring gives back the block byte for byte,
+// and the call stack as it was with it.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,104 @@
+#include "machine/debug/debug_text.h"
+
+#include <cstdio>
+
+#include "cpu/disassembler.h"
+#include "cpu/labels.h"
+
+namespace orvane {
+
+namespace {
+
+std::string Hex4(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
+  return text;
+}
+
+std::string Hex2(int value) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
+  return text;
+}
+
+// Instruction lines of the usual lengths line their registers up here.
+constexpr size_t kRegistersColumn = 44;
+
+}  // namespace
+
+std::string TraceLine(const TraceEntry& e, Disassembler& disassembler, const Labels& labels) {
+  std::string line;
+  if (e.size == 0) {
+    char head[40];
+    std::snprintf(head, sizeof head, "%4X %-12sVector %02X (interrupt)", e.address, "", e.vector);
+    line = head;
+  } else {
+    line = disassembler.DisassembleBytes(e.address, e.bytes, e.size).text;
+  }
+  if (line.size() < kRegistersColumn) line.resize(kRegistersColumn, ' ');
+  const RegisterFile& r = e.regs;
+  char regs[128];
+  std::snprintf(regs, sizeof regs,
+                " BA=%02X%02X HL=%02X%02X IX=%04X IY=%04X SP=%04X BR=%02X EP=%02X XP=%02X "
+                "YP=%02X NB=%02X CB=%02X SC=%02X CC=%X",
+                r.b, r.a, r.h, r.l, r.ix, r.iy, r.sp, r.br, r.ep, r.xp, r.yp, r.nb, r.cb, r.sc,
+                r.cc & 0x0F);
+  line += regs;
+  const std::string& label = labels.At(e.address);
+  if (!label.empty()) line += " ; " + label;
+  return line;
+}
+
+const char* AccessKindLetter(uint8_t kind) {
+  switch (kind) {
+    case kAccessRead: return "r";
+    case kAccessFetch: return "x";
+    default: return "w";
+  }
+}
+
+namespace {
+
+std::string AddressText(WatchSpace space, int32_t address) {
+  return (space == WatchSpace::kEeprom ? "E:" : "") + Hex4(address);
+}
+
+}  // namespace
+
+std::string WatchpointText(const Watchpoint& w) {
+  std::string text;
+  if (w.kinds & kAccessRead) text += 'r';
+  if (w.kinds & kAccessWrite) text += 'w';
+  if (w.kinds & kAccessFetch) text += 'x';
+  text += ' ' + AddressText(w.space, w.start);
+  if (w.end != w.start) text += ".." + Hex4(w.end);
+  if (w.value_filter) {
+    text += " = " + Hex2(w.low);
+    if (w.high != w.low) text += ".." + Hex2(w.high);
+  }
+  return text;
+}
+
+std::string WatchHitText(const WatchHit& hit) {
+  return std::string("watch ") + AccessKindLetter(hit.kind) + " " +
+         AddressText(hit.watchpoint.space, hit.address) + "=" + Hex2(hit.value) +
+         " at PC=" + Hex4(hit.pc);
+}
+
+std::string CallFrameText(const CallFrame& f, const Labels& labels) {
+  const std::string& label = labels.At(f.entry);
+  std::string routine = label.empty() ? Hex4(f.entry) : label;
+  if (f.kind == FrameKind::kInterrupt) routine = "Vector " + Hex2(f.vector) + " " + routine;
+  if (f.kind == FrameKind::kInt) routine = "INT " + Hex2(f.vector) + " " + routine;
+  return Hex4(f.return_address) + " " + routine + "  from " + Hex4(f.caller);
+}
+
+std::string WrittenByText(int writer, const Labels& labels) {
+  if (writer == kNoWriter) return "not written";
+  std::string text = "written by " + Hex4(writer);
+  const std::string& label = labels.At(writer);
+  if (!label.empty()) text += " " + label;
+  return text;
+}
+
+}  // namespace orvane
