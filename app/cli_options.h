@@ -10,6 +10,7 @@
 
 #include "app/cli_numbers.h"
 #include "devices/display/buttons.h"
+#include "machine/debug/watchpoints.h"
 
 namespace orvane {
 
@@ -41,6 +42,10 @@ struct CliAction {
     kLcdText,
     kSetTime,
     kLimitMs,
+    kWatch,
+    kTrace,
+    kStepOut,
+    kWhoWrote,
   };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;
@@ -52,6 +57,8 @@ struct CliAction {
   int64_t address = 0;                     // --until-pc
   WatchButton button = kWatchButtonCount;  // --press
   int hour = 0, minute = 0, second = 0;    // --set-time
+  Watchpoint watch;                        // --watch, --watch-eeprom
+  bool eeprom = false;                     // --who-wrote-eeprom
 };
 
 // Reads an option's argument into the action; returns "" or why the argument

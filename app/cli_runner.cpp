@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/cli_face.h"
@@ -12,6 +13,7 @@
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
 #include "devices/display/buttons.h"
+#include "machine/debug/debug_text.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
@@ -27,6 +29,29 @@ struct ButtonEvent {
   double time_ms;
   WatchButton button;
   bool down;
+};
+
+// --trace FILE: each entry as a line of the file, as it is recorded.
+class TraceFile : public TraceSink {
+ public:
+  TraceFile(std::FILE* file, Machine& machine, const Labels& labels)
+      : file_(file), labels_(labels),
+        disassembler_(machine.bus(), machine.instruction_table(), labels) {}
+  ~TraceFile() = default;
+  void Traced(const TraceEntry& entry) override {
+    std::fputs(TraceLine(entry, disassembler_, labels_).c_str(), file_);
+    std::fputc('\n', file_);
+  }
+  // Closes the file; false when something could not be written.
+  bool Close() {
+    const bool ok = std::ferror(file_) == 0;
+    return std::fclose(file_) == 0 && ok;
+  }
+
+ private:
+  std::FILE* file_;
+  const Labels& labels_;
+  Disassembler disassembler_;
 };
 
 class CliRunner {
@@ -61,15 +86,20 @@ class CliRunner {
       messages_.SetFile(action.file);
       const int status = Do(action);
       messages_.SetFile("");
-      if (messages_.error_shown()) return kCliError;
+      if (messages_.error_shown()) {
+        EndTrace();
+        return kCliError;
+      }
       if (status == kCliLimit) {
         std::fprintf(stderr, "orvane-cli: %s stopped at its limit of %s ms (--limit-ms)\n",
                      action.text.c_str(), MsText(limit_ms_).c_str());
         stopped_at_limit = true;
       } else if (status != kCliOk) {
+        EndTrace();
         return status;
       }
     }
+    if (!EndTrace()) return kCliError;
     return stopped_at_limit ? kCliLimit : kCliOk;
   }
 
@@ -99,7 +129,7 @@ class CliRunner {
       case CliAction::kSteps:
         for (int64_t i = 0; i < a.count; ++i) {
           int status = RunBounded(RunMode::kWhile, state().cpu.regs.pc, kNoTarget, kNoTicks);
-          if (status != kCliOk) return status;
+          if (status != kCliOk || watch_stopped_) return status;  // a watchpoint ends them all
         }
         return kCliOk;
       case CliAction::kUntilPc:
@@ -135,8 +165,68 @@ class CliRunner {
       case CliAction::kLimitMs:
         limit_ms_ = a.ms;
         return kCliOk;
+      case CliAction::kWatch: {
+        // The line was checked before anything ran; only a full list is left.
+        const std::string error = machine_->debug().watchpoints().Add(a.watch);
+        if (!error.empty()) messages_.Error(a.text + ": " + error);
+        return error.empty() ? kCliOk : kCliError;
+      }
+      case CliAction::kTrace:
+        return StartTrace(a.file);
+      case CliAction::kStepOut:
+        return StepOut();
+      case CliAction::kWhoWrote: {
+        const DebugAids& debug = machine_->debug();
+        const int address = static_cast<int>(a.address);
+        const int writer = a.eeprom ? debug.LastEepromWriter(address) : debug.LastWriter(address);
+        std::fprintf(out_, "%s%04X %s\n", a.eeprom ? "E:" : "", address,
+                     WrittenByText(writer, labels_).c_str());
+        return kCliOk;
+      }
     }
     return kCliOk;
+  }
+
+  // --trace FILE starts a file, --trace off (no file) ends it.
+  int StartTrace(const std::string& file) {
+    if (!EndTrace()) return kCliError;
+    if (file.empty()) return kCliOk;
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    if (!f) {
+      messages_.Error("Could not write the trace file " + file);
+      return kCliError;
+    }
+    trace_file_name_ = file;
+    trace_file_ = std::make_unique<TraceFile>(f, *machine_, labels_);
+    TraceLog& trace = machine_->debug().trace();
+    trace.SetSink(trace_file_.get());
+    trace.SetActive(true);
+    return kCliOk;
+  }
+
+  // False (with the error shown) when the file could not be written whole.
+  bool EndTrace() {
+    if (!trace_file_) return true;
+    TraceLog& trace = machine_->debug().trace();
+    trace.SetActive(false);
+    trace.SetSink(nullptr);
+    const bool ok = trace_file_->Close();
+    trace_file_.reset();
+    if (!ok) messages_.Error("Could not write the trace file " + trace_file_name_);
+    return ok;
+  }
+
+  int StepOut() {
+    CallStack& calls = machine_->debug().call_stack();
+    if (calls.depth() == 0) {
+      messages_.Info(kNoFrameToStepOut);
+      return kCliOk;
+    }
+    // The runs RunBounded makes between button events all wait for the frame.
+    calls.StopBelowDepth(calls.depth());
+    const int status = RunBounded(RunMode::kUntil, kNoStopAddress, kNoTarget, kNoTicks);
+    calls.CancelStop();
+    return status;
   }
 
   int SchedulePress(const CliAction& a) {
@@ -191,6 +281,7 @@ class CliRunner {
   int RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks) {
     const double limit_end = limit_end_ms_;
     int64_t ticks_left = ticks;
+    watch_stopped_ = false;
     for (;;) {
       ApplyDueButtonEvents();
       double next_event = button_events_.empty() ? kNoTarget : button_events_.front().time_ms;
@@ -200,6 +291,12 @@ class CliRunner {
       run_->RunUntil(mode, stop_address);
       ticks_left -= static_cast<int64_t>(TicksRun() - before);
       if (messages_.error_shown()) return kCliError;
+      const std::optional<WatchHit>& hit = machine_->debug().watchpoints().hit();
+      if (hit) {
+        std::fprintf(out_, "%s\n", WatchHitText(*hit).c_str());
+        watch_stopped_ = true;
+        return kCliOk;
+      }
       if (!run_->time_limit_reached()) return kCliOk;  // stopped on its own
       const double now = state().time_ms;
       if (now >= target_ms) return kCliOk;
@@ -239,6 +336,9 @@ class CliRunner {
   std::vector<ButtonEvent> button_events_;
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;  // where the current option's runs end at the latest
+  bool watch_stopped_ = false;  // the last run was stopped by a watchpoint
+  std::unique_ptr<TraceFile> trace_file_;
+  std::string trace_file_name_;
 };
 
 }  // namespace
