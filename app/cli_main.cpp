@@ -6,7 +6,9 @@
 
 #include "app/cli_options.h"
 #include "app/cli_runner.h"
+#include "platform/hidapi/hidapi_service.h"
 #include "platform/host_files.h"
+#include "platform/sdl_audio/sdl_audio_out.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,5 +21,9 @@ int main(int argc, char** argv) {
     std::fputs(orvane::CliUsageErrorLine(options.error).c_str(), stderr);
     return orvane::kCliUsage;
   }
-  return orvane::RunCli(options, orvane::ExecutableDirectory(), stdout);
+  orvane::SteadyClock clock;
+  orvane::SdlAudioOut audio;
+  orvane::HidapiService hid;
+  orvane::HostDevices devices{clock, audio, hid};
+  return orvane::RunCli(options, orvane::ExecutableDirectory(), stdout, devices);
 }

@@ -245,6 +245,39 @@ constexpr CliOption kOptions[] = {
      kEepromAddresses,
      "the same for the EEPROM byte at ADDR (the instruction whose STOP or START stored it), "
      "printed as \"E:ADDR ...\""},
+    {"--sound", nullptr, CliAction::kSound, CliRole::kSets, nullptr, kNoNumbers,
+     "open the sound output (SDL2; off by default in orvane-cli) for the runs after it: the "
+     "buzzer plays, and with --realtime the runs are paced by the sound played. Without a "
+     "sound output it prints \"Could not open sound card\" and goes on (not an error). "
+     "SDL_AUDIODRIVER=disk writes the samples to a file (SDL_DISKAUDIOFILE)"},
+    {"--get-rom", nullptr, CliAction::kGetRom, CliRole::kSets, nullptr, kNoNumbers,
+     "read the ROM of a real watch attached over USB into the ROM image and into romdump.bin "
+     "in the program directory, as Real Watch > Get ROM does; without a watch it is the "
+     "error \"no watch attached\""},
+    {"--get-state", nullptr, CliAction::kGetState, CliRole::kSets, nullptr, kNoNumbers,
+     "read the EEPROM and the RAM and registers 0xF000-0xFFFF of a real watch attached over "
+     "USB into the machine, as Real Watch > Get State does; without a watch it is the error "
+     "\"no watch attached\""},
+    {"--add-wristapp", "FILE.app", CliAction::kAddWristapp, CliRole::kSets, ParseFile, kNoNumbers,
+     "add a wristapp to the end of the manager's list (at most 14; the first is mode 2), as "
+     "the Wristapp manager's Add does: its PAR, code and database files are read from the "
+     ".app's folder and the limits check runs. A wristapp refused by the check, or one whose "
+     "files cannot be read, whose .app lacks Name, PAR or CODE or whose code's check word "
+     "(bytes 5-6) is 0, is an error"},
+    {"--periodic-task", "FILE.tsk", CliAction::kPeriodicTask, CliRole::kSets, ParseFile, kNoNumbers,
+     "choose the periodic task, as the manager's task button does (no limits check); a .tsk "
+     "without Name or CODE, or whose code cannot be read, is an error"},
+    {"--load-wristapps", nullptr, CliAction::kLoadWristapps, CliRole::kSets, nullptr, kNoNumbers,
+     "install the list and the task, as the manager's Load does: every file is read again and "
+     "the limits checked first, and on any failure nothing is written (an error). Then the "
+     "EEPROM's user area and the mode tables are written and the USB request raised; the "
+     "loaded notice's four one-second steps follow as the later options run the machine, each "
+     "at the first tick at or past the next whole second of emulated time since the load "
+     "(the second writes 9 into 0xF2C0, the fourth withdraws the USB request)"},
+    {"--wristapp-limits", nullptr, CliAction::kWristappLimits, CliRole::kLooks, nullptr, kNoNumbers,
+     "print the limits check of the list as the manager's text area shows it: the six "
+     "resource lines, the code, database and total sizes, and the RAM for the wristapps' "
+     "data; a limit passed is an error"},
 };
 
 const CliOption* FindOption(const std::string& name) {

@@ -46,6 +46,13 @@ struct CliAction {
     kTrace,
     kStepOut,
     kWhoWrote,
+    kSound,
+    kGetRom,
+    kGetState,
+    kAddWristapp,
+    kPeriodicTask,
+    kLoadWristapps,
+    kWristappLimits,
   };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;

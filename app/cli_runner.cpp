@@ -12,17 +12,39 @@
 #include "core/watch_time.h"
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
+#include "devices/buzzer/sound_output.h"
 #include "devices/display/buttons.h"
 #include "machine/debug/debug_text.h"
+#include "link/watch_link.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
+#include "platform/file_chooser.h"
+#include "platform/file_system.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
 namespace {
 
 constexpr double kDefaultLimitMs = 600000;
+
+// The headless runner names its files on the command line; there is no
+// dialog to open.
+class NoFileChooser : public FileChooser {
+ public:
+  std::optional<std::string> ChooseFileToOpen(const OpenFileRequest&) override {
+    return std::nullopt;
+  }
+};
+
+// A file named on the command line, as the open dialog would give it: a
+// full path, so that its companions are found beside it.
+std::string FullPath(const std::string& file) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(file, error);
+  return error ? file : path.lexically_normal().string();
+}
 
 // A button going down or up at an emulated time.
 struct ButtonEvent {
@@ -56,8 +78,9 @@ class TraceFile : public TraceSink {
 
 class CliRunner {
  public:
-  CliRunner(const CliOptions& options, const std::string& program_dir, std::FILE* out)
-      : options_(options), out_(out) {
+  CliRunner(const CliOptions& options, const std::string& program_dir, std::FILE* out,
+            HostDevices& devices)
+      : options_(options), out_(out), host_(devices.clock) {
     HostFiles files;
     files.program_dir = program_dir;
     files.has_rom_argument = options.has_rom;
@@ -65,6 +88,10 @@ class CliRunner {
     machine_ = std::make_unique<Machine>(messages_, files);
     run_ = std::make_unique<RunControl>(*machine_, host_, messages_);
     run_->SetRealTime(false);
+    sound_ = std::make_unique<SoundOutput>(machine_->buzzer(), devices.audio, messages_);
+    link_ = std::make_unique<WatchLink>(*machine_, host_, devices.hid, devices.clock);
+    wristapps_ = std::make_unique<WristappManager>(*machine_, messages_, disk_, no_chooser_);
+    wristapps_->SetRunControl(run_.get());
     labels_.LoadLabels();  // the headless runner says nothing when there is none
   }
 
@@ -183,6 +210,26 @@ class CliRunner {
                      WrittenByText(writer, labels_).c_str());
         return kCliOk;
       }
+      case CliAction::kSound:
+        // A missing sound card is only a message; pacing then keeps to the
+        // steady clock.
+        sound_->OpenSound();
+        host_.real_clock().FollowAudio(&machine_->buzzer().sound());
+        return kCliOk;
+      case CliAction::kGetRom:
+      case CliAction::kGetState:
+        return GetFromWatch(a.kind == CliAction::kGetRom);
+      case CliAction::kAddWristapp:
+        return AddWristapp(a.file);
+      case CliAction::kPeriodicTask:
+        return ChoosePeriodicTask(a.file);
+      case CliAction::kLoadWristapps:
+        return wristapps_->InstallWristapps() ? kCliOk : kCliError;
+      case CliAction::kWristappLimits: {
+        const int result = wristapps_->CheckWristappLimits();
+        for (const std::string& line : wristapps_->text()) std::fprintf(out_, "%s\n", line.c_str());
+        return result == 0 ? kCliOk : kCliError;
+      }
     }
     return kCliOk;
   }
@@ -229,6 +276,51 @@ class CliRunner {
     return status;
   }
 
+  // The manager refuses some files without a word, its list showing what was
+  // added; a script has no list to look at, so those refusals are errors too.
+  int AddWristapp(const std::string& file) {
+    // The open dialog only offers files that exist; a name on the command
+    // line may not.
+    if (!disk_.ReadFile(file)) {
+      messages_.Error("Could not read " + file);
+      return kCliError;
+    }
+    if (wristapps_->AddWristappFile(FullPath(file))) return kCliOk;
+    if (!messages_.error_shown()) {
+      messages_.Error(
+          "The wristapp was not added: its .app lacks Name, PAR or CODE, or the check word "
+          "of its code (bytes 5-6) is 0");
+    }
+    return kCliError;
+  }
+
+  int ChoosePeriodicTask(const std::string& file) {
+    if (!disk_.ReadFile(file)) {
+      messages_.Error("Could not read " + file);
+      return kCliError;
+    }
+    wristapps_->ChoosePeriodicTaskFile(FullPath(file));
+    if (messages_.error_shown()) return kCliError;
+    const TPeriodicTaskInfo& task = wristapps_->task();
+    if (task.Name.empty() || task.CodeFile.empty()) {
+      messages_.Error("The periodic task was not read: its .tsk lacks Name or CODE");
+      return kCliError;
+    }
+    return kCliOk;
+  }
+
+  // The loaded notice's steps that are due: one per whole second of emulated
+  // time since the install, applied between runs as the button events are.
+  void ApplyDueNoticeSteps() {
+    LoadedNotice& notice = wristapps_->notice();
+    while (notice.visible() && notice.NextStepMs() <= state().time_ms) notice.Step();
+  }
+
+  double NextNoticeStepMs() {
+    LoadedNotice& notice = wristapps_->notice();
+    return notice.visible() ? notice.NextStepMs() : kNoTarget;
+  }
+
   int SchedulePress(const CliAction& a) {
     if (a.ms < state().time_ms) {
       std::fputs(CliUsageErrorLine(a.text + ": the emulated time is already " +
@@ -243,6 +335,16 @@ class CliRunner {
         button_events_.begin(), button_events_.end(),
         [](const ButtonEvent& x, const ButtonEvent& y) { return x.time_ms < y.time_ms; });
     return kCliOk;
+  }
+
+  // The link's own error boxes say what went wrong during a transfer.
+  int GetFromWatch(bool rom) {
+    if (!link_->attached() && !link_->RefreshWatchDevice()) {
+      messages_.Error(kNoWatchText);
+      return kCliError;
+    }
+    const bool done = rom ? link_->GetRomFromWatch() : link_->GetStateFromWatch();
+    return done ? kCliOk : kCliError;
   }
 
   int WritePng(const std::string& file) {
@@ -285,10 +387,13 @@ class CliRunner {
     for (;;) {
       ApplyDueButtonEvents();
       double next_event = button_events_.empty() ? kNoTarget : button_events_.front().time_ms;
-      run_->SetTimeLimit(std::min({target_ms, limit_end, next_event}));
+      run_->SetTimeLimit(std::min({target_ms, limit_end, next_event, NextNoticeStepMs()}));
       run_->SetTickLimit(ticks_left);
       const uint64_t before = TicksRun();
       run_->RunUntil(mode, stop_address);
+      // A step falls due only where the run was cut for it, at the first tick
+      // at or past its time, even when the run's own end is there too.
+      ApplyDueNoticeSteps();
       ticks_left -= static_cast<int64_t>(TicksRun() - before);
       if (messages_.error_shown()) return kCliError;
       const std::optional<WatchHit>& hit = machine_->debug().watchpoints().hit();
@@ -333,7 +438,13 @@ class CliRunner {
   Labels labels_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<RunControl> run_;
+  // Closed before the machine goes: the audio thread reads the buzzer's side.
+  std::unique_ptr<SoundOutput> sound_;
+  std::unique_ptr<WatchLink> link_;
   std::vector<ButtonEvent> button_events_;
+  DiskFileSystem disk_;
+  NoFileChooser no_chooser_;
+  std::unique_ptr<WristappManager> wristapps_;
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;  // where the current option's runs end at the latest
   bool watch_stopped_ = false;  // the last run was stopped by a watchpoint
@@ -343,9 +454,18 @@ class CliRunner {
 
 }  // namespace
 
-int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out) {
-  CliRunner runner(options, program_dir, out);
+int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out,
+           HostDevices& devices) {
+  CliRunner runner(options, program_dir, out, devices);
   return runner.Run();
+}
+
+int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out) {
+  SteadyClock clock;
+  NoAudioOut audio;
+  NoHidService hid;
+  HostDevices devices{clock, audio, hid};
+  return RunCli(options, program_dir, out, devices);
 }
 
 }  // namespace orvane

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/hidapi/hidapi_service.h"
 #include "platform/host_files.h"
+#include "platform/sdl_audio/sdl_audio_out.h"
 #include "ui/gui.h"
 #include "ui/main_window.h"
 #include "ui/qt_messages.h"
@@ -22,7 +24,10 @@ int main(int argc, char** argv) {
   }
 
   orvane::QtMessages messages;
-  auto gui = std::make_unique<orvane::Gui>(files, messages);
+  orvane::SteadyClock clock;
+  orvane::SdlAudioOut audio;
+  orvane::HidapiService hid;
+  auto gui = std::make_unique<orvane::Gui>(files, messages, orvane::HostDevices{clock, audio, hid});
   gui->Show();
   return app.exec();
 }

@@ -128,6 +128,13 @@ bool RomImages::RomFileChanged() {
   return changed;
 }
 
+void RomImages::NoteFileWritten(const std::string& file_name) {
+  for (Part& part : record_) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(part.name, file_name, ec)) part.time = ModificationTime(part.name);
+  }
+}
+
 void RomImages::ReloadRom() {
   if (record_.empty()) return;
   if (record_.size() == 1 && record_.front().whole_file) {

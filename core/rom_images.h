@@ -30,6 +30,9 @@ class RomImages {
   void LoadRomImages();
   // True once for each change of a recorded file's modification time.
   bool RomFileChanged();
+  // The program itself wrote this file: when it is a recorded ROM file, its
+  // new time is recorded, so that the write prompts no reload.
+  void NoteFileWritten(const std::string& file_name);
   // Reads the recorded files again, each the way it was first read: a whole
   // file (romdump.bin too) through LoadRomFile, the halves each after its
   // prefix into its half, once both pass the same size check.

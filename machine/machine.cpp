@@ -41,6 +41,7 @@ void Machine::ResetMachine() {
   supply_voltage_.Reset();
   NoteEepromWritten();
   debug_.ClearRecords();
+  PublishTime();
 }
 
 bool Machine::SaveState(const std::string& file_name) {
@@ -51,12 +52,14 @@ bool Machine::LoadState(const std::string& file_name) {
   if (!ReadStateFile(state_, file_name, messages_)) return false;
   NoteEepromWritten();
   debug_.ClearRecords();
+  PublishTime();
   return true;
 }
 
 void Machine::ReplaceState(const StateBlock& block) {
   state_ = block;
   NoteEepromWritten();
+  PublishTime();
 }
 
 }  // namespace orvane

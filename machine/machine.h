@@ -105,6 +105,10 @@ class Machine {
   // Replaces the whole block (a loaded state, a restored snapshot).
   void ReplaceState(const StateBlock& block);
 
+  // Hands the emulated time to the audio thread (the run loop after each pass,
+  // and every change of the block as a whole).
+  void PublishTime() { buzzer_.PublishTime(); }
+
   // Every writer of the EEPROM contents (the engine's commits, the reset's
   // erase, windows, installers, the watch link) calls this after writing, so
   // that the step-back history knows when it must copy the 32 KB again.

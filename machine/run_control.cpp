@@ -43,6 +43,7 @@ void RunControl::RunUntil(RunMode mode, int stop_address) {
     messages_.Error(error.what());
   }
   running_ = false;
+  machine_.PublishTime();
   host_.UpdateWindows();
 }
 
@@ -144,6 +145,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
 
     n = 0;
     counts.Flush();
+    machine_.PublishTime();
     if (s.time_ms < last_time) {
       // A reset during the run set the emulated time back: refresh and pacing
       // start afresh from there, instead of waiting for the old time to come
@@ -190,6 +192,7 @@ void RunControl::ClockStep() {
   } catch (const EmulationError& error) {
     messages_.Error(error.what());
   }
+  machine_.PublishTime();
   host_.UpdateWindows();
 }
 
@@ -241,6 +244,7 @@ void RunControl::StepBackwards() {
     messages_.Info("Not enough data to go further");
     return;
   }
+  machine_.PublishTime();
   host_.UpdateWindows();
 }
 

@@ -2,6 +2,9 @@
 // Qt, the headless runner and the tests without.
 #pragma once
 
+#include "machine/real_clock.h"
+#include "platform/clock.h"
+
 namespace orvane {
 
 class RunHost {
@@ -25,16 +28,25 @@ class RunHost {
   virtual void WaitForRealTime(double target_ms) = 0;
 };
 
-// A host with no windows: the real clock is std::chrono::steady_clock and the
-// wait sleeps until the target.
+// A host with no windows. Its real clock is the host's steady clock, or the
+// one given, and follows the audio clock once told of a sound stream.
 class HeadlessRunHost : public RunHost {
  public:
+  HeadlessRunHost() : clock_(steady_) {}
+  explicit HeadlessRunHost(Clock& steady) : clock_(steady) {}
+
   void CommitEdits() override {}
   void UpdateWindows() override {}
   void UpdateStatusBar() override {}
   void ProcessEvents() override {}
-  double RealTimeMs() override;
-  void WaitForRealTime(double target_ms) override;
+  double RealTimeMs() override { return clock_.NowMs(); }
+  void WaitForRealTime(double target_ms) override { clock_.WaitUntil(target_ms); }
+
+  RealClock& real_clock() { return clock_; }
+
+ private:
+  SteadyClock steady_;  // unused when a clock is given
+  RealClock clock_;
 };
 
 }  // namespace orvane

@@ -1,6 +1,6 @@
 #include "ui/config_layout.h"
 
-#include "ui/ini_file.h"
+#include "platform/ini_file.h"
 
 namespace orvane {
 

@@ -1,26 +1,44 @@
 #include "ui/gui.h"
 
+#include "devices/buzzer/sound_output.h"
 #include "devices/display/display_window.h"
+#include "link/watch_link.h"
 #include "ui/about_box.h"
 #include "ui/disassembler_dialog.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"
+#include "ui/real_watch_menu.h"
+#include "wristapp/end_loading_window.h"
+#include "wristapp/manage_wristapp_window.h"
 
 namespace orvane {
 
-Gui::Gui(HostFiles files, Messages& messages)
+Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
     : machine_(messages, std::move(files)),
-      main_(std::make_unique<TFMain>(machine_, messages, labels_)),
+      main_(std::make_unique<TFMain>(machine_, messages, labels_, devices.clock)),
       display_(std::make_unique<TFDisplay>(machine_, main_.get())),
       about_(std::make_unique<TFAbout>(main_.get())),
       progress_(std::make_unique<TFProgress>(main_.get())),
       options_(
           std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
-      disassembler_(std::make_unique<TFDisassembler>(main_.get())) {
+      disassembler_(std::make_unique<TFDisassembler>(main_.get())),
+      wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
+      manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
+      end_loading_(
+          std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
-  main_->RegisterSettings(kSectionDisplay, *display_);
+  main_->RegisterSettings(kSectionDisplay, display_->place());
   main_->SetDialogs(*about_, *options_);
+
+  sound_ = std::make_unique<SoundOutput>(machine_.buzzer(), devices.audio, messages);
+  link_ = std::make_unique<WatchLink>(machine_, *main_, devices.hid, devices.clock);
+  link_->SetProgress(*progress_);
+  real_watch_ = std::make_unique<RealWatchMenu>(*link_, *main_->menus().real_watch);
+  main_->SetHostLinks(*sound_, *real_watch_);
+  main_->RegisterWindow(kWindowManageWristapp, *manage_wristapp_);
+  main_->RegisterSettings(kSectionManageWristapp, *manage_wristapp_);
+  main_->SetWristappManager(*wristapps_);
 }
 
 Gui::~Gui() = default;

@@ -5,23 +5,34 @@
 
 #include <memory>
 
-#include "machine/machine.h"
 #include "cpu/labels.h"
+#include "machine/machine.h"
+#include "platform/host_devices.h"
+#include "platform/file_system.h"
 #include "platform/host_files.h"
+#include "ui/qt_file_chooser.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
 class Messages;
+class RealWatchMenu;
+class SoundOutput;
 class TFAbout;
 class TFDisassembler;
 class TFDisplay;
+class TFEndLoading;
 class TFMain;
+class TFManageWristapp;
 class TFOptions;
 class TFProgress;
+class WatchLink;
 
 class Gui {
  public:
-  Gui(HostFiles files, Messages& messages);
+  // devices: the host's clock, sound output and HID devices, which the
+  // program's main gives and the tests fake.
+  Gui(HostFiles files, Messages& messages, HostDevices devices);
   ~Gui();
   Gui(const Gui&) = delete;
   Gui& operator=(const Gui&) = delete;
@@ -37,6 +48,12 @@ class Gui {
   TFProgress& progress() { return *progress_; }
   TFOptions& options() { return *options_; }
   TFDisassembler& disassembler() { return *disassembler_; }
+  SoundOutput& sound() { return *sound_; }
+  WatchLink& watch_link() { return *link_; }
+  RealWatchMenu& real_watch() { return *real_watch_; }
+  WristappManager& wristapps() { return *wristapps_; }
+  TFManageWristapp& manage_wristapp() { return *manage_wristapp_; }
+  TFEndLoading& end_loading() { return *end_loading_; }
 
  private:
   Machine machine_;
@@ -49,6 +66,15 @@ class Gui {
   std::unique_ptr<TFProgress> progress_;
   std::unique_ptr<TFOptions> options_;
   std::unique_ptr<TFDisassembler> disassembler_;
+  // Closed before the machine goes: the audio thread reads the buzzer's side.
+  std::unique_ptr<SoundOutput> sound_;
+  std::unique_ptr<WatchLink> link_;
+  std::unique_ptr<RealWatchMenu> real_watch_;
+  DiskFileSystem disk_;
+  QtFileChooser file_chooser_;
+  std::unique_ptr<WristappManager> wristapps_;
+  std::unique_ptr<TFManageWristapp> manage_wristapp_;
+  std::unique_ptr<TFEndLoading> end_loading_;
 };
 
 }  // namespace orvane

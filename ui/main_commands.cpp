@@ -9,7 +9,9 @@
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
+#include "ui/real_watch_menu.h"
 #include "ui/state_dialogs.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
@@ -84,8 +86,11 @@ void TFMain::Execute(Command command, WindowId window) {
       windows_.Open(window);
       break;
     case Command::kGetRom:
+      // Opening the menu paused the machine, so no run is in progress.
+      if (real_watch_) real_watch_->GetRom();
+      break;
     case Command::kGetState:
-      // The real-watch link is not there yet; its menu stays disabled.
+      if (real_watch_) real_watch_->GetState();
       break;
     case Command::kAbout:
       if (about_) about_->ShowModal();
@@ -159,7 +164,11 @@ void TFMain::CheckChangedFiles() {
       machine_.rom_images().ReloadRom();
       Reset();
     }
-    // System_Read.cfg and the installed wristapp files come with their windows.
+    // System_Read.cfg comes with the system window.
+    if (wristapps_) {
+      wristapps_->CheckWristappFilesChanged();
+      wristapps_->CheckPeriodicTaskFileChanged();
+    }
   } catch (const std::exception& error) {
     messages_.Error(error.what());
   }

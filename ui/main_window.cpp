@@ -4,38 +4,42 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStatusBar>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
-#include "machine/machine.h"
 #include "cpu/labels.h"
+#include "devices/buzzer/sound_output.h"
+#include "machine/machine.h"
+#include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"
-#include "ui/ini_file.h"
 #include "ui/options_dialog.h"
+#include "ui/real_watch_menu.h"
 #include "ui/status_panels.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
 namespace {
 
 constexpr const char* kMainSection = "Main";
-// Pacing sleeps in short naps, so the wait never oversleeps by much.
-constexpr double kLongestNapMs = 1.0;
 
 }  // namespace
 
-TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels)
+TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& steady_clock)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                                Qt::CustomizeWindowHint),
       machine_(machine),
       messages_(messages),
+      real_clock_(steady_clock),
       run_(machine, *this, messages) {
+  real_clock_.FollowAudio(&machine_.buzzer().sound());
   setObjectName("TFMain");
   setWindowTitle(kApplicationTitle);
-  setMinimumSize(kMainMinimumWidth, kMainMinimumHeight);
+  place_.SetMinimumSize(QSize(kMainMinimumWidth, kMainMinimumHeight));
 
   if (!labels.LoadLabels()) messages_.Error("Could not open labels.cfg");
 
@@ -79,25 +83,55 @@ void TFMain::SetDialogs(TFAbout& about, TFOptions& options) {
   RegisterSettings(kSectionOptions, options);
 }
 
-void TFMain::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (started_) return;
+void TFMain::SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch) {
+  sound_ = &sound;
+  real_watch_ = &real_watch;
+}
+
+void TFMain::SetWristappManager(WristappManager& manager) {
+  wristapps_ = &manager;
+  manager.SetRunControl(&run_);
+}
+
+void TFMain::setVisible(bool visible) {
+  if (!visible || started_) {
+    QMainWindow::setVisible(visible);
+    return;
+  }
   started_ = true;
+  // The settings come before any window of the program is shown, this one
+  // included, so that each opens at its place in Orvn.cfg.
+  ReadConfig();
+  QMainWindow::setVisible(true);
   StartUp();
+}
+
+bool TFMain::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+    // The run loop waits for the dialog: the status bar says so at once, not
+    // when the run has ended.
+    blocked_by_modal_ = event->type() == QEvent::WindowBlocked;
+    UpdateStatusBar();
+  }
+  return QMainWindow::event(event);
 }
 
 void TFMain::StartUp() {
   try {
-    ReadConfig();
     machine_.ValidateInstructionTable();
     // The memory viewer would run this as it is set up; there is none yet.
     machine_.LoadRomImages();
+    // "Could not open sound card" when there is none; the program runs on
+    // without sound.
+    if (sound_) sound_->OpenSound();
+    if (wristapps_) wristapps_->ClearWristappList();
     machine_.ResetMachine();
     if (options_ && options_->auto_load_enabled()) {
       // A file that cannot be opened leaves the freshly reset machine as it is.
       machine_.LoadState(options_->state_file());
     }
     UpdateWindows();
+    if (real_watch_) real_watch_->RefreshWatchDevice();
   } catch (const std::exception& error) {
     messages_.Error(error.what());
   }
@@ -130,13 +164,7 @@ void TFMain::WriteConfig() {
 }
 
 void TFMain::ReadSettings(const IniFile& ini) {
-  const int top = ini.ReadInteger(kMainSection, "Top", 0);
-  const int left = ini.ReadInteger(kMainSection, "Left", 0);
-  const int height = ini.ReadInteger(kMainSection, "Height", 200);
-  const int width = ini.ReadInteger(kMainSection, "Width", 200);
-  move(left, top);
-  // The minimum size raises what is too small.
-  resize(width, height);
+  place_.ReadSettings(ini);  // the minimum size raises what is too small
   dir_load_wristapp_ = ini.ReadString(kMainSection, "DirLoadWristApp", "");
   dir_watch_dump_ = ini.ReadString(kMainSection, "DirWatchDump", "");
   dir_periodic_tsk_ = ini.ReadString(kMainSection, "DirPeriodicTsk", "");
@@ -148,10 +176,7 @@ void TFMain::ReadSettings(const IniFile& ini) {
 }
 
 void TFMain::WriteSettings(IniFile& ini) const {
-  ini.WriteInteger(kMainSection, "Top", pos().y());
-  ini.WriteInteger(kMainSection, "Left", pos().x());
-  ini.WriteInteger(kMainSection, "Height", height());
-  ini.WriteInteger(kMainSection, "Width", width());
+  place_.WriteSettings(ini);
   ini.WriteString(kMainSection, "DirLoadWristApp", dir_load_wristapp_);
   ini.WriteString(kMainSection, "DirWatchDump", dir_watch_dump_);
   ini.WriteString(kMainSection, "DirPeriodicTsk", dir_periodic_tsk_);
@@ -167,21 +192,18 @@ void TFMain::UpdateWindows() {
   UpdateStatusBar();
 }
 
-void TFMain::UpdateStatusBar() { status_->Show(StatusPanelTexts(machine_, run_)); }
+void TFMain::UpdateStatusBar() {
+  std::array<std::string, kStatusPanelCount> texts = StatusPanelTexts(machine_, run_);
+  // The run flag stays set under a dialog that does not stop the run (Options,
+  // About), but the machine does not move until the dialog closes.
+  if (blocked_by_modal_) texts[0].clear();
+  status_->Show(texts);
+}
 
 void TFMain::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-double TFMain::RealTimeMs() {
-  using std::chrono::duration;
-  using std::chrono::steady_clock;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+double TFMain::RealTimeMs() { return real_clock_.NowMs(); }
 
-void TFMain::WaitForRealTime(double target_ms) {
-  for (double now = RealTimeMs(); now < target_ms; now = RealTimeMs()) {
-    const double nap = std::min(target_ms - now, kLongestNapMs);
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(nap));
-  }
-}
+void TFMain::WaitForRealTime(double target_ms) { real_clock_.WaitUntil(target_ms); }
 
 }  // namespace orvane

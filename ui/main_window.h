@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "machine/real_clock.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
 #include "ui/commands.h"
 #include "ui/config_layout.h"
 #include "ui/main_menus.h"
 #include "ui/settings_section.h"
+#include "ui/window_place.h"
 #include "ui/window_registry.h"
 
 namespace orvane {
@@ -23,9 +25,12 @@ namespace orvane {
 class Labels;
 class Machine;
 class Messages;
+class RealWatchMenu;
+class SoundOutput;
 class StatusPanels;
 class TFAbout;
 class TFOptions;
+class WristappManager;
 
 inline constexpr const char* kApplicationTitle = "Orvane";
 inline constexpr int kMainMinimumWidth = 250;
@@ -33,8 +38,9 @@ inline constexpr int kMainMinimumHeight = 155;
 
 class TFMain : public QMainWindow, public RunHost, public SettingsSection {
  public:
-  // Loads the labels (an error box when labels.cfg cannot be opened).
-  TFMain(Machine& machine, Messages& messages, Labels& labels);
+  // Loads the labels (an error box when labels.cfg cannot be opened). Pacing
+  // waits on the steady clock, or on the audio clock while sound is open.
+  TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& steady_clock);
   ~TFMain() override;
 
   RunControl& run_control() { return run_; }
@@ -46,6 +52,11 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   // A window takes over its section of Orvn.cfg from the kept values.
   void RegisterSettings(SettingsSlot slot, SettingsSection& section);
   void SetDialogs(TFAbout& about, TFOptions& options);
+  // The sound output opened at start-up, and the real watch's menu.
+  void SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch);
+  // The manager whose list the start-up clears and whose installed files the
+  // watch for changed files looks at; its reload prompts pause a run.
+  void SetWristappManager(WristappManager& manager);
 
   // Every menu item and tool button comes here.
   void DoCommand(Command command, WindowId window = kNoWindow);
@@ -73,7 +84,9 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   bool started() const { return started_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  // The first show runs the start-up.
+  void setVisible(bool visible) override;
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -87,15 +100,22 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
 
   Machine& machine_;
   Messages& messages_;
+  RealClock real_clock_;
   RunControl run_;
   WindowRegistry windows_;
   std::array<std::unique_ptr<KeptSection>, kSettingsSlotCount> kept_;
   std::array<SettingsSection*, kSettingsSlotCount> sections_{};
   TFAbout* about_ = nullptr;
   TFOptions* options_ = nullptr;
+  SoundOutput* sound_ = nullptr;
+  RealWatchMenu* real_watch_ = nullptr;
+  WristappManager* wristapps_ = nullptr;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;
+  WindowPlace place_{*this, kSectionMain};
   bool started_ = false;
+  // A modal dialog holds the program, and with it any run in progress.
+  bool blocked_by_modal_ = false;
 
   std::string dir_load_state_;
   std::string dir_save_state_;

@@ -14,9 +14,8 @@
 #include <QVBoxLayout>
 
 #include "core/watch_time.h"
-#include "ui/ini_file.h"
+#include "platform/ini_file.h"
 #include "ui/state_dialogs.h"
-#include "ui/window_settings.h"
 
 namespace orvane {
 
@@ -141,14 +140,14 @@ bool TFOptions::auto_load_enabled() const { return enable_auto_state_->isChecked
 std::string TFOptions::state_file() const { return state_file_->text().toStdString(); }
 
 void TFOptions::ReadSettings(const IniFile& ini) {
-  ReadWindowPosition(ini, kSection, *this);
+  place_.ReadSettings(ini);
   state_file_->setText(
       QString::fromStdString(ini.ReadString(kSection, "StateAutoLoadFilename", "")));
   enable_auto_state_->setChecked(ini.ReadBool(kSection, "StateAutoLoadEnable", false));
 }
 
 void TFOptions::WriteSettings(IniFile& ini) const {
-  WriteWindowPosition(ini, kSection, *this);
+  place_.WriteSettings(ini);
   ini.WriteString(kSection, "StateAutoLoadFilename", state_file());
   ini.WriteBool(kSection, "StateAutoLoadEnable", auto_load_enabled());
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/settings_section.h"
+#include "ui/window_place.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -44,6 +45,7 @@ class TFOptions : public QDialog, public SettingsSection {
   QSpinBox* second_ = nullptr;
   QCheckBox* enable_auto_state_ = nullptr;
   QLineEdit* state_file_ = nullptr;
+  WindowPlace place_{*this, kSectionOptions};
 };
 
 }  // namespace orvane

@@ -21,15 +21,19 @@ TFProgress::TFProgress(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
   resize(300, 80);
 }
 
-void TFProgress::Start(const QString& message) {
+void TFProgress::Start(const std::string& message) {
   bar_->setValue(0);
-  message_->setText(message);
+  message_->setText(QString::fromStdString(message));
   show();
   // Only drawing: the transfer must not see the user's clicks in between.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TFProgress::SetPosition(int value) { bar_->setValue(value); }
+void TFProgress::SetPosition(int value) {
+  bar_->setValue(value);
+  // Drawn at once: the transfer keeps the event loop from running.
+  bar_->repaint();
+}
 
 void TFProgress::Close() { hide(); }
 

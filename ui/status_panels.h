@@ -1,5 +1,6 @@
 // The main window's five status panels, with their fixed widths and
-// alignments.
+// alignments. They keep their widths whatever the window's: a window narrower
+// than the row cuts the last panels off at its edge.
 #pragma once
 
 #include <QLabel>

@@ -59,6 +59,8 @@ class Buzzer {
   // The level changes waiting for the sound side, and what that side carries.
   BuzzerEventQueue& events() { return events_; }
   SoundStream& sound() { return sound_; }
+  // Hands the current emulated time to the audio thread, as one whole value.
+  void PublishTime() { sound_.emulated_time_ms.store(state_.time_ms, std::memory_order_release); }
 
  private:
   void Generate();

@@ -49,7 +49,6 @@ inline constexpr ButtonInfo kButtons[kWatchButtonCount] = {
 inline constexpr const char* kDisplayWindowTitle = "Main Display";
 inline constexpr int kDisplayClientWidth = 393;
 inline constexpr int kDisplayClientHeight = 212;
-inline constexpr const char* kDisplaySettingsSection = "Display";
 
 // Mouse down or key down on a button. Key repeat presses again, which
 // changes nothing.

@@ -8,7 +8,6 @@
 
 #include "machine/machine.h"
 #include "devices/display/face_geometry.h"
-#include "ui/window_settings.h"
 
 namespace orvane {
 
@@ -103,14 +102,6 @@ TFDisplay::~TFDisplay() { machine_.lcd().AttachSurface(nullptr); }
 void TFDisplay::Refresh() {
   machine_.lcd().RefreshDisplay();
   panel_->SetImage(painter_.PanelImage());
-}
-
-void TFDisplay::ReadSettings(const IniFile& ini) {
-  ReadSimpleWindow(ini, kDisplaySettingsSection, *this, true);
-}
-
-void TFDisplay::WriteSettings(IniFile& ini) const {
-  WriteSimpleWindow(ini, kDisplaySettingsSection, *this);
 }
 
 }  // namespace orvane

@@ -10,14 +10,14 @@
 #include "devices/display/buttons.h"
 #include "devices/display/face_painter.h"
 #include "ui/machine_window.h"
-#include "ui/settings_section.h"
+#include "ui/window_place.h"
 
 namespace orvane {
 
 class FacePanel;
 class Machine;
 
-class TFDisplay : public QWidget, public MachineWindow, public SettingsSection {
+class TFDisplay : public QWidget, public MachineWindow {
  public:
   explicit TFDisplay(Machine& machine, QWidget* parent = nullptr);
   ~TFDisplay() override;
@@ -26,13 +26,14 @@ class TFDisplay : public QWidget, public MachineWindow, public SettingsSection {
   // Brings the face up to date with LCD RAM and the lamp.
   void Refresh() override;
 
-  void ReadSettings(const IniFile& ini) override;
-  void WriteSettings(IniFile& ini) const override;
+  // Section Display: Visible, Top and Left.
+  WindowPlace& place() { return place_; }
 
  private:
   Machine& machine_;
   FacePainter painter_;
   FacePanel* panel_ = nullptr;
+  WindowPlace place_{*this, kSectionDisplay};
 };
 
 }  // namespace orvane

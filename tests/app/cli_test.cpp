@@ -5,65 +5,24 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/state_block.h"
-#include "tests/support/temp_dir.h"
-#include "tools/s88asm/assembler.h"
+#include "tests/app/cli_fixture.h"
 
 namespace orvane {
 namespace {
 
+using testing::Cli;
+using testing::kCounter;
+using testing::kError;
+using testing::kHalted;
+using testing::kLimit;
+using testing::kOk;
+using testing::kUsage;
+using testing::ShellQuoted;
 using testing::TempDir;
-
-const char* const kCounter =
-    ".org 0\n.dw start\n.org 0x100\n"
-    "start: LD SP, 0xF800\n"
-    "loop:  INC A\n"
-    "       JRS loop\n";
-
-const char* const kHalted = ".org 0\n.dw 0x100\n.org 0x100\n  HALT\n  NOP\n";
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Cli {
-  explicit Cli(const char* source = kCounter) {
-    auto program = s88asm::Assemble(source, "cli.s");
-    EXPECT_TRUE(program.ok);
-    dir.Write("rom.bin", std::string(program.image.begin(), program.image.end()));
-  }
-  // Runs orvane-cli in the temp dir with the ROM and the arguments; returns
-  // the exit status and keeps what it printed.
-  int Run(const std::vector<std::string>& args) {
-    std::string command = "cd ";
-    command += ShellQuoted(dir.path()) + " && " + ShellQuoted(ORVANE_CLI) + " " +
-               ShellQuoted(dir.File("rom.bin"));
-    for (const std::string& arg : args) command.append(" ").append(ShellQuoted(arg));
-    command += " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    output = dir.Read("out.txt");
-    errors = dir.Read("err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  StateBlock SavedState(const std::string& name) {
-    StateBlock block{};
-    std::string bytes = dir.Read(name);
-    EXPECT_EQ(bytes.size(), static_cast<size_t>(kStateBlockSize));
-    std::memcpy(&block, bytes.data(), std::min(bytes.size(), sizeof block));
-    return block;
-  }
-  TempDir dir;
-  std::string output;
-  std::string errors;
-};
-
-constexpr int kOk = 0, kError = 1, kUsage = 2, kLimit = 3;
 
 // A usage error anywhere on the line stops everything before the first
 // option runs: the --regs in front of each never prints.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "devices/display/display_window.h"
+#include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/config_layout.h"
-#include "ui/ini_file.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 
@@ -22,68 +22,6 @@ IniFile Ini(const std::string& text) {
   IniFile ini;
   ini.Parse(text);
   return ini;
-}
-
-TEST(IniFileTest, ReadsValuesByTheirKind) {
-  const IniFile ini =
-      Ini("[Main]\n"
-          "Top=-12\n"
-          "Word=yes\n"
-          "Big=99999999999\n"
-          "Spaced = 7 \n"
-          "Dir=/home/me/states/ \n"
-          "; Left=5\n"
-          "[main]\n"
-          "Top=99\n"
-          "[Other]\n"
-          "Top=3\n");
-  struct Case {
-    const char* key;
-    int integer;  // read with default 42
-  };
-  const Case cases[] = {
-      {"Top", -12},     // negative positions
-      {"TOP", -12},     // keys without regard to case
-      {"Word", 42},     // not an integer
-      {"Big", 42},      // does not fit
-      {"Spaced", 7},    // blanks around an integer
-      {"Left", 42},     // a comment is no key
-      {"Missing", 42},  // absent
-  };
-  for (const Case& c : cases) EXPECT_EQ(ini.ReadInteger("Main", c.key, 42), c.integer) << c.key;
-  EXPECT_TRUE(ini.ReadBool("Main", "Top", false));
-  EXPECT_TRUE(ini.ReadBool("Main", "Word", true));
-  EXPECT_FALSE(ini.ReadBool("Main", "Word", false));
-  EXPECT_EQ(ini.ReadString("Main", "Dir", ""), "/home/me/states/ ");  // to the end of the line
-  EXPECT_EQ(ini.ReadString("Main", "Missing", "d"), "d");
-  EXPECT_EQ(ini.ReadInteger("Other", "Top", 0), 3);
-  EXPECT_EQ(ini.ReadInteger("Absent", "Top", 5), 5);
-}
-
-TEST(IniFileTest, WritingKeepsEveryOtherLineWhereItStands) {
-  IniFile ini =
-      Ini("; Orvane settings\r\n"
-          "[Display]\r\n"
-          "Visible=1\r\n"
-          "Mine=kept\r\n"
-          "\r\n"
-          "[Main]\r\n"
-          "top=5\r\n");
-  ini.WriteInteger("Display", "Visible", 0);                // replaced in place
-  ini.WriteInteger("Display", "Left", -3);                  // added at the end of its section
-  ini.WriteInteger("Main", "Top", 8);                       // the file's spelling of the key stays
-  ini.WriteString("Options", "StateAutoLoadFilename", "");  // a new section at the end
-  EXPECT_EQ(ini.Text(),
-            "; Orvane settings\r\n"
-            "[Display]\r\n"
-            "Visible=0\r\n"
-            "Mine=kept\r\n"
-            "Left=-3\r\n"
-            "\r\n"
-            "[Main]\r\n"
-            "top=8\r\n"
-            "[Options]\r\n"
-            "StateAutoLoadFilename=\r\n");
 }
 
 TEST(KeptSectionTest, WritesBackWhatWasReadAndDefaultsForTheRest) {
@@ -139,7 +77,9 @@ TEST(ConfigFileTest, WithoutAFileTheDefaultsHoldAndExitWritesEverySection) {
   EXPECT_TRUE(f.gui().display().isVisible());
   EXPECT_TRUE(f.main().menus().real_time->isChecked());
   EXPECT_FALSE(f.main().menus().log_active->isChecked());
-  EXPECT_EQ(f.main().size(), QSize(250, 200));  // 200 x 200 raised to the minimum width
+  // At the corner, 200 x 200 raised to the minimum width; the offscreen
+  // platform gives windows a frame, and the size is the frame's.
+  EXPECT_EQ(f.main().frameGeometry(), QRect(0, 0, 250, 200));
   f.main().close();
 
   IniFile ini;

@@ -15,10 +15,10 @@
 #include <QTimer>
 
 #include "machine/machine.h"
+#include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
 #include "ui/disassembler_dialog.h"
-#include "ui/ini_file.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"

@@ -8,6 +8,7 @@ GuiFixture::GuiFixture(const std::string& source) {
   program_ = s88asm::Assemble(source, "test.s");
   for (const auto& e : program_.errors) ADD_FAILURE() << e.Text();
   dir_.Write("romdump.bin", std::string(program_.image.begin(), program_.image.end()));
+  watch_.Unplug();
 }
 
 GuiFixture::~GuiFixture() = default;
@@ -16,7 +17,7 @@ void GuiFixture::Build() {
   if (gui_) return;
   HostFiles files;
   files.program_dir = dir_.path();
-  gui_ = std::make_unique<Gui>(files, messages_);
+  gui_ = std::make_unique<Gui>(files, messages_, HostDevices{clock_, audio_, watch_});
   gui_->machine().SetEepromSharingChecks(true);
 }
 

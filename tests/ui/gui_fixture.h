@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/fake_audio_out.h"
 #include "platform/messages.h"
+#include "tests/support/fake_watch.h"
 #include "tests/support/temp_dir.h"
 #include "tools/s88asm/assembler.h"
 #include "ui/gui.h"
@@ -34,6 +37,11 @@ class GuiFixture {
   Machine& machine() { return gui_->machine(); }
   RecordingMessages& messages() { return messages_; }
   TempDir& dir() { return dir_; }
+  // The host's devices: a sound output that opens and plays only when told,
+  // and a watch, unplugged until a test plugs it in. Pacing keeps to the
+  // steady clock; the watch's waits go by a fake one.
+  FakeAudioOut& audio() { return audio_; }
+  FakeWatch& watch() { return watch_; }
   int Symbol(const std::string& name) const;
 
   // A child widget by its object name; fails the test when there is none.
@@ -48,6 +56,10 @@ class GuiFixture {
   TempDir dir_;
   RecordingMessages messages_;
   s88asm::AssemblyResult program_;
+  SteadyClock clock_;
+  FakeAudioOut audio_;
+  FakeClock watch_clock_;
+  FakeWatch watch_{watch_clock_};
   std::unique_ptr<Gui> gui_;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +22,7 @@
 
 #include "machine/machine.h"
 #include "tests/ui/gui_fixture.h"
+#include "ui/status_text.h"
 
 namespace orvane {
 namespace {
@@ -51,7 +53,8 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
   EXPECT_EQ(m.windowTitle(), "Orvane");
   EXPECT_FALSE(m.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(m.windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_EQ(m.minimumSize(), QSize(250, 155));
+  m.resize(10, 10);
+  EXPECT_EQ(m.frameGeometry().size(), QSize(250, 155));  // the minimum, frame included
 
   std::vector<std::string> tops;
   for (QAction* a : m.menuBar()->actions()) {
@@ -60,7 +63,7 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
   EXPECT_EQ(tops,
             (std::vector<std::string>{"&File", "&Debug", "&Window", "&Real Watch (off)", "&Help"}));
   const std::vector<std::vector<std::string>> expected = {
-      {"Load wristapps... (off)", "-", "Load s&tate...\tCtrl+O", "&Save state...\tCtrl+S", "-",
+      {"Load wristapps...", "-", "Load s&tate...\tCtrl+O", "&Save state...\tCtrl+S", "-",
        "&Options", "-", "E&xit"},
       {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints... (off)", "-", "&Run\tF9", "Run to &Cursor\tF4",
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
@@ -86,7 +89,7 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
       "LEFT CLICK    : Load the saved watch state from disk";
   const std::vector<std::vector<std::string>> expected = {
       {"Load a watch state from disk (Ctrl+O)", "Save the current watch state to disk (Ctrl+S)",
-       "-", fast, fast, fast, "-", "Load wristapps from disk (off)", "-", "Run emulator (F9)",
+       "-", fast, fast, fast, "-", "Load wristapps from disk", "-", "Run emulator (F9)",
        "Pause the emulator (Ctrl+C)", "-", "Single step (F7)", "Clock step (F6)",
        "Step backward (F5)", "Step over (F8)", "Show the breakpoint window (off)"},
       {"Show the CPU window (off)", "Show the ports window (off)", "-", "Show the watch screen",
@@ -124,22 +127,40 @@ TEST(MainWindowTest, StatusPanelsRightAfterReset) {
   f.main().menus().top_menus[1]->actions().first()->trigger();  // R&eset
   struct Panel {
     const char* text;
-    int width;
+    int width;  // 0: the emulated time's, as wide as its longest text
     Qt::Alignment alignment;
   };
   const Panel panels[] = {
-      {"", 150, Qt::AlignLeft},        {"   0h 0m 0.000000s", 110, Qt::AlignRight},
+      {"", 150, Qt::AlignLeft},        {"   0h 0m 0.000000s", 0, Qt::AlignRight},
       {"", 80, Qt::AlignHCenter},      {"HS:0", 120, Qt::AlignHCenter},
       {"LS:0", 120, Qt::AlignHCenter},
   };
+  std::vector<QLabel*> labels;
   for (int i = 0; i < 5; ++i) {
     const std::string name = "StatusPanel" + std::to_string(i);
     QLabel* label = f.Child<QLabel>(f.main(), name.c_str());
     ASSERT_NE(label, nullptr);
+    labels.push_back(label);
     EXPECT_EQ(label->text().toStdString(), panels[i].text) << name;
-    EXPECT_EQ(label->width(), panels[i].width) << name;
     EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, panels[i].alignment) << name;
   }
+  QLabel* time = labels[1];
+  EXPECT_GE(time->width(), 110);
+  EXPECT_GE(time->contentsRect().width(),
+            time->fontMetrics().horizontalAdvance(kLongestEmulatedTime));
+
+  // At the smallest window the panels keep their widths, side by side, and the
+  // window's edge cuts off what does not fit.
+  f.main().resize(10, 10);
+  QCoreApplication::processEvents();
+  const int time_width = time->width();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(labels[i]->width(), panels[i].width ? panels[i].width : time_width) << i;
+    if (i > 0) {
+      EXPECT_GT(labels[i]->x(), labels[i - 1]->geometry().right()) << i;
+    }
+  }
+  EXPECT_GT(labels[4]->mapTo(&f.main(), QPoint(labels[4]->width(), 0)).x(), f.main().width());
 
   // The counters count run-loop ticks, and Reset leaves them alone.
   f.main().DoCommand(Command::kSingleStep);
@@ -285,7 +306,10 @@ TEST(MainWindowTest, ARomArgumentThatIsEmptyOrTooLargeShowsWhy) {
     files.program_dir = dir.path();
     files.has_rom_argument = true;
     files.rom_argument = dir.File("bad.bin");
-    Gui gui(files, messages);
+    SteadyClock clock;
+    FakeAudioOut audio;
+    NoHidService hid;
+    Gui gui(files, messages, HostDevices{clock, audio, hid});
     gui.Show();
     const std::string text = "Could not read " + dir.File("bad.bin") + c.problem;
     EXPECT_NE(std::find(messages.errors.begin(), messages.errors.end(), text),

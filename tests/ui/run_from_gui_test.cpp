@@ -44,6 +44,33 @@ TEST(RunFromGuiTest, OpeningTheFileMenuStopsARun) {
   EXPECT_FALSE(m.run_control().running());  // closed without a choice: still stopped
 }
 
+TEST(RunFromGuiTest, UnderAModalDialogTheStatusBarDoesNotSayRunning) {
+  GuiFixture f;
+  f.Start();
+  TFMain& m = f.main();
+  QLabel* panel = f.Child<QLabel>(m, "StatusPanel0");
+  QString under_options, after_options, under_load_dialog;
+  auto close_modal = [] { QMetaObject::invokeMethod(QApplication::activeModalWidget(), "reject"); };
+  // The Options dialog leaves the run flag set, but the run waits for it.
+  QTimer::singleShot(50, [&] { m.DoCommand(Command::kOptions); });
+  QTimer::singleShot(100, [&] {
+    under_options = panel->text();
+    close_modal();
+  });
+  QTimer::singleShot(200, [&] { after_options = panel->text(); });
+  // Loading a state stops the run, which ends only once the dialog is closed.
+  QTimer::singleShot(250, [&] { m.DoCommand(Command::kLoadState); });
+  QTimer::singleShot(300, [&] {
+    under_load_dialog = panel->text();
+    close_modal();
+  });
+  m.DoCommand(Command::kRun);
+  EXPECT_EQ(under_options, "");
+  EXPECT_EQ(after_options, "Running...");
+  EXPECT_EQ(under_load_dialog, "");
+  EXPECT_EQ(panel->text(), "");
+}
+
 TEST(RunFromGuiTest, TheWatchButtonsReachARunningMachine) {
   GuiFixture f;
   f.Start();

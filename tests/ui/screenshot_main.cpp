@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -14,9 +15,12 @@
 #include <sstream>
 
 #include "devices/display/display_window.h"
+#include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
+#include "wristapp/end_loading_window.h"
+#include "wristapp/manage_wristapp_window.h"
 
 namespace orvane {
 namespace {
@@ -68,7 +72,7 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
     bytes << in.rdbuf();
     f.dir().Write("romdump.bin", bytes.str());
   }
-  // Side by side: there is no window manager to place them.
+  // Side by side.
   f.dir().Write("Orvn.cfg", "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n");
   f.Start();
   f.gui().about().hide();
@@ -83,6 +87,10 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
   EXPECT_TRUE(Save(f.main().grab().toImage(), "main_window.png"));
   EXPECT_TRUE(Save(display, "display_window.png"));
   EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "screen.png"));
+  // At its smallest the window cuts the status panels off at its edge.
+  f.main().resize(1, 1);
+  QTest::qWait(300);
+  EXPECT_TRUE(Save(f.main().grab().toImage(), "main_window_narrow.png"));
   EXPECT_FALSE(f.messages().errors.size() > 1) << f.messages().errors.back();  // labels.cfg only
 
   // Something of the face is lit.
@@ -91,6 +99,40 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
     for (int x = 0; x < 299; ++x) lit += display.pixelColor(x, y) == QColor(0, 0, 0);
   }
   EXPECT_GT(lit, 100);
+}
+
+// The manager with two wristapps and a task, and the notice after its Load.
+TEST(ScreenshotTest, WristappManagerAndTheLoadedNotice) {
+  GuiFixture f;
+  f.dir().Write("Orvn.cfg", "[ManageWristapp]\nLeft=20\nTop=20\n");
+  f.Start();
+  f.gui().about().hide();
+  for (const auto& app : {testing::App("Hello world").Code(0x300).Database(0x40).Asd(0x20),
+                          testing::App("Countdown").Code(0x180).Asd(0x10)}) {
+    for (const auto& file : testing::AppFiles(app)) f.dir().Write(file.name, file.bytes);
+    f.gui().wristapps().AddWristappFile(f.dir().File(app.name + ".app"));
+  }
+  for (const auto& file : testing::TaskFiles("Hourly beep", 0x60)) {
+    f.dir().Write(file.name, file.bytes);
+  }
+  f.gui().wristapps().ChoosePeriodicTaskFile(f.dir().File("Hourly beep.tsk"));
+  f.gui().wristapps().CheckWristappLimits();
+
+  TFManageWristapp& manager = f.gui().manage_wristapp();
+  manager.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+  QTest::qWait(200);
+  EXPECT_TRUE(Save(manager.grab().toImage(), "wristapp_manager.png"));
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                   "wristapp_manager_screen.png"));
+
+  QTest::mouseClick(f.Child<QPushButton>(manager, "BtLoad"), Qt::LeftButton);
+  TFEndLoading& notice = f.gui().end_loading();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
+  QTest::qWait(200);
+  EXPECT_TRUE(Save(notice.grab().toImage(), "end_loading.png"));
+  EXPECT_TRUE(
+      Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "end_loading_screen.png"));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ TEST(StatusTextTest, EmulatedTimeReadsHoursMinutesAndSeconds) {
       {3599999.9999999, "   1h 0m 0.000000s"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatEmulatedTime(c.ms), c.text) << c.ms;
+  // The text the status panel is made wide enough for.
+  EXPECT_EQ(FormatEmulatedTime(((9999.0 * 60 + 59) * 60 + 59.999999) * 1000), kLongestEmulatedTime);
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "wristapp/wristapp_files.h"
+
+#include <cstdio>
+
+#include "platform/file_system.h"
+#include "platform/ini_file.h"
+#include "platform/messages.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kWristappSection = "WristApp";
+constexpr const char* kTaskSection = "Periodic Task";
+
+IniFile ReadDescription(const FileSystem& files, const std::string& path) {
+  IniFile ini;
+  ini.Parse(files.ReadFile(path).value_or(""));
+  return ini;
+}
+
+std::string Key(const IniFile& ini, const char* section, const char* key) {
+  return ini.ReadString(section, key, "");
+}
+
+// The bytes at offset..offset+count-1 must be there.
+void NeedBytes(const std::string& bytes, size_t count, const std::string& path) {
+  if (bytes.size() < count) throw FileReadError("Read beyond end of file: " + path);
+}
+
+uint8_t Byte(const std::string& bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::optional<std::string> CompanionPath(const std::string& folder, const std::string& name) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    const std::string part = name.substr(start, end - start);
+    if (part == "..") {
+      if (parts.empty()) return std::nullopt;
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  if (parts.empty()) return std::nullopt;
+  std::string path = folder;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) path += '/';
+    path += parts[i];
+  }
+  return path;
+}
+
+std::optional<ParRecord> ReadParRecord(const FileSystem& files, const std::string& path) {
+  std::optional<std::string> bytes = files.ReadFile(path);
+  if (!bytes) return std::nullopt;
+  ParRecord record{};
+  // Whole records are read until the end of the file; the last one counts.
+  const size_t records = bytes->size() / kParRecordSize;
+  if (bytes->size() % kParRecordSize != 0) NeedBytes(*bytes, (records + 1) * kParRecordSize, path);
+  if (records > 0) {
+    const size_t last = (records - 1) * kParRecordSize;
+    for (int i = 0; i < kParRecordSize; ++i) record[i] = Byte(*bytes, last + i);
+  }
+  return record;
+}
+
+WristappFiles ReadWristappFiles(const FileSystem& files, Messages& messages,
+                                const std::string& app_path) {
+  WristappFiles result;
+  const IniFile ini = ReadDescription(files, app_path);
+  const std::string name = Key(ini, kWristappSection, "Name");
+  const std::string par_name = Key(ini, kWristappSection, "PAR");
+  const std::string code_name = Key(ini, kWristappSection, "CODE");
+  const std::string db_name = Key(ini, kWristappSection, "DB");
+  if (name.empty() || par_name.empty() || code_name.empty()) return result;
+
+  TWristapp& app = result.record;
+  app.AppFile = app_path;
+  app.CodeFile = code_name;
+  app.Name = name;
+  app.Description = Key(ini, kWristappSection, "Description");
+  app.HasDatabase = 0;
+  const std::string folder = FolderOf(app_path);
+
+  auto unreadable = [&] {
+    messages.Error(kCannotReadWristapp);
+    result.status = WristappFiles::kUnreadable;
+    return result;
+  };
+
+  const std::optional<std::string> par_path = CompanionPath(folder, par_name);
+  std::optional<ParRecord> par = par_path ? ReadParRecord(files, *par_path) : std::nullopt;
+  if (!par) return unreadable();
+  result.par = *par;
+  app.TodCount = result.par[kParTodCount];
+  app.BackupCount = result.par[kParTodCount + 1];
+  app.TimeZoneCheckCount = result.par[kParTodCount + 2];
+  app.TimerCount = result.par[kParTodCount + 3];
+  app.StopwatchCount = result.par[kParTodCount + 4];
+  app.SynchroCount = result.par[kParTodCount + 5];
+  app.AsdSize = static_cast<uint16_t>(result.par[kParAsdSize] | result.par[kParAsdSize + 1] << 8);
+
+  const std::optional<std::string> code_path = CompanionPath(folder, code_name);
+  std::optional<std::string> code = code_path ? files.ReadFile(*code_path) : std::nullopt;
+  if (!code) return unreadable();
+  result.code = std::move(*code);
+  app.CodeSize = static_cast<uint32_t>(result.code.size());
+  NeedBytes(result.code, kCodeCheckWordOffset + 2, *code_path);
+  app.CodeCheckWord = static_cast<uint16_t>(Byte(result.code, kCodeCheckWordOffset) |
+                                            Byte(result.code, kCodeCheckWordOffset + 1) << 8);
+
+  if (!db_name.empty()) {
+    const std::optional<std::string> db_path = CompanionPath(folder, db_name);
+    std::optional<std::string> database = db_path ? files.ReadFile(*db_path) : std::nullopt;
+    if (!database) return unreadable();
+    result.database = std::move(*database);
+    app.DatabaseSize = static_cast<uint32_t>(result.database.size());
+    app.HasDatabase = 1;
+  }
+  result.status = app.CodeCheckWord != 0 ? WristappFiles::kAccepted : WristappFiles::kZeroCheckWord;
+  return result;
+}
+
+std::optional<TWristapp> ReadWristappFile(const FileSystem& files, Messages& messages,
+                                          const std::string& app_path, std::string& folder) {
+  WristappFiles read = ReadWristappFiles(files, messages, app_path);
+  if (read.status == WristappFiles::kMissingKeys) return std::nullopt;
+  folder = FolderOf(app_path);
+  if (read.status != WristappFiles::kAccepted) return std::nullopt;
+  return std::move(read.record);
+}
+
+std::optional<std::string> PeriodicTaskCodePath(const TPeriodicTaskInfo& task) {
+  return CompanionPath(FolderOf(task.TaskFile), task.CodeFile);
+}
+
+PeriodicTaskReading ReadPeriodicTaskFile(const FileSystem& files, Messages& messages,
+                                         const std::string& task_path, TPeriodicTaskInfo& task,
+                                         std::string& folder) {
+  PeriodicTaskReading result;
+  const IniFile ini = ReadDescription(files, task_path);
+  task.TaskFile = task_path;
+  task.Name = Key(ini, kTaskSection, "Name");
+  task.Description = Key(ini, kTaskSection, "Description");
+  task.VersionRequired = Key(ini, kTaskSection, "Version Required");
+  task.CodeFile = Key(ini, kTaskSection, "CODE");
+  task.AppInterface = Key(ini, kTaskSection, "App Interface");
+  if (task.Name.empty() || task.CodeFile.empty()) return result;
+  folder = FolderOf(task_path);
+
+  const std::optional<std::string> code_path = PeriodicTaskCodePath(task);
+  const std::optional<std::string> code = code_path ? files.ReadFile(*code_path) : std::nullopt;
+  if (!code) {
+    messages.Error(kCannotReadPeriodicTask);
+    return result;
+  }
+  NeedBytes(*code, kTaskTypeShownOffset + 1, *code_path);
+  task.CodeSize = static_cast<uint32_t>(code->size());
+  result.code_read = true;
+  char line[64];
+  std::snprintf(line, sizeof line, "Code size: $%04X", static_cast<unsigned>(task.CodeSize));
+  result.summary.emplace_back(line);
+  std::snprintf(line, sizeof line, "Type: $%02X", Byte(*code, kTaskTypeShownOffset));
+  result.summary.emplace_back(line);
+  return result;
+}
+
+}  // namespace orvane
