@@ -9,6 +9,7 @@
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/real_watch_menu.h"
+#include "ui/trace_window.h"
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
 
@@ -39,6 +40,9 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   main_->RegisterWindow(kWindowManageWristapp, *manage_wristapp_);
   main_->RegisterSettings(kSectionManageWristapp, *manage_wristapp_);
   main_->SetWristappManager(*wristapps_);
+  trace_ = std::make_unique<TFTrace>(machine_, labels_, messages, *main_->menus().trace_active,
+                                     main_.get());
+  main_->RegisterWindow(kWindowTrace, *trace_);
 }
 
 Gui::~Gui() = default;

@@ -26,6 +26,7 @@ class TFMain;
 class TFManageWristapp;
 class TFOptions;
 class TFProgress;
+class TFTrace;
 class WatchLink;
 
 class Gui {
@@ -54,6 +55,7 @@ class Gui {
   WristappManager& wristapps() { return *wristapps_; }
   TFManageWristapp& manage_wristapp() { return *manage_wristapp_; }
   TFEndLoading& end_loading() { return *end_loading_; }
+  TFTrace& trace() { return *trace_; }
 
  private:
   Machine machine_;
@@ -75,6 +77,7 @@ class Gui {
   std::unique_ptr<WristappManager> wristapps_;
   std::unique_ptr<TFManageWristapp> manage_wristapp_;
   std::unique_ptr<TFEndLoading> end_loading_;
+  std::unique_ptr<TFTrace> trace_;
 };
 
 }  // namespace orvane

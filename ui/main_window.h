@@ -99,6 +99,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   std::string FastStateFile(int tag) const;
 
   Machine& machine_;
+  const Labels& labels_;
   Messages& messages_;
   RealClock real_clock_;
   RunControl run_;

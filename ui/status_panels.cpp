@@ -14,6 +14,7 @@ struct PanelLayout {
 };
 
 constexpr int kTimePanel = 1;
+constexpr int kStopCauseWidth = 460;
 
 constexpr PanelLayout kPanels[kStatusPanelCount] = {
     {150, Qt::AlignLeft | Qt::AlignVCenter},   // "Running..."
@@ -63,9 +64,23 @@ StatusPanels::StatusPanels(QStatusBar& bar) {
     layout->addWidget(label);
     panels_[i] = label;
   }
+  // Wide enough for a watchpoint on a range with a value range, its access
+  // and a label; the whole text is its tool tip.
+  stop_cause_ = new QLabel(row);
+  stop_cause_->setObjectName("StatusStopCause");
+  stop_cause_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  stop_cause_->setFixedWidth(kStopCauseWidth);
+  layout->addWidget(stop_cause_);
   row->setFixedSize(row->sizeHint());
   view->setMinimumHeight(row->height());
   bar.addWidget(view, 1);
+}
+
+void StatusPanels::ShowStopCause(const std::string& text) {
+  const QString shown = QString::fromStdString(text);
+  if (stop_cause_->text() == shown) return;
+  stop_cause_->setText(shown);
+  stop_cause_->setToolTip(shown);
 }
 
 void StatusPanels::Show(const std::array<std::string, kStatusPanelCount>& texts) {

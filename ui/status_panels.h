@@ -17,9 +17,12 @@ class StatusPanels {
  public:
   explicit StatusPanels(QStatusBar& bar);
   void Show(const std::array<std::string, kStatusPanelCount>& texts);
+  // The panel after the five: what stopped the last run (StopCauseText).
+  void ShowStopCause(const std::string& text);
 
  private:
   std::array<QLabel*, kStatusPanelCount> panels_{};
+  QLabel* stop_cause_ = nullptr;
 };
 
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #include "machine/debug/debug_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "cpu/disassembler.h"
@@ -47,6 +49,56 @@ std::string TraceLine(const TraceEntry& e, Disassembler& disassembler, const Lab
   const std::string& label = labels.At(e.address);
   if (!label.empty()) line += " ; " + label;
   return line;
+}
+
+std::string TraceText(const TraceLog& trace, int first, int last, Disassembler& disassembler,
+                      const Labels& labels) {
+  std::string text;
+  for (int i = std::max(first, 0); i <= last && i < trace.size(); ++i) {
+    text += TraceLine(trace.at(i), disassembler, labels);
+    text += '\n';
+  }
+  return text;
+}
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The address a query names, or -1 when it is no hexadecimal address.
+int QueryAddress(const std::string& query) {
+  std::string digits = query;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    digits.erase(0, 2);
+  }
+  if (digits.empty() || digits.size() > 4) return -1;
+  int value = 0;
+  for (char c : digits) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
+    value = value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                                                                       : std::tolower(c) - 'a' + 10);
+  }
+  return value;
+}
+
+}  // namespace
+
+int FindInTrace(const TraceLog& trace, const std::string& query, int from, bool forward,
+                Disassembler& disassembler, const Labels& labels) {
+  const int n = trace.size();
+  if (query.empty() || n == 0) return -1;
+  const std::string wanted = Lower(query);
+  const int address = QueryAddress(query);
+  for (int step = 1; step <= n; ++step) {
+    int i = ((forward ? from + step : from - step) % n + n) % n;
+    const TraceEntry& e = trace.at(i);
+    if (e.address == address) return i;
+    if (Lower(TraceLine(e, disassembler, labels)).find(wanted) != std::string::npos) return i;
+  }
+  return -1;
 }
 
 const char* AccessKindLetter(uint8_t kind) {

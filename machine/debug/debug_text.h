@@ -20,6 +20,17 @@ class Labels;
 //  "105 CE C4 12   LD   A, [HL]   BA=1234 HL=F000 ... CC=0 ; chrono_refresh"
 std::string TraceLine(const TraceEntry& entry, Disassembler& disassembler, const Labels& labels);
 
+// The trace's entries first..last as lines, each ending in a line feed: what
+// a copy or a save of the Trace window gives.
+std::string TraceText(const TraceLog& trace, int first, int last, Disassembler& disassembler,
+                      const Labels& labels);
+// The entry after (forward) or before `from` whose line holds the query
+// (letters in any case), or whose address the query names as a hexadecimal
+// number ("4E5", "04e5", "0x4E5"); the search goes round the ends once and
+// may come back to `from` itself. -1 when none does, or the query is empty.
+int FindInTrace(const TraceLog& trace, const std::string& query, int from, bool forward,
+                Disassembler& disassembler, const Labels& labels);
+
 // "w F040..F04F = 10..1F", "rw E:7F00", "x 0123": the kinds (r, w, x), the
 // addresses (E: for the EEPROM's), the value range if there is one.
 std::string WatchpointText(const Watchpoint& watchpoint);

@@ -67,10 +67,10 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
        "&Options", "-", "E&xit"},
       {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints... (off)", "-", "&Run\tF9", "Run to &Cursor\tF4",
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
-       "Step &Over\tF8", "-", "Real &Time", "Log Active"},
+       "Step &Over\tF8", "Step O&ut\tShift+F8", "-", "Real &Time", "Log Active", "Trace Active"},
       {"&CPU (off)", "&Display", "-", "&Memory RAM/ROM/SFR (off)", "&EEPROM (off)", "-",
        "Clock &Timer (off)", "&Stopwatch (off)", "&Ports (off)", "&Buzzer (off)", "SVD (off)",
-       "&USB Comm (off)", "-", "S&ystem (off)", "Current &Wristapp (off)", "&Report (off)"},
+       "&USB Comm (off)", "-", "S&ystem (off)", "Current &Wristapp (off)", "&Report (off)", "-", "Tr&ace"},
       {"Get ROM", "Get State"},
       {"&About..."},
   };
@@ -79,6 +79,7 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
   }
   EXPECT_TRUE(m.menus().real_time->isCheckable() && m.menus().real_time->isChecked());
   EXPECT_TRUE(m.menus().log_active->isCheckable() && !m.menus().log_active->isChecked());
+  EXPECT_TRUE(m.menus().trace_active->isCheckable() && !m.menus().trace_active->isChecked());
 }
 
 TEST(MainWindowTest, ToolbarRowsAndHints) {
@@ -91,7 +92,8 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
       {"Load a watch state from disk (Ctrl+O)", "Save the current watch state to disk (Ctrl+S)",
        "-", fast, fast, fast, "-", "Load wristapps from disk", "-", "Run emulator (F9)",
        "Pause the emulator (Ctrl+C)", "-", "Single step (F7)", "Clock step (F6)",
-       "Step backward (F5)", "Step over (F8)", "Show the breakpoint window (off)"},
+       "Step backward (F5)", "Step over (F8)", "Step out (Shift+F8)",
+       "Show the breakpoint window (off)"},
       {"Show the CPU window (off)", "Show the ports window (off)", "-", "Show the watch screen",
        "-", "Show the RAM/ROM/SFR window (off)", "Show the Eeprom window (off)",
        "Show the Clock/Timer window (off)", "Show the Stopwatch window (off)",
