@@ -18,6 +18,11 @@
 // the help text, its ranges and the list of looking options come from here.
 #include "app/cli_options.h"
 
+#include <cctype>
+
+#include "wristapp/os_events.h"
+#include "wristapp/wristapp_monitor.h"
+
 namespace orvane {
 
 namespace {
@@ -46,6 +51,39 @@ std::string ParseMs(const std::string& argument, CliRange range, CliAction& acti
 
 std::string ParseAddress(const std::string& argument, CliRange range, CliAction& action) {
   return ParseHex(argument, range, action.address);
+}
+
+std::string ParseRange(const std::string& argument, CliRange range, CliAction& action) {
+  return ParseHexRange(argument, range, action.address, action.end_address);
+}
+
+// state:N, event:HH, background or off, the words in any case.
+std::string ParseWristappStop(const std::string& argument, CliRange, CliAction& action) {
+  std::string word = argument.substr(0, argument.find(':'));
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool has_value = word.size() < argument.size();
+  const std::string value = has_value ? argument.substr(word.size() + 1) : "";
+  int64_t number = 0;
+  if (word == "state" && has_value) {
+    action.wristapp_stop = CliAction::kStopState;
+    std::string error = ParseDecimal(value, {0, kMaxStateNumber}, number);
+    if (!error.empty()) return "the state number: " + error;
+  } else if (word == "event" && has_value) {
+    action.wristapp_stop = CliAction::kStopEvent;
+    std::string error = ParseHex(value, {0, 0xFF, true}, number);
+    if (!error.empty()) return "the event: " + error;
+    if (OsEventIndex(static_cast<uint8_t>(number)) < 0) {
+      return "the event " + value +
+             " is not in the monitor's event list (00-08, 0F, 10-13, "
+             "20-22, 31-35, 40-43, 50-53, 80, 84-88)";
+    }
+  } else if ((word == "background" || word == "off") && !has_value) {
+    action.wristapp_stop = word == "off" ? CliAction::kStopOff : CliAction::kStopBackground;
+  } else {
+    return "'" + argument + "' is not state:N, event:HH, background or off";
+  }
+  action.stop_value = static_cast<int>(number);
+  return "";
 }
 
 // HH:MM:SS, each field one or two digits.
@@ -278,6 +316,28 @@ constexpr CliOption kOptions[] = {
      "print the limits check of the list as the manager's text area shows it: the six "
      "resource lines, the code, database and total sizes, and the RAM for the wristapps' "
      "data; a limit passed is an error"},
+    {"--wristapp-stop", "state:N|event:HH|background|off", CliAction::kWristappStop, CliRole::kSets,
+     ParseWristappStop, kNoNumbers,
+     "tick a box of the Current Wristapp window for the runs after it (repeat it for more): "
+     "state:N stops where the running mode's state manager begins while the mode is N (0-15), "
+     "event:HH where it begins while the event being handled is HH (one of the window's "
+     "event list, hexadecimal), background where the running mode's refresh handler begins; "
+     "off unticks them all. A run stopped there prints \"wristapp stop at PC=XXXX\" and the "
+     "next option follows (exit status 0). A stop comes when its condition becomes true, "
+     "not again while it stays true"},
+    {"--wristapp-grid", nullptr, CliAction::kWristappGrid, CliRole::kLooks, nullptr, kNoNumbers,
+     "print the 18 rows of the Current Wristapp window as \"Description | Type | Value\" "
+     "lines: the running mode, state and event, and that mode's ACB and ACD"},
+    {"--wristapp-report", nullptr, CliAction::kWristappReport, CliRole::kLooks, nullptr, kNoNumbers,
+     "print the wristapp report, the text the Report window's \"Wristapp\" button appends: "
+     "the mode tables of the 16 modes, the allocation tables and the dump of the EEPROM's "
+     "banner area"},
+    {"--disassemble", "START..END", CliAction::kDisassemble, CliRole::kLooks, ParseRange,
+     kAddresses,
+     "print the disassembly listing of START to END (hexadecimal) that the Report window's "
+     "\"Disassembler\" button appends for that range: an instruction line from START for as "
+     "long as the next instruction's address is not past END, each labelled one (labels.cfg "
+     "in the current directory) after a line of its label and \":\""},
 };
 
 const CliOption* FindOption(const std::string& name) {

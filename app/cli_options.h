@@ -53,7 +53,13 @@ struct CliAction {
     kPeriodicTask,
     kLoadWristapps,
     kWristappLimits,
+    kWristappStop,
+    kWristappGrid,
+    kWristappReport,
+    kDisassemble,
   };
+  // --wristapp-stop: which box of the current-wristapp monitor it ticks.
+  enum WristappStop { kStopState, kStopEvent, kStopBackground, kStopOff };
   Kind kind = kRegs;
   CliRole role = CliRole::kLooks;
   std::string text;                        // the option as written, with its argument, for messages
@@ -61,7 +67,10 @@ struct CliAction {
   int64_t count = 0;                       // ticks, steps, step-backs
   double ms = 0;                           // --run-ms, --limit-ms, the press time
   double hold_ms = kDefaultHoldMs;         // --press
-  int64_t address = 0;                     // --until-pc
+  int64_t address = 0;                     // --until-pc, the start of a range
+  int64_t end_address = 0;                 // the end of a range, included
+  WristappStop wristapp_stop = kStopOff;   // --wristapp-stop
+  int stop_value = 0;                      // its state number or event code
   WatchButton button = kWatchButtonCount;  // --press
   int hour = 0, minute = 0, second = 0;    // --set-time
   Watchpoint watch;                        // --watch, --watch-eeprom

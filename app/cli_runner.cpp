@@ -21,7 +21,11 @@
 #include "machine/run_host.h"
 #include "platform/file_chooser.h"
 #include "platform/file_system.h"
+#include "wristapp/current_wristapp.h"
+#include "wristapp/disassembly_listing.h"
 #include "wristapp/wristapp_manager.h"
+#include "wristapp/wristapp_monitor.h"
+#include "wristapp/wristapp_report.h"
 
 namespace orvane {
 
@@ -92,6 +96,7 @@ class CliRunner {
     link_ = std::make_unique<WatchLink>(*machine_, host_, devices.hid, devices.clock);
     wristapps_ = std::make_unique<WristappManager>(*machine_, messages_, disk_, no_chooser_);
     wristapps_->SetRunControl(run_.get());
+    monitor_ = std::make_unique<CurrentWristappMonitor>(*machine_, *run_);
     labels_.LoadLabels();  // the headless runner says nothing when there is none
   }
 
@@ -156,7 +161,8 @@ class CliRunner {
       case CliAction::kSteps:
         for (int64_t i = 0; i < a.count; ++i) {
           int status = RunBounded(RunMode::kWhile, state().cpu.regs.pc, kNoTarget, kNoTicks);
-          if (status != kCliOk || watch_stopped_) return status;  // a watchpoint ends them all
+          // A watchpoint or a wristapp stop ends them all.
+          if (status != kCliOk || watch_stopped_ || stopped_by_monitor_) return status;
         }
         return kCliOk;
       case CliAction::kUntilPc:
@@ -230,6 +236,23 @@ class CliRunner {
         for (const std::string& line : wristapps_->text()) std::fprintf(out_, "%s\n", line.c_str());
         return result == 0 ? kCliOk : kCliError;
       }
+      case CliAction::kWristappStop:
+        SetWristappStop(a);
+        return kCliOk;
+      case CliAction::kWristappGrid:
+        PrintWristappGrid();
+        return kCliOk;
+      case CliAction::kWristappReport:
+        PrintLines(WristappReportLines(*machine_));
+        return kCliOk;
+      case CliAction::kDisassemble: {
+        Disassembler disassembler(machine_->bus(), machine_->instruction_table(), labels_);
+        DisassemblyRange range;
+        range.start = static_cast<int>(a.address);
+        range.end = static_cast<int>(a.end_address);
+        PrintLines(DisassemblyListing(disassembler, labels_, range));
+        return kCliOk;
+      }
     }
     return kCliOk;
   }
@@ -274,6 +297,38 @@ class CliRunner {
     const int status = RunBounded(RunMode::kUntil, kNoStopAddress, kNoTarget, kNoTicks);
     calls.CancelStop();
     return status;
+  }
+
+  void PrintLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::fprintf(out_, "%s\n", line.c_str());
+  }
+
+  void SetWristappStop(const CliAction& a) {
+    switch (a.wristapp_stop) {
+      case CliAction::kStopState:
+        monitor_->SetStateNumber(a.stop_value);
+        monitor_->SetStateStop(true);
+        break;
+      case CliAction::kStopEvent:
+        monitor_->SetEventCode(static_cast<uint8_t>(a.stop_value));
+        monitor_->SetEventStop(true);
+        break;
+      case CliAction::kStopBackground:
+        monitor_->SetBackgroundStop(true);
+        break;
+      case CliAction::kStopOff:
+        monitor_->UntickAll();
+        break;
+    }
+  }
+
+  // The Current Wristapp window's grid, a row a line.
+  void PrintWristappGrid() {
+    const auto values = CurrentWristappValues(*machine_);
+    for (int row = 0; row < kCurrentWristappRows; ++row) {
+      const CurrentWristappRow& texts = kCurrentWristappRowTexts[row];
+      std::fprintf(out_, "%s | %s | %s\n", texts.description, texts.type, values[row].c_str());
+    }
   }
 
   // The manager refuses some files without a word, its list showing what was
@@ -384,12 +439,14 @@ class CliRunner {
     const double limit_end = limit_end_ms_;
     int64_t ticks_left = ticks;
     watch_stopped_ = false;
+    stopped_by_monitor_ = false;
     for (;;) {
       ApplyDueButtonEvents();
       double next_event = button_events_.empty() ? kNoTarget : button_events_.front().time_ms;
       run_->SetTimeLimit(std::min({target_ms, limit_end, next_event, NextNoticeStepMs()}));
       run_->SetTickLimit(ticks_left);
       const uint64_t before = TicksRun();
+      const uint64_t monitor_stops = monitor_->stops();
       run_->RunUntil(mode, stop_address);
       // A step falls due only where the run was cut for it, at the first tick
       // at or past its time, even when the run's own end is there too.
@@ -400,8 +457,13 @@ class CliRunner {
       if (hit) {
         std::fprintf(out_, "%s\n", WatchHitText(*hit).c_str());
         watch_stopped_ = true;
-        return kCliOk;
       }
+      if (monitor_->stops() != monitor_stops) {
+        std::fprintf(out_, "wristapp stop at PC=%04X\n", state().cpu.regs.pc);
+        stopped_by_monitor_ = true;
+      }
+      // The option ends here; the next one follows.
+      if (watch_stopped_ || stopped_by_monitor_) return kCliOk;
       if (!run_->time_limit_reached()) return kCliOk;  // stopped on its own
       const double now = state().time_ms;
       if (now >= target_ms) return kCliOk;
@@ -445,6 +507,8 @@ class CliRunner {
   DiskFileSystem disk_;
   NoFileChooser no_chooser_;
   std::unique_ptr<WristappManager> wristapps_;
+  std::unique_ptr<CurrentWristappMonitor> monitor_;
+  bool stopped_by_monitor_ = false;  // the last run ended at a monitor's stop
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;  // where the current option's runs end at the latest
   bool watch_stopped_ = false;  // the last run was stopped by a watchpoint

@@ -5,18 +5,36 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "bench/bench_programs.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
+#include "wristapp/wristapp_monitor.h"
 
 namespace orvane::bench {
 namespace {
 
-void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log) {
+// The current-wristapp monitor in the run: not there, there with no box
+// ticked (as the program always has it), or with every box ticked (the loop
+// never reaches a handler, so nothing stops).
+enum class Monitor { kNone, kIdle, kTicked };
+
+void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log,
+                     Monitor monitor = Monitor::kIdle) {
   BenchMachine b(program);
   HeadlessRunHost host;
   RunControl run(*b.machine, host, b.messages);
+  std::optional<CurrentWristappMonitor> wristapp;
+  if (monitor != Monitor::kNone) wristapp.emplace(*b.machine, run);
+  if (monitor == Monitor::kTicked) {
+    // The ACB table where the watch has it, in RAM.
+    b.machine->bus().rom()[0x34] = 0x33;
+    b.machine->bus().rom()[0x35] = 0xF1;
+    wristapp->SetStateStop(true);
+    wristapp->SetEventStop(true);
+    wristapp->SetBackgroundStop(true);
+  }
   run.SetRealTime(false);
   run.SetLogActive(log);
   const double slice_ms = 100;
@@ -49,6 +67,17 @@ BENCHMARK(BM_RunLowSpeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunHighSpeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLowSpeedLogged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunHighSpeedLogged)->Unit(benchmark::kMillisecond);
+
+// What the monitor's stop test costs the run loop: nothing measurable while
+// no box is ticked (against a run without the monitor), little with all three.
+void BM_RunLowSpeedNoMonitor(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoop, false, Monitor::kNone);
+}
+void BM_RunLowSpeedMonitorTicked(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoop, false, Monitor::kTicked);
+}
+BENCHMARK(BM_RunLowSpeedNoMonitor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunLowSpeedMonitorTicked)->Unit(benchmark::kMillisecond);
 
 double ProcessCpuSeconds() {
   rusage u{};

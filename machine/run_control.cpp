@@ -17,9 +17,10 @@ void RunControl::SetBreakpointCheck(StopCheck check, void* context) {
   breakpoint_context_ = context;
 }
 
-void RunControl::SetWristappCheck(StopCheck check, void* context) {
+void RunControl::SetWristappCheck(StopCheck check, void* context, const bool* armed) {
   wristapp_check_ = check;
   wristapp_context_ = context;
+  wristapp_armed_ = armed ? armed : &kAlwaysArmed;
 }
 
 void RunControl::ClearLimits() {
@@ -69,7 +70,6 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   // Raised during a tick by a watched access or the end of a Step Out.
   DebugAids& debug = machine_.debug();
   const DebugStop& debug_stop = debug.stop();
-  const bool checks = breakpoint_check_ != nullptr || wristapp_check_ != nullptr;
   double run_start = s.time_ms;
   double last_refresh = s.time_ms;
   double last_time = s.time_ms;
@@ -95,6 +95,12 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   int n = 1;
   bool go = running_;
   while (go) {
+    // The monitor's stops change only through its settings, between passes
+    // (while the window system works) or between runs: looking at its flag
+    // once a pass asks it at every tick at which any stop is on, and costs an
+    // idle monitor nothing per tick.
+    const bool ask_wristapp = wristapp_check_ != nullptr && *wristapp_armed_;
+    const bool checks = breakpoint_check_ != nullptr || ask_wristapp;
     // The ticks of one pass, up to the next refresh point.
     for (;;) {
       // Until: stop when PC reaches the address; while: when it leaves it.
@@ -118,7 +124,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       if (checks) {
         // A stop asked for here takes effect after this pass's tick.
         if (breakpoint_check_ && breakpoint_check_(breakpoint_context_)) running_ = false;
-        if (wristapp_check_ && wristapp_check_(wristapp_context_)) running_ = false;
+        if (ask_wristapp && wristapp_check_(wristapp_context_)) running_ = false;
       }
       if (log) history_.LogIfPcChanged();
       // Counted by the speed the tick ran at, read once at its start.

@@ -35,7 +35,12 @@ class RunControl {
 
   // The stop checks of the breakpoint list and the current-wristapp monitor.
   void SetBreakpointCheck(StopCheck check, void* context);
-  void SetWristappCheck(StopCheck check, void* context);
+  // armed, when given, is the monitor's own flag of whether any of its stops
+  // is on: while it is false the run loop does not call the check at all, so
+  // an idle monitor costs nothing per tick. The flag may change only between
+  // the run loop's passes (a setting changed while the window system works)
+  // or between runs; it is looked at at the start of every pass.
+  void SetWristappCheck(StopCheck check, void* context, const bool* armed = nullptr);
 
   // Bounds for scripted runs (the headless runner): the next runs end before
   // the first tick at or past the emulated time, or after that many ticks.
@@ -82,6 +87,8 @@ class RunControl {
   void* breakpoint_context_ = nullptr;
   StopCheck wristapp_check_ = nullptr;
   void* wristapp_context_ = nullptr;
+  const bool* wristapp_armed_ = &kAlwaysArmed;
+  static constexpr bool kAlwaysArmed = true;
 
   bool running_ = false;
   bool real_time_ = true;

@@ -9,9 +9,12 @@
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/real_watch_menu.h"
+#include "wristapp/current_wristapp_window.h"
 #include "ui/trace_window.h"
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
+#include "wristapp/report_window.h"
+#include "wristapp/wristapp_monitor.h"
 
 namespace orvane {
 
@@ -27,7 +30,11 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
       manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
       end_loading_(
-          std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())) {
+          std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())),
+      monitor_(std::make_unique<CurrentWristappMonitor>(machine_, main_->run_control())),
+      current_wristapp_(std::make_unique<TFCurrentWristapp>(machine_, *monitor_, main_.get())),
+      report_(
+          std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
   main_->SetDialogs(*about_, *options_);
@@ -40,6 +47,10 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   main_->RegisterWindow(kWindowManageWristapp, *manage_wristapp_);
   main_->RegisterSettings(kSectionManageWristapp, *manage_wristapp_);
   main_->SetWristappManager(*wristapps_);
+  main_->RegisterWindow(kWindowCurrentWristapp, *current_wristapp_);
+  main_->RegisterSettings(kSectionCurrentWristapp, *current_wristapp_);
+  main_->RegisterWindow(kWindowReport, *report_);
+  main_->RegisterSettings(kSectionReport, report_->place());
   trace_ = std::make_unique<TFTrace>(machine_, labels_, messages, *main_->menus().trace_active,
                                      main_.get());
   main_->RegisterWindow(kWindowTrace, *trace_);

@@ -15,10 +15,12 @@
 
 namespace orvane {
 
+class CurrentWristappMonitor;
 class Messages;
 class RealWatchMenu;
 class SoundOutput;
 class TFAbout;
+class TFCurrentWristapp;
 class TFDisassembler;
 class TFDisplay;
 class TFEndLoading;
@@ -26,6 +28,7 @@ class TFMain;
 class TFManageWristapp;
 class TFOptions;
 class TFProgress;
+class TFReport;
 class TFTrace;
 class WatchLink;
 
@@ -55,6 +58,9 @@ class Gui {
   WristappManager& wristapps() { return *wristapps_; }
   TFManageWristapp& manage_wristapp() { return *manage_wristapp_; }
   TFEndLoading& end_loading() { return *end_loading_; }
+  CurrentWristappMonitor& monitor() { return *monitor_; }
+  TFCurrentWristapp& current_wristapp() { return *current_wristapp_; }
+  TFReport& report() { return *report_; }
   TFTrace& trace() { return *trace_; }
 
  private:
@@ -77,6 +83,11 @@ class Gui {
   std::unique_ptr<WristappManager> wristapps_;
   std::unique_ptr<TFManageWristapp> manage_wristapp_;
   std::unique_ptr<TFEndLoading> end_loading_;
+  // Its stop test is registered with the main window's run control, which
+  // it must not outlive.
+  std::unique_ptr<CurrentWristappMonitor> monitor_;
+  std::unique_ptr<TFCurrentWristapp> current_wristapp_;
+  std::unique_ptr<TFReport> report_;
   std::unique_ptr<TFTrace> trace_;
 };
 

@@ -73,6 +73,21 @@ struct AppSpec {
     par.synchro = n;
     return *this;
   }
+  // The ACB values of the PAR record.
+  AppSpec& Id(uint8_t type, uint8_t instance) {
+    par.type = type;
+    par.instance = instance;
+    return *this;
+  }
+  AppSpec& Handlers(uint16_t state_manager, uint16_t refresh_handler) {
+    par.state_manager = state_manager;
+    par.refresh_handler = refresh_handler;
+    return *this;
+  }
+  AppSpec& Banner(uint16_t address) {
+    par.banner_message = address;
+    return *this;
+  }
 };
 
 inline AppSpec App(const std::string& name) {

@@ -70,7 +70,7 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
        "Step &Over\tF8", "Step O&ut\tShift+F8", "-", "Real &Time", "Log Active", "Trace Active"},
       {"&CPU (off)", "&Display", "-", "&Memory RAM/ROM/SFR (off)", "&EEPROM (off)", "-",
        "Clock &Timer (off)", "&Stopwatch (off)", "&Ports (off)", "&Buzzer (off)", "SVD (off)",
-       "&USB Comm (off)", "-", "S&ystem (off)", "Current &Wristapp (off)", "&Report (off)", "-", "Tr&ace"},
+       "&USB Comm (off)", "-", "S&ystem (off)", "Current &Wristapp", "&Report", "-", "Tr&ace"},
       {"Get ROM", "Get State"},
       {"&About..."},
   };
@@ -99,7 +99,7 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
        "Show the Clock/Timer window (off)", "Show the Stopwatch window (off)",
        "Show the USB window (off)", "Show Supply Voltage Detection window (off)",
        "Show the buzzer window (off)", "-", "Show the system window (off)",
-       "Show the current wristapp window (off)", "Show the report window (off)"},
+       "Show the current wristapp window", "Show the report window"},
   };
   const char* const rows[] = {"ToolBarRow1", "ToolBarRow2"};
   for (int r = 0; r < 2; ++r) {

@@ -3,24 +3,32 @@
 // directory for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "cpu/disassembler.h"
+#include "cpu/labels.h"
 #include "devices/display/display_window.h"
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
+#include "wristapp/current_wristapp_window.h"
+#include "wristapp/disassembly_listing.h"
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
+#include "wristapp/report_window.h"
+#include "wristapp/wristapp_monitor.h"
 
 namespace orvane {
 namespace {
@@ -133,6 +141,57 @@ TEST(ScreenshotTest, WristappManagerAndTheLoadedNotice) {
   EXPECT_TRUE(Save(notice.grab().toImage(), "end_loading.png"));
   EXPECT_TRUE(
       Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "end_loading_screen.png"));
+}
+
+// The demo firmware stopped by the Current Wristapp window where the
+// chronograph's state manager begins, and the Report window with the
+// wristapp report and a listing of that state manager.
+TEST(ScreenshotTest, CurrentWristappAndReportOnTheDemo) {
+  if (!std::filesystem::exists(ORVANE_DEMO_ROM)) GTEST_SKIP() << "no demo firmware";
+  GuiFixture f;
+  std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  f.dir().Write("romdump.bin", bytes.str());
+  f.dir().Write("Orvn.cfg",
+                "[CurrentWristapp]\nVisible=1\nLeft=0\nTop=0\n"
+                "[Report]\nVisible=1\nLeft=0\nTop=390\nWidth=640\n[CPU]\nVisible=0\n"
+                "[Display]\nLeft=650\nTop=0\n[Main]\nLeft=650\nTop=250\n");
+  f.Start();
+  f.gui().about().hide();
+  f.gui().labels().LoadLabels(
+      (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
+  TFCurrentWristapp& monitor = f.gui().current_wristapp();
+  TFReport& report = f.gui().report();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+
+  // The watch runs a while, then MODE enters the chronograph under the
+  // state box with number 1.
+  QTimer::singleShot(300, [&] { f.main().DoCommand(Command::kPause); });
+  f.main().DoCommand(Command::kRun);
+  QTest::mouseClick(f.Child<QCheckBox>(monitor, "CBStopState"), Qt::LeftButton);
+  for (int i = 0; i < 1; ++i) {
+    QTest::mouseClick(f.Child<QToolButton>(monitor, "UDStateDown"), Qt::LeftButton);
+  }
+  f.machine().ports().SetInputLine(0x544, 0);
+  f.main().DoCommand(Command::kRun);
+  f.machine().ports().SetInputLine(0x544, 1);
+  EXPECT_EQ(f.gui().monitor().stops(), 1u);
+
+  report.AppendWristappReport();
+  const int state_manager = f.machine().state().cpu.regs.pc;
+  char range[16];
+  std::snprintf(range, sizeof range, "%X", state_manager);
+  report.AppendReportLine("");
+  Disassembler disassembler(f.machine().bus(), f.machine().instruction_table(), f.gui().labels());
+  report.AppendLines(DisassemblyListing(disassembler, f.gui().labels(),
+                                        {state_manager, true, state_manager + 0x18, 0}));
+  QTest::qWait(300);
+  EXPECT_TRUE(Save(monitor.grab().toImage(), "current_wristapp.png"));
+  EXPECT_TRUE(Save(report.grab().toImage(), "report.png"));
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                   "current_wristapp_screen.png"));
 }
 
 }  // namespace
