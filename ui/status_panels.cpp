@@ -14,7 +14,6 @@ struct PanelLayout {
 };
 
 constexpr int kTimePanel = 1;
-constexpr int kStopCauseWidth = 460;
 
 constexpr PanelLayout kPanels[kStatusPanelCount] = {
     {150, Qt::AlignLeft | Qt::AlignVCenter},   // "Running..."
@@ -45,7 +44,7 @@ int TimePanelWidth(const QLabel& label) {
 
 }  // namespace
 
-StatusPanels::StatusPanels(QStatusBar& bar) {
+StatusPanels::StatusPanels(QStatusBar& bar) : bar_(bar) {
   // The row of panels has its own fixed width inside a view that the status
   // bar may make as narrow as it likes; the view shows what fits.
   auto* view = new QWidget(&bar);
@@ -64,23 +63,20 @@ StatusPanels::StatusPanels(QStatusBar& bar) {
     layout->addWidget(label);
     panels_[i] = label;
   }
-  // Wide enough for a watchpoint on a range with a value range, its access
-  // and a label; the whole text is its tool tip.
-  stop_cause_ = new QLabel(row);
-  stop_cause_->setObjectName("StatusStopCause");
-  stop_cause_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  stop_cause_->setFixedWidth(kStopCauseWidth);
-  layout->addWidget(stop_cause_);
+
   row->setFixedSize(row->sizeHint());
   view->setMinimumHeight(row->height());
   bar.addWidget(view, 1);
 }
 
 void StatusPanels::ShowStopCause(const std::string& text) {
-  const QString shown = QString::fromStdString(text);
-  if (stop_cause_->text() == shown) return;
-  stop_cause_->setText(shown);
-  stop_cause_->setToolTip(shown);
+  if (text == stop_cause_) return;
+  stop_cause_ = text;
+  if (text.empty()) {
+    bar_.clearMessage();
+  } else {
+    bar_.showMessage(QString::fromStdString(text));
+  }
 }
 
 void StatusPanels::Show(const std::array<std::string, kStatusPanelCount>& texts) {

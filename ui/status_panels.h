@@ -17,12 +17,15 @@ class StatusPanels {
  public:
   explicit StatusPanels(QStatusBar& bar);
   void Show(const std::array<std::string, kStatusPanelCount>& texts);
-  // The panel after the five: what stopped the last run (StopCauseText).
+  // What stopped the last run (StopCauseText), as the bar's message, which
+  // stands in for the panels at any width of the window until the next run
+  // or step begins; empty takes it away.
   void ShowStopCause(const std::string& text);
 
  private:
+  QStatusBar& bar_;
   std::array<QLabel*, kStatusPanelCount> panels_{};
-  QLabel* stop_cause_ = nullptr;
+  std::string stop_cause_;
 };
 
 }  // namespace orvane

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -66,13 +67,13 @@ TEST(DebugAidsGuiTest, TheStatusBarNamesTheWatchpointThatStoppedTheRun) {
   w.low = w.high = 3;
   ASSERT_EQ(r.f.machine().debug().watchpoints().Add(w), "");
   r.m().DoCommand(Command::kRun);
-  QLabel* cause = r.f.Child<QLabel>(r.m(), "StatusStopCause");
   char expected[96];
   std::snprintf(expected, sizeof expected,
                 "Watchpoint 1 (w F010 = 03): write F010=03 at PC=%04X sub", r.f.Symbol("sub"));
-  EXPECT_EQ(cause->text().toStdString(), expected);
+  EXPECT_EQ(r.m().statusBar()->currentMessage().toStdString(), expected);
   r.m().DoCommand(Command::kSingleStep);  // a new step: the cause is gone
-  EXPECT_EQ(cause->text(), "");
+  EXPECT_EQ(r.m().statusBar()->currentMessage(), "");
+  EXPECT_EQ(r.f.Child<QLabel>(r.m(), "StatusPanel1")->text().toStdString().find("0h"), 3u);
 }
 
 TEST(DebugAidsGuiTest, TheTraceWindowListsSearchesCopiesAndSaves) {
