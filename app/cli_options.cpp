@@ -283,6 +283,10 @@ constexpr CliOption kOptions[] = {
      kEepromAddresses,
      "the same for the EEPROM byte at ADDR (the instruction whose STOP or START stored it), "
      "printed as \"E:ADDR ...\""},
+    {"--forget-who-wrote", nullptr, CliAction::kForgetWriters, CliRole::kSets, nullptr,
+     kNoNumbers,
+     "forget every last writer, of the CPU's addresses and of the EEPROM, as Debug > Forget "
+     "Who Wrote does (a reset and a state load forget them too)"},
     {"--sound", nullptr, CliAction::kSound, CliRole::kSets, nullptr, kNoNumbers,
      "open the sound output (SDL2; off by default in orvane-cli) for the runs after it: the "
      "buzzer plays, and with --realtime the runs are paced by the sound played. Without a "

@@ -46,6 +46,7 @@ struct CliAction {
     kTrace,
     kStepOut,
     kWhoWrote,
+    kForgetWriters,
     kSound,
     kGetRom,
     kGetState,

@@ -208,6 +208,9 @@ class CliRunner {
         return StartTrace(a.file);
       case CliAction::kStepOut:
         return StepOut();
+      case CliAction::kForgetWriters:
+        machine_->debug().ClearLastWriters();
+        return kCliOk;
       case CliAction::kWhoWrote: {
         const DebugAids& debug = machine_->debug();
         const int address = static_cast<int>(a.address);

@@ -24,6 +24,7 @@ enum class Command {
   kRealTime,
   kLogActive,
   kTraceActive,
+  kClearLastWriters,
   kOpenWindow,
   kGetRom,
   kGetState,

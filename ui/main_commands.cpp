@@ -89,6 +89,11 @@ void TFMain::Execute(Command command, WindowId window) {
       // What was recorded stays; the Trace window's Clear empties it.
       machine_.debug().trace().SetActive(menus_.trace_active->isChecked());
       break;
+    case Command::kClearLastWriters:
+      // The viewers' tooltips say "not written" from here on.
+      machine_.debug().ClearLastWriters();
+      UpdateWindows();
+      break;
     case Command::kOpenWindow:
       windows_.Open(window);
       break;

@@ -61,6 +61,7 @@ constexpr MenuItem kMenuItems[] = {
     {kDebug, "Real &Time", nullptr, C::kRealTime, kNoWindow, false, "MenuRealTime"},
     {kDebug, "Log Active", nullptr, C::kLogActive, kNoWindow, false, "MenuLogActive"},
     {kDebug, "Trace Active", nullptr, C::kTraceActive, kNoWindow, false, "MenuTraceActive"},
+    {kDebug, "Forget Who &Wrote", nullptr, C::kClearLastWriters, kNoWindow, false, nullptr},
 
     {kWindow, "&CPU", nullptr, C::kOpenWindow, kWindowCpu, false, nullptr},
     {kWindow, "&Display", nullptr, C::kOpenWindow, kWindowDisplay, true, nullptr},

@@ -130,11 +130,11 @@ TEST(CliDebugTest, WhoWrotePrintsTheLastWriterWithItsLabel) {
   Cli cli(kNested);
   cli.dir.Write("labels.cfg", "outer=0108\n");
   ASSERT_EQ(cli.Run({"--until-pc", "10B", "--who-wrote", "F7FE", "--who-wrote", "0xF7FC",
-                     "--who-wrote", "F000"}),
+                     "--who-wrote", "F000", "--forget-who-wrote", "--who-wrote", "F7FE"}),
             kOk);
   EXPECT_EQ(Lines(cli.output),
             (std::vector<std::string>{"F7FE written by 0104", "F7FC written by 0108 outer",
-                                      "F000 not written"}));
+                                      "F000 not written", "F7FE not written"}));
 }
 
 TEST(CliDebugTest, BadSpecsAreBadUsage) {
