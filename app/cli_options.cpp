@@ -18,6 +18,7 @@
 // the help text, its ranges and the list of looking options come from here.
 #include "app/cli_options.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "wristapp/os_events.h"
@@ -203,6 +204,10 @@ std::string ParsePress(const std::string& argument, CliRange range, CliAction& a
   return error.empty() ? "" : "the time: " + error;
 }
 
+std::string ParseBreak(const std::string& argument, CliRange, CliAction& action) {
+  return ParseBreakSpec(argument, action.breakpoint);
+}
+
 constexpr CliOption kOptions[] = {
     {"--load-state", "FILE", CliAction::kLoadState, CliRole::kSets, ParseFile, kNoNumbers,
      "load a state file (the whole machine, 35,872 bytes); a file that cannot be read, or "
@@ -342,6 +347,19 @@ constexpr CliOption kOptions[] = {
      "\"Disassembler\" button appends for that range: an instruction line from START for as "
      "long as the next instruction's address is not past END, each labelled one (labels.cfg "
      "in the current directory) after a line of its label and \":\""},
+    {"--break", "SPEC", CliAction::kBreak, CliRole::kSets, ParseBreak, kNoNumbers,
+     "add a breakpoint for the runs after it, as the Breakpoints window does: SPEC is "
+     "NAME:COND[,COND...] with up to 8 conditions, each [!]REG[&MASK]=LO[..HI] in "
+     "hexadecimal, REG one of A B L H XP YP low(IX) high(IX) low(IY) high(IY) low(PC) "
+     "high(PC) low(SP) high(SP) BR NB CB EP SC CC (a byte) or BA HL IP IX IY PC SP (a word), "
+     "MASK all ones of its size unless given, \"!\" for a condition added disabled. The "
+     "breakpoint stops a run when all its enabled conditions come to hold (not again while "
+     "they stay true); the run then prints \"break NAME at PC=XXXX\" and the next option "
+     "goes on (the exit status stays 0). The list holds 256 breakpoints"},
+    {"--breakpoints", nullptr, CliAction::kBreakpoints, CliRole::kLooks, nullptr, kNoNumbers,
+     "print the breakpoints in list order as the Breakpoints window shows them, each with "
+     "its check box ([x] or [ ]) and, indented below it, its conditions: a name or a "
+     "condition in square brackets held at the last check"},
 };
 
 const CliOption* FindOption(const std::string& name) {
@@ -456,6 +474,13 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       o.error = "unexpected argument '" + arg + "'";
       return o;
     }
+  }
+  const auto breaks = std::count_if(o.actions.begin(), o.actions.end(), [](const CliAction& a) {
+    return a.kind == CliAction::kBreak;
+  });
+  if (breaks > kMaxBreakpoints) {
+    o.error = "--break: the list holds at most " + std::to_string(kMaxBreakpoints) +
+              " breakpoints, and the line adds " + std::to_string(breaks);
   }
   return o;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli_break_spec.h"
 #include "app/cli_numbers.h"
 #include "devices/display/buttons.h"
 #include "machine/debug/watchpoints.h"
@@ -58,6 +59,8 @@ struct CliAction {
     kWristappGrid,
     kWristappReport,
     kDisassemble,
+    kBreak,
+    kBreakpoints,
   };
   // --wristapp-stop: which box of the current-wristapp monitor it ticks.
   enum WristappStop { kStopState, kStopEvent, kStopBackground, kStopOff };
@@ -76,6 +79,7 @@ struct CliAction {
   int hour = 0, minute = 0, second = 0;    // --set-time
   Watchpoint watch;                        // --watch, --watch-eeprom
   bool eeprom = false;                     // --who-wrote-eeprom
+  BreakSpec breakpoint;                    // --break
 };
 
 // Reads an option's argument into the action; returns "" or why the argument

@@ -16,6 +16,7 @@
 #include "devices/display/buttons.h"
 #include "machine/debug/debug_text.h"
 #include "link/watch_link.h"
+#include "machine/debug/breakpoint_text.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
@@ -161,8 +162,10 @@ class CliRunner {
       case CliAction::kSteps:
         for (int64_t i = 0; i < a.count; ++i) {
           int status = RunBounded(RunMode::kWhile, state().cpu.regs.pc, kNoTarget, kNoTicks);
-          // A watchpoint or a wristapp stop ends them all.
-          if (status != kCliOk || watch_stopped_ || stopped_by_monitor_) return status;
+          // A watchpoint, a breakpoint or a monitor's stop ends the option.
+          if (status != kCliOk || watch_stopped_ || stopped_by_monitor_ || stopped_at_break_) {
+            return status;
+          }
         }
         return kCliOk;
       case CliAction::kUntilPc:
@@ -234,6 +237,17 @@ class CliRunner {
         return ChoosePeriodicTask(a.file);
       case CliAction::kLoadWristapps:
         return wristapps_->InstallWristapps() ? kCliOk : kCliError;
+      case CliAction::kBreak: {
+        BreakpointList& list = run_->breakpoints();
+        list.Add(a.breakpoint.name);
+        for (const BreakCondition& c : a.breakpoint.conditions) {
+          list.AddCondition(list.size() - 1, c);
+        }
+        return kCliOk;
+      }
+      case CliAction::kBreakpoints:
+        PrintBreakpoints();
+        return kCliOk;
       case CliAction::kWristappLimits: {
         const int result = wristapps_->CheckWristappLimits();
         for (const std::string& line : wristapps_->text()) std::fprintf(out_, "%s\n", line.c_str());
@@ -443,12 +457,14 @@ class CliRunner {
     int64_t ticks_left = ticks;
     watch_stopped_ = false;
     stopped_by_monitor_ = false;
+    stopped_at_break_ = false;
     for (;;) {
       ApplyDueButtonEvents();
       double next_event = button_events_.empty() ? kNoTarget : button_events_.front().time_ms;
       run_->SetTimeLimit(std::min({target_ms, limit_end, next_event, NextNoticeStepMs()}));
       run_->SetTickLimit(ticks_left);
       const uint64_t before = TicksRun();
+      const uint64_t breaks_before = run_->breakpoints().stops();
       const uint64_t monitor_stops = monitor_->stops();
       run_->RunUntil(mode, stop_address);
       // A step falls due only where the run was cut for it, at the first tick
@@ -456,17 +472,19 @@ class CliRunner {
       ApplyDueNoticeSteps();
       ticks_left -= static_cast<int64_t>(TicksRun() - before);
       if (messages_.error_shown()) return kCliError;
+      // A watchpoint, a breakpoint and a monitor's stop may end the same run.
       const std::optional<WatchHit>& hit = machine_->debug().watchpoints().hit();
       if (hit) {
         std::fprintf(out_, "%s\n", WatchHitText(*hit).c_str());
         watch_stopped_ = true;
       }
+      if (run_->breakpoints().stops() != breaks_before) PrintBreakStop();
       if (monitor_->stops() != monitor_stops) {
         std::fprintf(out_, "wristapp stop at PC=%04X\n", state().cpu.regs.pc);
         stopped_by_monitor_ = true;
       }
       // The option ends here; the next one follows.
-      if (watch_stopped_ || stopped_by_monitor_) return kCliOk;
+      if (watch_stopped_ || stopped_by_monitor_ || stopped_at_break_) return kCliOk;
       if (!run_->time_limit_reached()) return kCliOk;  // stopped on its own
       const double now = state().time_ms;
       if (now >= target_ms) return kCliOk;
@@ -476,6 +494,31 @@ class CliRunner {
 
   uint64_t TicksRun() const {
     return static_cast<uint64_t>(run_->high_speed_ticks()) + run_->low_speed_ticks();
+  }
+
+  // The breakpoints that fired at the check that ended the run, in list order.
+  void PrintBreakStop() {
+    stopped_at_break_ = true;
+    const BreakpointList& list = run_->breakpoints();
+    for (int i = 0; i < list.size(); ++i) {
+      if (list[i].fired) {
+        std::fprintf(out_, "break %s at PC=%04X\n", list[i].name.c_str(), state().cpu.regs.pc);
+      }
+    }
+  }
+
+  // The Breakpoints window's lines: each breakpoint with its check box, and
+  // its conditions below it.
+  void PrintBreakpoints() {
+    const BreakpointList& list = run_->breakpoints();
+    for (int i = 0; i < list.size(); ++i) {
+      const TBreakpoint& b = list[i];
+      std::fprintf(out_, "[%c] %s\n", b.enabled ? 'x' : ' ', BreakpointText(b).c_str());
+      for (int k = 0; k < b.condition_count; ++k) {
+        std::fprintf(out_, "      [%c] %s\n", b.conditions[k].enabled ? 'x' : ' ',
+                     ConditionText(b.conditions[k]).c_str());
+      }
+    }
   }
 
   void PrintRegisters() {
@@ -514,6 +557,7 @@ class CliRunner {
   bool stopped_by_monitor_ = false;  // the last run ended at a monitor's stop
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;  // where the current option's runs end at the latest
+  bool stopped_at_break_ = false;  // the last run ended at a breakpoint
   bool watch_stopped_ = false;  // the last run was stopped by a watchpoint
   std::unique_ptr<TraceFile> trace_file_;
   std::string trace_file_name_;

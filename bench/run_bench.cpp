@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "bench/bench_programs.h"
 #include "machine/run_control.h"
@@ -15,13 +16,32 @@
 namespace orvane::bench {
 namespace {
 
+// Breakpoints that never fire on the mixed loop, which runs in ROM: each one's
+// first condition asks for PC in RAM, the others watch other registers.
+void AddBreakpoints(BreakpointList& list, int count, int conditions) {
+  constexpr const char* kRegisters[] = {"A", "HL", "SC", "IX", "B", "SP", "low(PC)", "BR"};
+  for (int i = 0; i < count; ++i) {
+    list.Add("bench " + std::to_string(i));
+    BreakCondition in_ram;  // PC in [F000..F7FF]
+    list.AddCondition(i, in_ram);
+    for (int k = 1; k < conditions; ++k) {
+      BreakCondition c;
+      FindConditionRegister(kRegisters[k], c.size, c.register_index);
+      c.mask = 0xFF;
+      c.low = static_cast<uint32_t>(i & 0x7F);
+      c.high = c.low + 0x10;
+      list.AddCondition(i, c);
+    }
+  }
+}
+
 // The current-wristapp monitor in the run: not there, there with no box
 // ticked (as the program always has it), or with every box ticked (the loop
 // never reaches a handler, so nothing stops).
 enum class Monitor { kNone, kIdle, kTicked };
 
 void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log,
-                     Monitor monitor = Monitor::kIdle) {
+                     Monitor monitor = Monitor::kIdle, int breakpoints = 0, int conditions = 0) {
   BenchMachine b(program);
   HeadlessRunHost host;
   RunControl run(*b.machine, host, b.messages);
@@ -37,6 +57,7 @@ void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log,
   }
   run.SetRealTime(false);
   run.SetLogActive(log);
+  AddBreakpoints(run.breakpoints(), breakpoints, conditions);
   const double slice_ms = 100;
   double emulated_ms = 0;
   double host_seconds = 0;
@@ -78,6 +99,25 @@ void BM_RunLowSpeedMonitorTicked(benchmark::State& st) {
 }
 BENCHMARK(BM_RunLowSpeedNoMonitor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLowSpeedMonitorTicked)->Unit(benchmark::kMillisecond);
+
+// The run loop with breakpoints that never fire: none (the two above), one of
+// one condition, and 256 of 8 conditions each.
+void BM_RunLowSpeedOneBreakpoint(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoop, false, Monitor::kIdle, 1, 1);
+}
+void BM_RunHighSpeedOneBreakpoint(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, Monitor::kIdle, 1, 1);
+}
+void BM_RunLowSpeed256Breakpoints(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoop, false, Monitor::kIdle, kMaxBreakpoints, kMaxConditions);
+}
+void BM_RunHighSpeed256Breakpoints(benchmark::State& st) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, Monitor::kIdle, kMaxBreakpoints, kMaxConditions);
+}
+BENCHMARK(BM_RunLowSpeedOneBreakpoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunHighSpeedOneBreakpoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunLowSpeed256Breakpoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunHighSpeed256Breakpoints)->Unit(benchmark::kMillisecond);
 
 double ProcessCpuSeconds() {
   rusage u{};

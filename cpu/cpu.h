@@ -44,19 +44,22 @@ class Cpu {
   // Registers and sequencer cleared, PC from the reset vector.
   void Reset();
 
-  // The CPU acts on CPU clocks (kind 2) only.
-  void Tick(int clock_kind) {
-    if (clock_kind != 2) return;
+  // The CPU acts on CPU clocks (kind 2) only. True when the clock completed
+  // an instruction or an interrupt entry: the only clocks that change the
+  // registers.
+  bool Tick(int clock_kind) {
+    if (clock_kind != 2) return false;
     CpuState& c = state_.cpu;
     if (c.halted == 1) {
-      if (c.pending[c.regs.sc >> 6] == 0) return;  // halted clocks are not counted
+      if (c.pending[c.regs.sc >> 6] == 0) return false;  // halted clocks are not counted
       c.halted = 0;
     }
     if (c.clocks_done < c.clocks_needed) {
-      if (++c.clocks_done == c.clocks_needed) Complete();
-      return;
+      if (++c.clocks_done != c.clocks_needed) return false;
+      Complete();
+      return true;
     }
-    Boundary();
+    return Boundary();
   }
 
   // One observer at most. After the routine it hears of the operations
@@ -91,7 +94,7 @@ class Cpu {
   void Execute(int operation);
 
  private:
-  void Boundary();
+  bool Boundary();  // true when it completed the instruction too
   // The last clock of the instruction or entry in flight, with the
   // observer's hooks around its routine: the one place every instruction
   // completes.

@@ -95,4 +95,14 @@ DisassembledLine Disassembler::DisassembleBytes(int address, const uint8_t* byte
   return line;
 }
 
+std::string Disassembler::InstructionInFlightText(const CpuState& cpu) {
+  if (cpu.clocks_needed == 0) return "";
+  if (cpu.operation == kTrap) return "Vector " + Hex(cpu.operand1.value, 2);
+  if (cpu.table_index < 0 || cpu.table_index >= kInstructionCount ||
+      cpu.operation >= kOperationCount) {
+    return "";
+  }
+  return InstructionText(table_[cpu.table_index], cpu.instruction_address);
+}
+
 }  // namespace orvane

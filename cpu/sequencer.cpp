@@ -47,7 +47,7 @@ int Cpu::DecodeIndex(int32_t address, uint8_t kind) {
   return b0;
 }
 
-void Cpu::Boundary() {
+bool Cpu::Boundary() {
   CpuState& c = state_.cpu;
   int level = c.regs.sc >> 6;
   if (c.pending[level] != 0) {
@@ -90,7 +90,9 @@ void Cpu::Boundary() {
       c.operand2.word_flag = word;
     }
   }
-  if (++c.clocks_done == c.clocks_needed) Complete();
+  if (++c.clocks_done != c.clocks_needed) return false;
+  Complete();
+  return true;
 }
 
 void Cpu::RunRoutine() {

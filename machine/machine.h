@@ -67,11 +67,17 @@ class Machine {
 
   bool HighSpeed() const { return (state_.sfr[0x02] & 0x08) != 0; }
 
-  // One tick of the clock scheduler; true when it ran at high speed.
-  bool SchedulerTick() {
+  // What a tick did, as bits of SchedulerTick's result.
+  static constexpr int kTickHighSpeed = 1;  // it ran at high speed
+  // The CPU completed an instruction or an interrupt entry, the only ticks
+  // that change the registers.
+  static constexpr int kTickCompletedCpu = 2;
+
+  // One tick of the clock scheduler.
+  int SchedulerTick() {
     if (HighSpeed()) {
       DispatchClock(kClockOsc3);
-      DispatchClock(kClockCpu);
+      const bool completed = DispatchClock(kClockCpu);
       // Compared with "at least", so that any counter a state file carries ends here.
       if (state_.high_speed_divider >= kHighSpeedTicksPerOsc1 - 1) {
         state_.high_speed_divider = 0;
@@ -80,20 +86,22 @@ class Machine {
         ++state_.high_speed_divider;
       }
       state_.time_ms += kHighSpeedTickMs;
-      return true;
+      return kTickHighSpeed | (completed ? kTickCompletedCpu : 0);
     }
     DispatchClock(kClockOsc1);
-    DispatchClock(kClockCpu);
+    const bool completed = DispatchClock(kClockCpu);
     state_.time_ms += kLowSpeedTickMs;
-    return false;
+    return completed ? kTickCompletedCpu : 0;
   }
 
-  void DispatchClock(int kind) {
-    cpu_.Tick(kind);
+  // True when the CPU completed an instruction or an interrupt entry.
+  bool DispatchClock(int kind) {
+    const bool completed = cpu_.Tick(kind);
     clock_timer_.Tick(kind);
     stopwatch_.Tick(kind);
     eeprom_.Tick(kind);
     buzzer_.Tick(kind);
+    return completed;
   }
 
   // State files. Save: false (and an error box) when the file cannot be

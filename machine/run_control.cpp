@@ -12,11 +12,6 @@ namespace orvane {
 RunControl::RunControl(Machine& machine, RunHost& host, Messages& messages)
     : machine_(machine), host_(host), messages_(messages), history_(machine) {}
 
-void RunControl::SetBreakpointCheck(StopCheck check, void* context) {
-  breakpoint_check_ = check;
-  breakpoint_context_ = context;
-}
-
 void RunControl::SetWristappCheck(StopCheck check, void* context, const bool* armed) {
   wristapp_check_ = check;
   wristapp_context_ = context;
@@ -91,65 +86,104 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     ~Counts() { Flush(); }
   } counts{*this};
 
+  // Inside a pass the registers change only at a tick that completes an
+  // instruction or an interrupt entry; whatever else may change them or the
+  // breakpoint list (commands, a nested run) happens between passes. The
+  // breakpoint check changes nothing while both stay as they were, so it is
+  // asked only at the first tick of a pass and after such ticks, with the
+  // results of asking it at every tick.
+  bool registers_may_differ = true;
+
   int64_t unchecked_ticks = 0;
   int n = 1;
   bool go = running_;
-  while (go) {
-    // The monitor's stops change only through its settings, between passes
-    // (while the window system works) or between runs: looking at its flag
-    // once a pass asks it at every tick at which any stop is on, and costs an
-    // idle monitor nothing per tick.
-    const bool ask_wristapp = wristapp_check_ != nullptr && *wristapp_armed_;
-    const bool checks = breakpoint_check_ != nullptr || ask_wristapp;
-    // The ticks of one pass, up to the next refresh point.
+  // The ticks of one pass, up to the next refresh point; made for each
+  // combination of stop checks, so that a check not in use costs nothing.
+  auto pass = [&]<bool kWatchBreakpoints, bool kWatchWristapp, bool kAttendDebug>() {
     for (;;) {
       // Until: stop when PC reaches the address; while: when it leaves it.
       if ((s.cpu.regs.pc == stop_address) == until) {
         go = false;
-        break;
+        return;
       }
       if (--unchecked_ticks < 0) {
         // The limits are looked at only when they could have been reached.
         if (ticks_left <= 0) {
           go = false;
-          break;
+          return;
         }
         if (!(s.time_ms < time_limit)) {
           time_limit_reached_ = true;
           go = false;
-          break;
+          return;
         }
         unchecked_ticks = TicksSurelyBelow(time_limit - s.time_ms, ticks_left);
       }
-      if (checks) {
-        // A stop asked for here takes effect after this pass's tick.
-        if (breakpoint_check_ && breakpoint_check_(breakpoint_context_)) running_ = false;
-        if (ask_wristapp && wristapp_check_(wristapp_context_)) running_ = false;
+      // A stop asked for here takes effect after this pass's tick.
+      bool stop = false;
+      if (kWatchBreakpoints && registers_may_differ) {
+        stop = breakpoints_.CheckBreakpoints(s.cpu.regs);
       }
+      if (kWatchWristapp && wristapp_check_(wristapp_context_)) stop = true;
+      if (stop) running_ = false;
       if (log) history_.LogIfPcChanged();
       // Counted by the speed the tick ran at, read once at its start.
-      if (machine_.SchedulerTick()) {
+      const int tick = machine_.SchedulerTick();
+      if (tick & Machine::kTickHighSpeed) {
         ++counts.high;
       } else {
         ++counts.low;
       }
+      if (kWatchBreakpoints) registers_may_differ = (tick & Machine::kTickCompletedCpu) != 0;
       --ticks_left;
-      if (debug_stop.attention()) [[unlikely]] {
+      // A watchpoint took an access of this tick, or a Step Out ended in it.
+      if (kAttendDebug && debug_stop.attention()) [[unlikely]] {
         if (debug.Attend()) {
           running_ = false;
           go = false;
-          break;
+          return;
         }
       }
-      if (++n >= kTicksPerPass) break;
-      if (checks && !running_) {
+      if (++n >= kTicksPerPass) return;
+      if (stop) {
         go = false;
-        break;
+        return;
       }
+    }
+  };
+
+  while (go) {
+    // Nothing inside a pass adds or removes a breakpoint or changes the
+    // monitor's stops (their settings change while the window system works,
+    // between passes, or between runs), so they are looked at once per pass:
+    // one added between passes takes part from the next tick, and an idle
+    // monitor costs nothing per tick.
+    const bool breakpoints = !breakpoints_.empty();
+    // The debugger's aids can ask for a stop only while a watchpoint is
+    // enabled or a Step Out waits; both change between passes only.
+    const bool attend = debug.MayRequestStop();
+    auto pass_with = [&]<bool kBreakpoints, bool kWristapp>() {
+      if (attend) {
+        pass.template operator()<kBreakpoints, kWristapp, true>();
+      } else {
+        pass.template operator()<kBreakpoints, kWristapp, false>();
+      }
+    };
+    if (wristapp_check_ != nullptr && *wristapp_armed_) {
+      if (breakpoints) {
+        pass_with.template operator()<true, true>();
+      } else {
+        pass_with.template operator()<false, true>();
+      }
+    } else if (breakpoints) {
+      pass_with.template operator()<true, false>();
+    } else {
+      pass_with.template operator()<false, false>();
     }
     if (!go) break;
 
     n = 0;
+    registers_may_differ = true;
     counts.Flush();
     machine_.PublishTime();
     if (s.time_ms < last_time) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "machine/debug/breakpoints.h"
 #include "machine/step_history.h"
 
 namespace orvane {
@@ -33,13 +34,17 @@ class RunControl {
  public:
   RunControl(Machine& machine, RunHost& host, Messages& messages);
 
-  // The stop checks of the breakpoint list and the current-wristapp monitor.
-  void SetBreakpointCheck(StopCheck check, void* context);
-  // armed, when given, is the monitor's own flag of whether any of its stops
-  // is on: while it is false the run loop does not call the check at all, so
-  // an idle monitor costs nothing per tick. The flag may change only between
-  // the run loop's passes (a setting changed while the window system works)
-  // or between runs; it is looked at at the start of every pass.
+  // The breakpoint list, asked at every tick of every run (not by Clock
+  // Step). It is made with the run control, so a breakpoint added while a
+  // run is in progress takes part from the next tick.
+  BreakpointList& breakpoints() { return breakpoints_; }
+  const BreakpointList& breakpoints() const { return breakpoints_; }
+  // The current-wristapp monitor's stop check. armed, when given, is the
+  // monitor's own flag of whether any of its stops is on: while it is false
+  // the run loop does not call the check at all, so an idle monitor costs
+  // nothing per tick. The flag may change only between the run loop's passes
+  // (a setting changed while the window system works) or between runs; it is
+  // looked at at the start of every pass.
   void SetWristappCheck(StopCheck check, void* context, const bool* armed = nullptr);
 
   // Bounds for scripted runs (the headless runner): the next runs end before
@@ -83,8 +88,7 @@ class RunControl {
   RunHost& host_;
   Messages& messages_;
   StepHistory history_;
-  StopCheck breakpoint_check_ = nullptr;
-  void* breakpoint_context_ = nullptr;
+  BreakpointList breakpoints_;
   StopCheck wristapp_check_ = nullptr;
   void* wristapp_context_ = nullptr;
   const bool* wristapp_armed_ = &kAlwaysArmed;

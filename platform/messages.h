@@ -16,6 +16,9 @@ class Messages {
   virtual void Info(const std::string& text) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool Confirm(const std::string& text) = 0;
+  // A confirmation with OK and Cancel; true for OK. Where no box is shown it
+  // is asked as Confirm is.
+  virtual bool ConfirmOkCancel(const std::string& text) { return Confirm(text); }
 };
 
 // Keeps every text, answers questions with a preset answer.

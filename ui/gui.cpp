@@ -4,6 +4,8 @@
 #include "devices/display/display_window.h"
 #include "link/watch_link.h"
 #include "ui/about_box.h"
+#include "ui/break_window.h"
+#include "ui/cpu_window.h"
 #include "ui/disassembler_dialog.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
@@ -22,6 +24,9 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
     : machine_(messages, std::move(files)),
       main_(std::make_unique<TFMain>(machine_, messages, labels_, devices.clock)),
       display_(std::make_unique<TFDisplay>(machine_, main_.get())),
+      cpu_(std::make_unique<TFCPU>(machine_, labels_, main_->run_control().breakpoints(),
+                                   main_.get())),
+      break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(), messages, main_.get())),
       about_(std::make_unique<TFAbout>(main_.get())),
       progress_(std::make_unique<TFProgress>(main_.get())),
       options_(
@@ -37,6 +42,14 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
           std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
+  main_->SetCpuWindow(*cpu_);
+  main_->RegisterSettings(kSectionCpu, cpu_->place());
+  main_->RegisterWindow(kWindowBreakpoints, *break_);
+  main_->RegisterSettings(kSectionBreak, break_->place());
+  // Break here shows in the Breakpoints window at once when it is open.
+  cpu_->SetBreakpointsChanged([this] {
+    if (break_->isVisible()) break_->Refresh();
+  });
   main_->SetDialogs(*about_, *options_);
 
   sound_ = std::make_unique<SoundOutput>(machine_.buzzer(), devices.audio, messages);

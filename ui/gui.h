@@ -20,6 +20,8 @@ class Messages;
 class RealWatchMenu;
 class SoundOutput;
 class TFAbout;
+class TFBreak;
+class TFCPU;
 class TFCurrentWristapp;
 class TFDisassembler;
 class TFDisplay;
@@ -48,6 +50,8 @@ class Gui {
   Labels& labels() { return labels_; }
   TFMain& main() { return *main_; }
   TFDisplay& display() { return *display_; }
+  TFCPU& cpu() { return *cpu_; }
+  TFBreak& breakpoints() { return *break_; }
   TFAbout& about() { return *about_; }
   TFProgress& progress() { return *progress_; }
   TFOptions& options() { return *options_; }
@@ -70,6 +74,8 @@ class Gui {
   // parents them.
   std::unique_ptr<TFMain> main_;
   std::unique_ptr<TFDisplay> display_;
+  std::unique_ptr<TFCPU> cpu_;
+  std::unique_ptr<TFBreak> break_;
   std::unique_ptr<TFAbout> about_;
   std::unique_ptr<TFProgress> progress_;
   std::unique_ptr<TFOptions> options_;

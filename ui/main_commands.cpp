@@ -7,6 +7,7 @@
 #include "machine/machine.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"
+#include "ui/cpu_window.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "ui/real_watch_menu.h"
@@ -57,9 +58,9 @@ void TFMain::Execute(Command command, WindowId window) {
       run_.Run();
       break;
     case Command::kRunToCursor:
-      // The address of the CPU window's selected line; there is no such
-      // window yet, which is the same as no line selected.
-      run_.RunToCursor(0);
+      // The address of the CPU window's selected line; 0, which runs
+      // nothing, when no line is selected.
+      run_.RunToCursor(cpu_ ? cpu_->SelectedLineAddress() : 0);
       break;
     case Command::kPause:
       run_.Pause();
@@ -174,6 +175,7 @@ void TFMain::CheckChangedFiles() {
     if (machine_.rom_images().RomFileChanged() &&
         messages_.Confirm("The ROM file was modified !\r\nReload it?")) {
       machine_.rom_images().ReloadRom();
+      if (cpu_) cpu_->ClearCodeList();
       Reset();
     }
     // System_Read.cfg comes with the system window.

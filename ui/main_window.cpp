@@ -15,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"
+#include "ui/cpu_window.h"
 #include "ui/options_dialog.h"
 #include "ui/real_watch_menu.h"
 #include "ui/status_panels.h"
@@ -92,6 +93,11 @@ void TFMain::SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch) {
 void TFMain::SetWristappManager(WristappManager& manager) {
   wristapps_ = &manager;
   manager.SetRunControl(&run_);
+}
+
+void TFMain::SetCpuWindow(TFCPU& cpu) {
+  cpu_ = &cpu;
+  RegisterWindow(kWindowCpu, cpu);
 }
 
 void TFMain::setVisible(bool visible) {

@@ -29,6 +29,7 @@ class RealWatchMenu;
 class SoundOutput;
 class StatusPanels;
 class TFAbout;
+class TFCPU;
 class TFOptions;
 class WristappManager;
 
@@ -57,6 +58,8 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   // The manager whose list the start-up clears and whose installed files the
   // watch for changed files looks at; its reload prompts pause a run.
   void SetWristappManager(WristappManager& manager);
+  // The CPU window: the target of Run to Cursor, emptied after a ROM reload.
+  void SetCpuWindow(TFCPU& cpu);
 
   // Every menu item and tool button comes here.
   void DoCommand(Command command, WindowId window = kNoWindow);
@@ -111,6 +114,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   SoundOutput* sound_ = nullptr;
   RealWatchMenu* real_watch_ = nullptr;
   WristappManager* wristapps_ = nullptr;
+  TFCPU* cpu_ = nullptr;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;
   WindowPlace place_{*this, kSectionMain};

@@ -33,4 +33,9 @@ bool QtMessages::Confirm(const std::string& text) {
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtMessages::ConfirmOkCancel(const std::string& text) {
+  return QMessageBox::question(Owner(), QApplication::applicationName(), ForDisplay(text),
+                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 }  // namespace orvane

@@ -11,6 +11,7 @@ class QtMessages : public Messages {
   void Error(const std::string& text) override;
   void Info(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  bool ConfirmOkCancel(const std::string& text) override;
 };
 
 }  // namespace orvane

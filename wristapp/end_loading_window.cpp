@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "machine/run_control.h"
 
@@ -23,6 +24,14 @@ TFEndLoading::TFEndLoading(LoadedNotice& notice, const RunControl& run, QWidget*
   message_ = new QLabel(this);
   message_->setObjectName("LabelMessage");
   message_->setAlignment(Qt::AlignCenter);
+  // As wide as its longest message, so that the notice keeps its size, and
+  // its place in the middle of the screen, as the message changes.
+  int widest = 0;
+  for (const char* text : {kNoticeWaiting, kNoticeStarting, kNoticeInitialising}) {
+    message_->setText(text);
+    widest = std::max(widest, message_->sizeHint().width());
+  }
+  message_->setMinimumWidth(widest);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 16, 24, 16);
   layout->setSpacing(12);

@@ -5,17 +5,6 @@
 
 namespace orvane {
 
-const std::array<const char*, 8> kAcdBitNames = {
-    "Application Index is Reserved",
-    "Code Located in External memory (EEPROM)",
-    "Database Located in External Memory (EEPROM)",
-    "Code is marked invalid",
-    "Database modified",
-    "Database is marked invalid",
-    "Password required",
-    "Mode name located EEPROM",
-};
-
 namespace {
 
 uint16_t Word(const AcbBytes& bytes, int at) {

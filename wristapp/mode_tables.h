@@ -29,9 +29,6 @@ inline constexpr uint8_t kAcdDatabaseInvalid = 0x20;
 inline constexpr uint8_t kAcdPasswordRequired = 0x40;
 inline constexpr uint8_t kAcdModeNameInEeprom = 0x80;
 
-// The names of ACD bits 0-7, as the reports print them.
-extern const std::array<const char*, 8> kAcdBitNames;
-
 // ACB field offsets; words are little-endian.
 inline constexpr int kAcbType = 0;
 inline constexpr int kAcbInstance = 1;

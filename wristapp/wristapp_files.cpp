@@ -134,7 +134,15 @@ WristappFiles ReadWristappFiles(const FileSystem& files, Messages& messages,
 
 std::optional<TWristapp> ReadWristappFile(const FileSystem& files, Messages& messages,
                                           const std::string& app_path, std::string& folder) {
-  WristappFiles read = ReadWristappFiles(files, messages, app_path);
+  WristappFiles read;
+  try {
+    read = ReadWristappFiles(files, messages, app_path);
+  } catch (const FileReadError&) {
+    // A file too short is only found after the three keys were read: the
+    // folder is remembered all the same.
+    folder = FolderOf(app_path);
+    throw;
+  }
   if (read.status == WristappFiles::kMissingKeys) return std::nullopt;
   folder = FolderOf(app_path);
   if (read.status != WristappFiles::kAccepted) return std::nullopt;

@@ -63,6 +63,7 @@ class CallStack {
   // Step Out: ask the run to stop once the stack is shallower than depth.
   void StopBelowDepth(int depth) { stop_depth_ = depth; }
   void CancelStop() { stop_depth_ = -1; }
+  bool stop_pending() const { return stop_depth_ >= 0; }
 
   // For the step-back history.
   void SaveTo(std::vector<CallFrame>& frames) const;

@@ -25,6 +25,10 @@ class DebugAids final : public InstructionObserver {
 
   // True while an enabled watchpoint exists.
   bool Watching() const { return watchpoints_.Watching(); }
+  // True while something can ask a run to stop: an enabled watchpoint, or a
+  // Step Out waiting for its frame. While false, the run loop need not look
+  // at the attention flag.
+  bool MayRequestStop() const { return Watching() || call_stack_.stop_pending(); }
 
   WatchpointList& watchpoints() { return watchpoints_; }
   const WatchpointList& watchpoints() const { return watchpoints_; }

@@ -93,7 +93,7 @@ TEST(RunControlTest, AStopCheckStopsOneTickLater) {
     int calls = 0;
     static bool Check(void* self) { return ++static_cast<Counter*>(self)->calls == 10; }
   } counter;
-  r.run.SetBreakpointCheck(&Counter::Check, &counter);
+  r.run.SetWristappCheck(&Counter::Check, &counter);
   r.run.Run();
   EXPECT_EQ(counter.calls, 10);
   EXPECT_EQ(r.run.low_speed_ticks(), 10u);

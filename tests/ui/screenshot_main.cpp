@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -19,9 +20,13 @@
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
 #include "devices/display/display_window.h"
+#include "machine/debug/breakpoints.h"
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
+#include "ui/break_cond_dialog.h"
+#include "ui/break_window.h"
+#include "ui/cpu_window.h"
 #include "ui/main_window.h"
 #include "wristapp/current_wristapp_window.h"
 #include "wristapp/disassembly_listing.h"
@@ -192,6 +197,59 @@ TEST(ScreenshotTest, CurrentWristappAndReportOnTheDemo) {
   EXPECT_TRUE(Save(report.grab().toImage(), "report.png"));
   EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                    "current_wristapp_screen.png"));
+}
+
+// The CPU and Breakpoints windows after the demo stopped at a breakpoint on
+// the time of day's refresh, and the condition dialog.
+TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
+  if (!std::filesystem::exists(ORVANE_DEMO_ROM)) GTEST_SKIP() << "no demo firmware";
+  GuiFixture f;
+  std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  f.dir().Write("romdump.bin", bytes.str());
+  f.dir().Write("Orvn.cfg",
+                "[Main]\nWidth=560\nHeight=120\n[CPU]\nTop=160\n[Break]\nVisible=1\nLeft=0\n"
+                "Top=570\n[Display]\nLeft=600\nTop=160\n");
+  f.Build();
+  f.gui().labels().LoadLabels(
+      (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
+  const int refresh = [&] {
+    for (int a = 0; a < 0x10000; ++a) {
+      if (f.gui().labels().At(a) == "time_refresh") return a;
+    }
+    return 0;
+  }();
+  ASSERT_NE(refresh, 0);
+  f.Start();
+  f.gui().about().hide();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().cpu()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().breakpoints()));
+  BreakpointList& list = f.main().run_control().breakpoints();
+  list.Add("time refresh");
+  BreakCondition at;
+  at.low = at.high = static_cast<uint32_t>(refresh);
+  list.AddCondition(0, at);
+  list.Add("in RAM");
+  list.AddCondition(1, BreakCondition{});
+  f.gui().breakpoints().Refresh();
+  f.main().DoCommand(Command::kRun);  // stops at the refresh
+  f.gui().breakpoints().findChild<QListWidget*>("LBBreak")->setCurrentRow(1);
+  QTest::qWait(300);
+  EXPECT_TRUE(Save(f.gui().cpu().grab().toImage(), "cpu_window.png"));
+  EXPECT_TRUE(Save(f.gui().breakpoints().grab().toImage(), "break_window.png"));
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "cpu_screen.png"));
+
+  TFBreakCond* dialog = f.gui().breakpoints().findChild<TFBreakCond*>();
+  ASSERT_NE(dialog, nullptr);
+  QTimer::singleShot(300, [&] {
+    EXPECT_TRUE(Save(dialog->grab().toImage(), "break_cond_dialog.png"));
+    EXPECT_TRUE(
+        Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "break_cond_screen.png"));
+    dialog->reject();
+  });
+  BreakCondition edited = list[0].conditions[0];
+  dialog->Edit(edited);
 }
 
 }  // namespace

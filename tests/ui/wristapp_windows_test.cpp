@@ -169,12 +169,21 @@ TEST_F(WristappWindowsTest, LoadInstallsAndTheNoticeStepsOnlyWhileRunning) {
   notice.TimerTick();  // the machine is stopped: nothing moves
   EXPECT_EQ(message->text(), "To continue you need to run the emulation (F9)");
 
-  // Four ticks of the timer while the watch runs.
+  // Four ticks of the timer while the watch runs. The shorter messages keep
+  // the notice's size, and so its place in the middle of the screen.
+  const QSize shown_size = notice.size();
+  QSize second_size;
   QTimer::singleShot(50, [&] {
-    for (int i = 0; i < 4; ++i) notice.TimerTick();
+    notice.TimerTick();
+    notice.TimerTick();
+    QCoreApplication::sendPostedEvents();
+    second_size = notice.size();
+    notice.TimerTick();
+    notice.TimerTick();
     f_.main().DoCommand(Command::kPause);
   });
   f_.main().DoCommand(Command::kRun);
+  EXPECT_EQ(second_size, shown_size);
   EXPECT_FALSE(notice.isVisible());
   EXPECT_EQ(f_.machine().state().ram[0x2C0], 9);
   EXPECT_FALSE(CommunicationRequested(f_.machine()));

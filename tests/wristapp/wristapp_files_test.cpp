@@ -141,6 +141,8 @@ TEST_F(ReadWristappTest, ACodeImageTooShortForItsCheckWordIsAReadError) {
   PutApp({"Name=Demo", "PAR=demo.par", "CODE=demo.bin"});
   files_.Put("/apps/demo.bin", CodeImage(6, 1));
   EXPECT_THROW(Read(), FileReadError);
+  // The keys were there before the read failed: the next Add opens here.
+  EXPECT_EQ(folder_, kFolder);
   files_.Put("/apps/demo.bin", CodeImage(7, 1));
   EXPECT_TRUE(Read());
 }

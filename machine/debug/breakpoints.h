@@ -1,0 +1,183 @@
+// Breakpoints: named sets of up to eight conditions on the CPU registers. A
+// breakpoint fires at the moment all of its enabled conditions come to hold
+// (the rising edge of their conjunction); the run loop asks CheckBreakpoints
+// once per tick and stops one tick after it answers yes. Breakpoints live as
+// long as the program runs; they are in no state file and no settings file.
+//
+// The check is a pure function of the 20 register bytes (state block
+// 0x30-0x43) and of the list with each breakpoint's last state. Evaluated
+// again while no condition's outcome can have changed, it changes nothing and
+// fires nothing, since every last state already equals the state it would
+// compute. So each evaluation leaves behind the ranges the register bytes may
+// move in without changing any outcome (for a PC condition: the stretch of
+// addresses up to its bounds), and the check skips its work while the list is
+// unchanged and every byte stays in its range. Asking it at every tick, or
+// only where the registers can have changed, gives the same stops, last
+// states and satisfied fields.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state_block.h"
+
+namespace orvane {
+
+inline constexpr int kMaxBreakpoints = 256;
+inline constexpr int kMaxConditions = 8;
+
+// A condition's size: which of the two register tables its index names.
+inline constexpr int kByteRegister = 1;
+inline constexpr int kWordRegister = 2;
+inline constexpr int kByteRegisterCount = 20;  // A ... CC, the register file byte by byte
+inline constexpr int kWordRegisterCount = 7;   // BA HL IP IX IY PC SP, word by word
+
+// The number of registers of a size: 20, 7, or 0 for a size that is neither.
+int ConditionRegisterCount(int size);
+// "A" ... "CC" for bytes, "BA" ... "SP" for words; "" for no such register.
+const char* ConditionRegisterName(int size, int index);
+// The size and index of a register named as in the tables (either case);
+// false when no register has the name.
+bool FindConditionRegister(std::string_view name, int& size, int& index);
+
+struct BreakCondition {
+  bool enabled = true;         // its check mark; a disabled condition takes no part
+  bool satisfied = false;      // its value at the last evaluation
+  int32_t register_index = 5;  // with the defaults below: PC inside the watch's RAM
+  int32_t size = kWordRegister;
+  uint32_t mask = 0xFFFF;
+  uint32_t low = 0xF000;   // inclusive
+  uint32_t high = 0xF7FF;  // inclusive
+};
+
+// True when the condition's size and index name a register of the tables.
+bool NamesARegister(const BreakCondition& condition);
+
+struct TBreakpoint {
+  bool enabled = true;      // its check mark; a disabled one is evaluated but never fires
+  bool last_state = false;  // its combined condition at the previous evaluation
+  std::string name;
+  std::array<BreakCondition, kMaxConditions> conditions{};
+  int32_t condition_count = 0;  // the first ones are in use, in list order
+  bool fired = false;           // it fired at the latest check that answered yes
+};
+
+class BreakpointList {
+ public:
+  int size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // Index 0 ... size() - 1.
+  const TBreakpoint& operator[](int index) const { return breakpoints_[index]; }
+
+  // Appends an enabled breakpoint with no conditions and last state false;
+  // false when the list already holds 256.
+  bool Add(std::string name);
+  // Later breakpoints move down one place. An index out of range does nothing,
+  // here and in every call below.
+  void Remove(int index);
+  void Rename(int index, std::string name);
+  void SetEnabled(int index, bool enabled);
+
+  // Appends a condition (satisfied false until the next evaluation); false when
+  // the breakpoint has 8 already or the condition names no register.
+  bool AddCondition(int index, const BreakCondition& condition);
+  // Takes the register, size, mask and bounds of `values`; the check mark and
+  // the satisfied field stay. False, and nothing changed, when `values` names
+  // no register.
+  bool EditCondition(int index, int condition, const BreakCondition& values);
+  void RemoveCondition(int index, int condition);
+  void SetConditionEnabled(int index, int condition, bool enabled);
+
+  // The breakpoint check: true when at least one enabled breakpoint's combined
+  // condition is true now and was false at the previous evaluation. All
+  // breakpoints are evaluated, also after one has fired. Allocates nothing;
+  // while no outcome can have changed it costs a few compares.
+  bool CheckBreakpoints(const RegisterFile& regs) {
+    if (count_ == 0) return false;
+    if (generation_ == evaluated_generation_ && Quiet(regs)) return false;
+    return Evaluate(regs);
+  }
+
+  // How many checks have answered yes since the list was made, so that a
+  // caller can tell a run that a breakpoint ended.
+  uint64_t stops() const { return stops_; }
+
+ private:
+  // A condition made ready for the check: where its register lies in the
+  // register file (checked against the tables when it was made), and its
+  // range as low and width, so that one unsigned compare tests both bounds.
+  // The probes of all breakpoints stand in one array, in list order; a
+  // breakpoint with no conditions has one probe that is never satisfied.
+  struct Probe {
+    uint8_t offset;
+    uint8_t word;
+    uint8_t bit;    // the condition's bit in its breakpoint's masks
+    uint8_t last;   // the last probe of its breakpoint
+    uint8_t never;  // never satisfied (low above high, or beyond the register)
+    uint32_t mask, low, width;
+  };
+  // A breakpoint's conditions as bits, condition k at bit k.
+  struct Group {
+    uint8_t enabled_conditions;
+    uint8_t satisfied;  // as at the last evaluation, as in the records
+    bool last_state;
+    bool enabled;
+  };
+  // A register byte and the values, low to low + width, it may take without
+  // changing the outcome of any condition.
+  struct ByteRange {
+    uint8_t offset;
+    uint8_t low;
+    uint8_t width;
+  };
+  // Lists with more probes than this skip only while the registers are
+  // unchanged: their ranges would be narrow and cost more than they save.
+  static constexpr int kMostRangedProbes = 16;
+
+  bool Quiet(const RegisterFile& regs) const {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&regs);
+    if (ranged_) {
+      for (int i = 0; i < range_count_; ++i) {
+        const ByteRange& r = ranges_[i];
+        if (static_cast<uint8_t>(bytes[r.offset] - r.low) > r.width) return false;
+      }
+      return true;
+    }
+    return std::memcmp(&regs, &evaluated_regs_, sizeof regs) == 0;
+  }
+  bool Evaluate(const RegisterFile& regs);
+  // The byte ranges around the registers just evaluated.
+  void FindRanges(const uint8_t* bytes);
+  bool Valid(int index) const { return index >= 0 && index < count_; }
+  // After every change of the list: the probes and groups are made again
+  // from the records, here rather than in the check, which allocates nothing.
+  void Changed();
+  // The results of an evaluation that changed something go back into the
+  // records; the first breakpoint to fire in an evaluation clears the others'
+  // fired marks.
+  void Store(int index, const Group& group, bool fires, bool others_fired);
+
+  std::vector<TBreakpoint> breakpoints_;
+  std::vector<Probe> probes_;
+  std::vector<Group> groups_;
+  int count_ = 0;  // breakpoints_.size(), kept where the hot path reads it
+  uint64_t generation_ = 1;
+  uint64_t evaluated_generation_ = 0;
+  bool ranged_ = false;
+  int range_count_ = 0;
+  std::array<ByteRange, kRegisterFileSize> ranges_{};
+  RegisterFile evaluated_regs_{};
+  uint64_t stops_ = 0;
+};
+
+// "Break here" on a line of the code list: removes the breakpoints whose one
+// condition is PC = address (mask FFFF), or, when there is none, adds one
+// named `name` with that condition.
+enum class BreakHere { kAdded, kRemoved, kListFull };
+BreakHere ToggleBreakHere(BreakpointList& list, int address, const std::string& name);
+
+}  // namespace orvane

@@ -1,0 +1,291 @@
+// The "CPU" window: its boxes and fields after a refresh, what its commit
+// writes, the code list with its green line, Run to Cursor and Break here.
+#include "ui/cpu_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "machine/debug/breakpoint_text.h"
+#include "machine/debug/breakpoints.h"
+#include "machine/machine.h"
+#include "tests/ui/gui_fixture.h"
+#include "ui/main_window.h"
+
+namespace orvane {
+namespace {
+
+using testing::GuiFixture;
+
+const char* const kProgram =
+    ".org 0\n.dw start\n.org 0x100\n"
+    "start: LD SP, 0xF800\n"  // 100
+    "loop:  INC A\n"          // 104
+    "       NOP\n"            // 105
+    "       CARL count\n"     // 106
+    "back:  JRS loop\n"       // 109
+    ".org 0x2000\n"
+    "count: INC IY\n"
+    "       JRS count\n";
+
+std::string Box(GuiFixture& f, const char* name) {
+  return f.Child<QLineEdit>(f.gui().cpu(), name)->text().toStdString();
+}
+
+std::string Line(QListWidget* list, int row) { return list->item(row)->text().toStdString(); }
+
+// Row of the code list that carries the address (the first such line).
+int RowOf(QListWidget* list, int address, bool label = false) {
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->data(Qt::UserRole).toInt() == address &&
+        list->item(i)->data(Qt::UserRole + 1).toBool() == label) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+void ClickRow(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(row)).center());
+}
+
+TEST(CpuWindowTest, AfterResetAndItsCaptionsAndBoxes) {
+  GuiFixture f(kProgram);
+  f.Start();
+  TFCPU& cpu = f.gui().cpu();
+  EXPECT_EQ(cpu.windowTitle(), "CPU");
+  EXPECT_EQ(cpu.size(), QSize(586, 380));
+  EXPECT_TRUE(cpu.isVisible());  // open by default
+  struct Expected {
+    const char* name;
+    const char* text;
+    int digits;
+  } boxes[] = {
+      {"EditA", "00", 2},    {"EditB", "00", 2},    {"EditL", "00", 2},    {"EditH", "00", 2},
+      {"EditXP", "00", 2},   {"EditYP", "00", 2},   {"EditIX", "0000", 4}, {"EditIY", "0000", 4},
+      {"EditPC", "0100", 4}, {"EditSP", "0000", 4}, {"EditBR", "00", 2},   {"EditNB", "01", 2},
+      {"EditCB", "01", 2},   {"EditEP", "00", 2},
+  };
+  for (const Expected& b : boxes) {
+    QLineEdit* edit = f.Child<QLineEdit>(cpu, b.name);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), b.text) << b.name;
+    EXPECT_EQ(edit->maxLength(), b.digits) << b.name;
+    EXPECT_TRUE(edit->font().fixedPitch() || QFontInfo(edit->font()).fixedPitch()) << b.name;
+  }
+  EXPECT_EQ(Box(f, "EditOp"), "");
+  EXPECT_EQ(Box(f, "EditCycCur"), "0");
+  EXPECT_EQ(Box(f, "EditCycTotal"), "0");
+  const char* flags[] = {"Z", "C", "V", "N", "D", "U", "I0", "I1"};
+  for (int n = 0; n < 8; ++n) {
+    QCheckBox* box = f.Child<QCheckBox>(cpu, QString("CB_Flag%1").arg(n).toUtf8().constData());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), flags[n]);
+    EXPECT_EQ(box->isChecked(), n >= 6) << flags[n];  // I0 and I1 after reset
+  }
+  for (int n = 0; n < 4; ++n) {
+    QCheckBox* box = f.Child<QCheckBox>(cpu, QString("CB_CFlag%1").arg(n).toUtf8().constData());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QString("F%1").arg(n)) << n;
+    EXPECT_FALSE(box->isChecked());
+  }
+  EXPECT_EQ(cpu.findChild<QGroupBox*>()->title().toStdString(), "Flags");
+  QStringList captions;
+  for (QLabel* label : cpu.findChildren<QLabel*>()) captions << label->text();
+  for (const char* c : {"B",  "A",  "H",  "L",  "BA", "HL", "IX", "IY",     "PC",      "SP",   "IP",
+                        "YP", "XP", "NB", "CB", "BR", "EP", "Op", "Clocks", "Current", "Total"}) {
+    EXPECT_TRUE(captions.contains(c)) << c;
+  }
+  QListWidget* code = f.Child<QListWidget>(cpu, "LDisAsm");
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(Line(code, 0), " 100 CF 6E 00 F8 LDw  SP, F800");
+}
+
+TEST(CpuWindowTest, ATypedRegisterTakesPartInTheNextStep) {
+  GuiFixture f(kProgram);
+  f.Start();
+  f.main().DoCommand(Command::kSingleStep);  // LD SP
+  QLineEdit* a = f.Child<QLineEdit>(f.gui().cpu(), "EditA");
+  a->selectAll();
+  QTest::keyClicks(a, "7F");
+  f.main().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(f.machine().state().cpu.regs.a, 0x80);
+  EXPECT_EQ(a->text().toStdString(), "80");
+  a->selectAll();
+  QTest::keyClicks(a, "G1");  // not hexadecimal: 00
+  f.main().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(f.machine().state().cpu.regs.a, 0x00);
+}
+
+// A box or a flag the user left alone writes nothing back, so a commit made
+// long after the refresh leaves the machine as it has become.
+TEST(CpuWindowTest, ACommitWritesOnlyWhatTheUserChanged) {
+  GuiFixture f(kProgram);
+  f.Start();
+  TFCPU& cpu = f.gui().cpu();
+  StateBlock& s = f.machine().state();
+  s.cpu.regs.sp = 0xF7F0;  // as a run would change it, behind the window's back
+  s.cpu.regs.sc = 0x02;
+  s.cpu.regs.cc = 0x05;
+  QLineEdit* b = f.Child<QLineEdit>(cpu, "EditB");
+  b->selectAll();
+  QTest::keyClicks(b, "3C");
+  QTest::mouseClick(f.Child<QCheckBox>(cpu, "CB_Flag0"), Qt::LeftButton);   // Z on
+  QTest::mouseClick(f.Child<QCheckBox>(cpu, "CB_CFlag3"), Qt::LeftButton);  // F3 on
+  cpu.Commit();
+  EXPECT_EQ(s.cpu.regs.b, 0x3C);
+  EXPECT_EQ(s.cpu.regs.sp, 0xF7F0);
+  EXPECT_EQ(s.cpu.regs.pc, 0x100);
+  EXPECT_EQ(s.cpu.regs.sc, 0x03);  // C as the machine had it, Z from the box
+  EXPECT_EQ(s.cpu.regs.cc, 0x0D);
+  // Each change is written once.
+  s.cpu.regs.b = 0x11;
+  cpu.Commit();
+  EXPECT_EQ(s.cpu.regs.b, 0x11);
+
+  // Every F box unticked and every SC box ticked: CC is 0, SC is FF.
+  s.cpu.regs.cc = 0x0F;
+  cpu.Refresh();
+  for (int n = 0; n < 4; ++n) {
+    QTest::mouseClick(f.Child<QCheckBox>(cpu, QString("CB_CFlag%1").arg(n).toUtf8().constData()),
+                      Qt::LeftButton);
+  }
+  for (int n = 0; n < 8; ++n) {
+    QCheckBox* box = f.Child<QCheckBox>(cpu, QString("CB_Flag%1").arg(n).toUtf8().constData());
+    if (!box->isChecked()) QTest::mouseClick(box, Qt::LeftButton);
+  }
+  cpu.Commit();
+  EXPECT_EQ(s.cpu.regs.cc, 0);
+  EXPECT_EQ(s.cpu.regs.sc, 0xFF);
+}
+
+// A command given while Step Over runs through a long call commits again
+// (the nested Single Step): with the boxes of before the call written back,
+// PC, SP and IY would go back to them.
+TEST(CpuWindowTest, ACommandDuringARunWritesNoStaleBoxesBack) {
+  GuiFixture f(kProgram);
+  f.Start();
+  for (int i = 0; i < 3; ++i) f.main().DoCommand(Command::kSingleStep);  // to the call
+  ASSERT_EQ(f.machine().state().cpu.regs.pc, 0x106);
+  uint16_t iy_before_step = 0;
+  QTimer::singleShot(100, [&] {
+    iy_before_step = f.machine().state().cpu.regs.iy;
+    f.main().DoCommand(Command::kSingleStep);
+  });
+  f.main().DoCommand(Command::kStepOver);  // the routine never returns
+  const RegisterFile& r = f.machine().state().cpu.regs;
+  EXPECT_GT(iy_before_step, 0);
+  EXPECT_GE(r.iy, iy_before_step);
+  EXPECT_EQ(r.sp, 0xF7FE);  // one call frame
+  EXPECT_GE(r.pc, 0x2000);
+  EXPECT_FALSE(f.main().run_control().running());
+}
+
+// A breakpoint stops one clock into an instruction; a PC typed there is
+// where the next step starts, and the instruction in flight has no effect.
+TEST(CpuWindowTest, ATypedPcIsTheNextStatement) {
+  GuiFixture f(kProgram);
+  f.Start();
+  BreakpointList& list = f.main().run_control().breakpoints();
+  list.Add("at the call");
+  BreakCondition at;
+  at.low = at.high = 0x106;
+  list.AddCondition(0, at);
+  f.main().DoCommand(Command::kRun);
+  ASSERT_EQ(f.machine().state().cpu.regs.pc, 0x106);
+  EXPECT_EQ(Box(f, "EditOp"), "CARL 2000");
+  EXPECT_EQ(Box(f, "EditCycCur"), "1");
+  QLineEdit* pc = f.Child<QLineEdit>(f.gui().cpu(), "EditPC");
+  pc->selectAll();
+  QTest::keyClicks(pc, "2000");
+  f.main().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(f.machine().state().cpu.regs.iy, 1);  // INC IY at 2000 ran
+  EXPECT_EQ(f.machine().state().cpu.regs.pc, 0x2001);
+  EXPECT_EQ(f.machine().state().cpu.regs.sp, 0xF800);  // the call in flight was dropped
+}
+
+TEST(CpuWindowTest, TheGreenLineFollowsPcAndTheListFollowsJumps) {
+  GuiFixture f(kProgram);
+  f.Start();
+  f.gui().labels().Set(0x2000, "count");
+  TFCPU& cpu = f.gui().cpu();
+  QListWidget* code = f.Child<QListWidget>(cpu, "LDisAsm");
+  ASSERT_EQ(code->item(0)->data(Qt::UserRole).toInt(), 0x100);
+  f.main().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(code->item(0)->data(Qt::UserRole).toInt(), 0x100);  // the same list
+  EXPECT_EQ(cpu.pc(), 0x104);
+  for (int i = 0; i < 3; ++i) f.main().DoCommand(Command::kSingleStep);  // CARL: out of it
+  ASSERT_GE(code->count(), 2);
+  EXPECT_EQ(Line(code, 0), "count:");
+  EXPECT_EQ(Line(code, 1), "2000 93          INCw IY");
+  // Both lines of PC are drawn light green, the others white.
+  const QImage picture = code->grab().toImage();
+  auto colour = [&](int row) {
+    const QRect line = code->visualItemRect(code->item(row));
+    return picture.pixelColor(
+        code->viewport()->mapTo(code, QPoint(line.right() - 2, line.center().y())));
+  };
+  EXPECT_EQ(colour(0), QColor(0xC0, 0xFF, 0xC0));
+  EXPECT_EQ(colour(1), QColor(0xC0, 0xFF, 0xC0));
+  EXPECT_EQ(colour(2), QColor(Qt::white));
+  EXPECT_EQ(code->visualItemRect(code->item(1)).height(), 16);
+}
+
+TEST(CpuWindowTest, RunToCursorRunsToTheSelectedLine) {
+  GuiFixture f(kProgram);
+  f.Start();
+  QListWidget* code = f.Child<QListWidget>(f.gui().cpu(), "LDisAsm");
+  f.main().DoCommand(Command::kRunToCursor);  // no line selected: nothing
+  EXPECT_EQ(f.machine().state().time_ms, 0.0);
+  ClickRow(code, RowOf(code, 0x105));
+  f.main().DoCommand(Command::kRunToCursor);
+  EXPECT_EQ(f.machine().state().cpu.regs.pc, 0x105);
+  EXPECT_EQ(f.machine().state().cpu.regs.a, 1);
+}
+
+TEST(CpuWindowTest, BreakHereTogglesABreakpointOnTheSelectedLine) {
+  GuiFixture f(kProgram);
+  f.Start();
+  f.gui().labels().Set(0x109, "back");
+  TFCPU& cpu = f.gui().cpu();
+  cpu.Refresh();
+  QListWidget* code = f.Child<QListWidget>(cpu, "LDisAsm");
+  const BreakpointList& list = f.main().run_control().breakpoints();
+  cpu.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&cpu));
+  ClickRow(code, RowOf(code, 0x105));
+  QTest::keyClick(code, Qt::Key_F2);
+  ASSERT_EQ(list.size(), 1);
+  EXPECT_EQ(list[0].name, "0105");
+  EXPECT_EQ(ConditionText(list[0].conditions[0]), "PC and FFFF = 105 ");
+  ClickRow(code, RowOf(code, 0x109, true));  // the label line
+  QAction* menu = f.Child<QAction>(cpu, "MenuBreakHere");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->text().toStdString(), "Break here");
+  EXPECT_TRUE(code->actions().contains(menu));
+  menu->trigger();
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(list[1].name, "back");
+  ClickRow(code, RowOf(code, 0x105));
+  QTest::keyClick(code, Qt::Key_F2);  // off again
+  ASSERT_EQ(list.size(), 1);
+  EXPECT_EQ(list[0].name, "back");
+  f.gui().labels().Set(0x106, "call");
+  cpu.Refresh();
+  ClickRow(code, RowOf(code, 0x106));
+  QTest::keyClick(code, Qt::Key_F2);
+  EXPECT_EQ(list[1].name, "call");
+  f.main().DoCommand(Command::kRun);
+  EXPECT_EQ(f.machine().state().cpu.regs.pc, 0x106);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,219 @@
+#include "ui/break_window.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "machine/debug/breakpoint_text.h"
+#include "machine/debug/breakpoints.h"
+#include "platform/messages.h"
+#include "ui/break_cond_dialog.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kBreakpointListWidth = 160;
+
+QListWidget* CheckList(const char* name, QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(name);
+  list->setContextMenuPolicy(Qt::ActionsContextMenu);
+  return list;
+}
+
+QAction* MenuItem(const char* caption, const char* name, QWidget* owner) {
+  auto* action = new QAction(caption, owner);
+  action->setObjectName(name);
+  owner->addAction(action);
+  return action;
+}
+
+void ShowLine(QListWidgetItem* item, const std::string& text, bool ticked) {
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  item->setText(QString::fromStdString(text));
+  item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+}  // namespace
+
+TFBreak::TFBreak(BreakpointList& breakpoints, Messages& messages, QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
+      breakpoints_(breakpoints),
+      messages_(messages) {
+  setObjectName("TFBreak");
+  setWindowTitle(kBreakWindowTitle);
+  list_ = CheckList("LBBreak", this);
+  list_->setFixedWidth(kBreakpointListWidth);
+  conditions_ = CheckList("LBCond", this);
+  auto* add = new QPushButton("&Add", this);
+  add->setObjectName("BAdd");
+  auto* add_condition = new QPushButton("&Add", this);
+  add_condition->setObjectName("BAddCond");
+  dialog_ = new TFBreakCond(messages_, this);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel("Breakpoints", this), 0, 0);
+  grid->addWidget(list_, 1, 0);
+  grid->addWidget(add, 1, 1, Qt::AlignTop);
+  grid->addWidget(new QLabel("Conditions", this), 0, 2);
+  grid->addWidget(conditions_, 1, 2);
+  grid->addWidget(add_condition, 1, 3, Qt::AlignTop);
+  grid->setColumnStretch(2, 1);
+  grid->setRowStretch(1, 1);
+  resize(640, 220);
+
+  connect(add, &QPushButton::clicked, this, &TFBreak::AddBreakpoint);
+  connect(add_condition, &QPushButton::clicked, this, &TFBreak::AddCondition);
+  connect(MenuItem("&Rename...", "MenuRename", list_), &QAction::triggered, this,
+          &TFBreak::RenameBreakpoint);
+  connect(MenuItem("&Delete", "MenuDelete", list_), &QAction::triggered, this,
+          &TFBreak::DeleteBreakpoint);
+  connect(MenuItem("&Edit...", "MenuEditCond", conditions_), &QAction::triggered, this,
+          &TFBreak::EditCondition);
+  connect(MenuItem("&Delete", "MenuDeleteCond", conditions_), &QAction::triggered, this,
+          &TFBreak::DeleteCondition);
+  connect(list_, &QListWidget::currentRowChanged, this, [this] {
+    if (!filling_) FillConditions();
+  });
+  connect(list_, &QListWidget::itemChanged, this, &TFBreak::BreakpointTicked);
+  connect(conditions_, &QListWidget::itemChanged, this, &TFBreak::ConditionTicked);
+}
+
+TFBreak::~TFBreak() = default;
+
+int TFBreak::SelectedBreakpoint() const {
+  const int row = list_->currentRow();
+  return row >= 0 && row < breakpoints_.size() ? row : -1;
+}
+
+int TFBreak::SelectedCondition() const {
+  const int b = SelectedBreakpoint();
+  const int row = conditions_->currentRow();
+  return b >= 0 && row >= 0 && row < breakpoints_[b].condition_count ? row : -1;
+}
+
+void TFBreak::Refresh() {
+  filling_ = true;
+  while (list_->count() > breakpoints_.size()) delete list_->takeItem(list_->count() - 1);
+  while (list_->count() < breakpoints_.size()) list_->addItem(new QListWidgetItem);
+  for (int i = 0; i < breakpoints_.size(); ++i) {
+    ShowLine(list_->item(i), BreakpointText(breakpoints_[i]), breakpoints_[i].enabled);
+  }
+  filling_ = false;
+  FillConditions();
+}
+
+// Rebuilt with the line that was selected selected again (the first line
+// when none was).
+void TFBreak::FillConditions() {
+  filling_ = true;
+  const int kept = conditions_->currentRow();
+  conditions_->clear();
+  const int b = SelectedBreakpoint();
+  if (b >= 0) {
+    const TBreakpoint& breakpoint = breakpoints_[b];
+    for (int k = 0; k < breakpoint.condition_count; ++k) {
+      auto* item = new QListWidgetItem(conditions_);
+      ShowLine(item, ConditionText(breakpoint.conditions[k]), breakpoint.conditions[k].enabled);
+    }
+    if (conditions_->count() > 0) {
+      conditions_->setCurrentRow(kept >= 0 && kept < conditions_->count() ? kept : 0);
+    }
+  }
+  filling_ = false;
+}
+
+// A tick sets the enabled field of every breakpoint from its box.
+void TFBreak::BreakpointTicked(QListWidgetItem*) {
+  if (filling_) return;
+  for (int i = 0; i < list_->count() && i < breakpoints_.size(); ++i) {
+    const bool ticked = list_->item(i)->checkState() == Qt::Checked;
+    if (breakpoints_[i].enabled != ticked) breakpoints_.SetEnabled(i, ticked);
+  }
+}
+
+void TFBreak::ConditionTicked(QListWidgetItem*) {
+  const int b = SelectedBreakpoint();
+  if (filling_ || b < 0) return;
+  for (int k = 0; k < conditions_->count() && k < breakpoints_[b].condition_count; ++k) {
+    const bool ticked = conditions_->item(k)->checkState() == Qt::Checked;
+    if (breakpoints_[b].conditions[k].enabled != ticked) {
+      breakpoints_.SetConditionEnabled(b, k, ticked);
+    }
+  }
+}
+
+bool TFBreak::AskName(const char* title, QString& name) {
+  QInputDialog input(this);
+  input.setObjectName("InputName");
+  input.setWindowTitle(title);
+  input.setLabelText("Name");
+  input.setTextValue(name);
+  if (input.exec() != QDialog::Accepted) return false;
+  name = input.textValue();
+  return true;
+}
+
+void TFBreak::AddBreakpoint() {
+  if (breakpoints_.size() >= kMaxBreakpoints) {
+    messages_.Info("The list holds " + std::to_string(kMaxBreakpoints) +
+                   " breakpoints: delete one to add another.");
+    return;
+  }
+  QString name = QString("breakpoint %1").arg(breakpoints_.size() + 1);
+  if (!AskName("New Breakpoint", name)) return;
+  breakpoints_.Add(name.toStdString());
+  Refresh();
+  list_->setCurrentRow(breakpoints_.size() - 1);
+  FillConditions();
+}
+
+void TFBreak::RenameBreakpoint() {
+  const int b = SelectedBreakpoint();
+  if (b < 0) return;
+  QString name = QString::fromStdString(breakpoints_[b].name);
+  if (!AskName("Rename Breakpoint", name)) return;
+  breakpoints_.Rename(b, name.toStdString());
+  Refresh();
+}
+
+void TFBreak::DeleteBreakpoint() {
+  const int b = SelectedBreakpoint();
+  if (b < 0 || !messages_.ConfirmOkCancel("Are you sure?")) return;
+  breakpoints_.Remove(b);
+  Refresh();
+}
+
+void TFBreak::AddCondition() {
+  const int b = SelectedBreakpoint();
+  if (b < 0 || breakpoints_[b].condition_count >= kMaxConditions) return;
+  BreakCondition condition;  // PC inside the watch's RAM
+  if (!dialog_->Edit(condition)) return;
+  breakpoints_.AddCondition(b, condition);
+  FillConditions();
+}
+
+void TFBreak::EditCondition() {
+  const int b = SelectedBreakpoint();
+  const int k = SelectedCondition();
+  if (k < 0) return;
+  BreakCondition condition = breakpoints_[b].conditions[k];
+  if (!dialog_->Edit(condition)) return;
+  breakpoints_.EditCondition(b, k, condition);
+  FillConditions();
+}
+
+void TFBreak::DeleteCondition() {
+  const int b = SelectedBreakpoint();
+  const int k = SelectedCondition();
+  if (k < 0 || !messages_.ConfirmOkCancel("Are you sure?")) return;
+  breakpoints_.RemoveCondition(b, k);
+  FillConditions();
+}
+
+}  // namespace orvane

@@ -1,0 +1,272 @@
+#include "ui/cpu_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "core/typed_hex.h"
+#include "cpu/labels.h"
+#include "machine/debug/breakpoints.h"
+#include "machine/machine.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kAddressRole = Qt::UserRole;
+constexpr int kLabelRole = Qt::UserRole + 1;
+
+// Where each register box stands, by the programming model: B A H L in the
+// first row (under their captions, "BA" and "HL" beside the pairs), IX and
+// IY, PC and SP, "IP" with YP and XP followed by NB and CB, BR and EP.
+struct BoxPlace {
+  const char* name;
+  int left, top;
+};
+constexpr int kByteBoxWidth = 28;
+constexpr int kWordBoxWidth = 46;
+constexpr int kBoxHeight = 22;
+constexpr BoxPlace kBoxPlaces[] = {
+    {"EditB", 28, 20},   {"EditA", 56, 20},    {"EditH", 118, 20},   {"EditL", 146, 20},
+    {"EditIX", 28, 48},  {"EditIY", 118, 48},  {"EditPC", 28, 76},   {"EditSP", 118, 76},
+    {"EditYP", 28, 118}, {"EditXP", 56, 118},  {"EditNB", 118, 118}, {"EditCB", 168, 118},
+    {"EditBR", 28, 146}, {"EditEP", 118, 146},
+};
+
+struct Caption {
+  const char* text;
+  int left, top;
+};
+constexpr Caption kCaptions[] = {
+    {"B", 38, 4},    {"A", 66, 4},    {"BA", 88, 24}, {"H", 128, 4},   {"L", 156, 4},
+    {"HL", 178, 24}, {"IX", 6, 52},   {"IY", 96, 52}, {"PC", 6, 80},   {"SP", 96, 80},
+    {"YP", 34, 102}, {"XP", 62, 102}, {"IP", 6, 122}, {"NB", 96, 122}, {"CB", 148, 122},
+    {"BR", 6, 150},  {"EP", 96, 150},
+};
+
+constexpr const char* kScFlagCaptions[] = {"Z", "C", "V", "N", "D", "U", "I0", "I1"};
+constexpr const char* kCcFlagCaptions[] = {"F0", "F1", "F2", "F3"};
+
+QFont FixedFont() {
+  QFont font("Courier New");
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(13);
+  return font;
+}
+
+QLabel* CaptionAt(const char* text, int left, int top, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+QLineEdit* ReadOnlyField(const char* name, QRect where, QWidget* parent) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(name);
+  field->setReadOnly(true);
+  field->setGeometry(where);
+  return field;
+}
+
+// Draws each line itself: light green at PC, white elsewhere, the text in
+// black from the top left corner. The selected line keeps only a dotted
+// frame, so that the green line stays the one colour that stands out.
+class CodeLineDelegate : public QStyledItemDelegate {
+ public:
+  CodeLineDelegate(const TFCPU& window, QObject* parent)
+      : QStyledItemDelegate(parent), window_(window) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const bool at_pc = index.data(kAddressRole).toInt() == window_.pc();
+    painter->save();
+    painter->fillRect(option.rect, at_pc ? QColor(0xC0, 0xFF, 0xC0) : QColor(Qt::white));
+    painter->setPen(Qt::black);
+    painter->setFont(option.font);
+    painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                      index.data(Qt::DisplayRole).toString());
+    if (option.state & QStyle::State_Selected) {
+      painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kCodeLineHeight);
+  }
+
+ private:
+  const TFCPU& window_;
+};
+
+QString Hex(uint32_t value, int digits) { return QString::asprintf("%0*X", digits, value); }
+
+}  // namespace
+
+TFCPU::TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints, QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
+      machine_(machine),
+      labels_(labels),
+      breakpoints_(breakpoints),
+      disassembler_(machine.bus(), machine.instruction_table(), labels),
+      listing_(disassembler_, labels) {
+  setObjectName("TFCPU");
+  setWindowTitle(kCpuWindowTitle);
+  setFixedSize(kCpuClientWidth, kCpuClientHeight);
+  BuildRegisterBoxes();
+  BuildFlags();
+  BuildInstructionFields();
+
+  code_ = new QListWidget(this);
+  code_->setObjectName("LDisAsm");
+  code_->setGeometry(208, 4, kCpuClientWidth - 212, kCpuClientHeight - 8);
+  code_->setFont(FixedFont());
+  code_->setUniformItemSizes(true);
+  code_->setItemDelegate(new CodeLineDelegate(*this, code_));
+  code_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  code_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* break_here = new QAction("Break here", this);
+  break_here->setObjectName("MenuBreakHere");
+  break_here->setShortcut(QKeySequence(Qt::Key_F2));
+  break_here->setShortcutContext(Qt::ApplicationShortcut);
+  code_->addAction(break_here);
+  connect(break_here, &QAction::triggered, this, &TFCPU::BreakHere);
+}
+
+TFCPU::~TFCPU() = default;
+
+void TFCPU::BuildRegisterBoxes() {
+  for (const Caption& c : kCaptions) CaptionAt(c.text, c.left, c.top, this);
+  for (int i = 0; i < kRegisterBoxCount; ++i) {
+    const RegisterBox& box = kRegisterBoxes[i];
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(box.name);
+    edit->setFont(FixedFont());
+    edit->setMaxLength(box.digits);
+    for (const BoxPlace& p : kBoxPlaces) {
+      if (std::string(p.name) == box.name) {
+        edit->setGeometry(p.left, p.top, box.digits == 2 ? kByteBoxWidth : kWordBoxWidth,
+                          kBoxHeight);
+      }
+    }
+    edits_.Track(edit);
+    boxes_[i] = edit;
+  }
+}
+
+// Twelve boxes in rows of four: Z C V N, D U I0 I1, F0 F1 F2 F3. Found by
+// their composed names, CB_Flag and CB_CFlag with the bit number.
+void TFCPU::BuildFlags() {
+  auto* group = new QGroupBox("Flags", this);
+  group->setGeometry(4, 174, 198, 86);
+  auto place = [this, group](const QString& name, const char* caption, int slot) {
+    auto* box = new QCheckBox(caption, group);
+    box->setObjectName(name);
+    box->setGeometry(8 + (slot % 4) * 46, 18 + (slot / 4) * 21, 44, 20);
+    edits_.Track(box);
+    return box;
+  };
+  for (int n = 0; n < 8; ++n) {
+    sc_flags_[n] = place(QString("CB_Flag%1").arg(n), kScFlagCaptions[n], n);
+  }
+  for (int n = 0; n < 4; ++n) {
+    cc_flags_[n] = place(QString("CB_CFlag%1").arg(n), kCcFlagCaptions[n], 8 + n);
+  }
+}
+
+void TFCPU::BuildInstructionFields() {
+  CaptionAt("Op", 6, 268, this);
+  op_ = ReadOnlyField("EditOp", QRect(28, 264, 174, kBoxHeight), this);
+  op_->setFont(FixedFont());
+  CaptionAt("Clocks", 6, 296, this);
+  CaptionAt("Current", 6, 318, this);
+  clocks_done_ = ReadOnlyField("EditCycCur", QRect(60, 314, 70, kBoxHeight), this);
+  CaptionAt("Total", 6, 346, this);
+  clocks_needed_ = ReadOnlyField("EditCycTotal", QRect(60, 342, 70, kBoxHeight), this);
+}
+
+void TFCPU::Refresh() {
+  const StateBlock& s = machine_.state();
+  for (int i = 0; i < kRegisterBoxCount; ++i) {
+    boxes_[i]->setText(Hex(RegisterBoxValue(s, kRegisterBoxes[i]), kRegisterBoxes[i].digits));
+  }
+  clocks_done_->setText(QString::number(s.cpu.clocks_done));
+  clocks_needed_->setText(QString::number(s.cpu.clocks_needed));
+  op_->setText(QString::fromStdString(disassembler_.InstructionInFlightText(s.cpu)));
+  for (int n = 0; n < 8; ++n) sc_flags_[n]->setChecked((s.cpu.regs.sc >> n) & 1);
+  for (int n = 0; n < 4; ++n) cc_flags_[n]->setChecked((s.cpu.regs.cc >> n) & 1);
+  edits_.Refreshed();
+  pc_ = s.cpu.regs.pc;
+  listing_.Refresh(pc_);
+  ShowCodeList();
+}
+
+// Lines the list shows already are only repainted (the green line moves);
+// otherwise the list takes the new lines, keeping the selection on the line
+// of the same address and kind when there is one.
+void TFCPU::ShowCodeList() {
+  const std::vector<ListingLine>& lines = listing_.lines();
+  bool same = code_->count() == static_cast<int>(lines.size());
+  for (int i = 0; same && i < code_->count(); ++i) {
+    const QListWidgetItem* item = code_->item(i);
+    same = item->data(kAddressRole).toInt() == lines[i].address &&
+           item->data(kLabelRole).toBool() == lines[i].label &&
+           item->text() == QString::fromStdString(lines[i].text);
+  }
+  if (same) {
+    code_->viewport()->update();
+    return;
+  }
+  const QListWidgetItem* selected = code_->currentItem();
+  const int selected_address = selected ? selected->data(kAddressRole).toInt() : -1;
+  const bool selected_label = selected && selected->data(kLabelRole).toBool();
+  code_->clear();
+  for (const ListingLine& line : lines) {
+    auto* item = new QListWidgetItem(QString::fromStdString(line.text), code_);
+    item->setData(kAddressRole, line.address);
+    item->setData(kLabelRole, line.label);
+    if (line.address == selected_address && line.label == selected_label) {
+      code_->setCurrentItem(item);
+    }
+  }
+}
+
+void TFCPU::Commit() {
+  RegisterEdits edits;
+  for (int i = 0; i < kRegisterBoxCount; ++i) {
+    if (edits_.Take(boxes_[i])) edits.values[i] = TypedHexOrZero(boxes_[i]->text().toStdString());
+  }
+  edits.sc_changed = edits_.TakeBits(sc_flags_, edits.sc_ticked);
+  edits.cc_changed = edits_.TakeBits(cc_flags_, edits.cc_ticked);
+  ApplyRegisterEdits(machine_.state(), edits);
+}
+
+int TFCPU::SelectedLineAddress() const {
+  const QListWidgetItem* item = code_->currentItem();
+  return item && item->isSelected() ? item->data(kAddressRole).toInt() : 0;
+}
+
+void TFCPU::ClearCodeList() {
+  listing_.Clear();
+  code_->clear();
+}
+
+void TFCPU::BreakHere() {
+  const QListWidgetItem* item = code_->currentItem();
+  if (!item || !item->isSelected()) return;
+  const int address = item->data(kAddressRole).toInt();
+  const std::string& label = labels_.At(address);
+  const std::string name = label.empty() ? Hex(address, 4).toStdString() : label;
+  ToggleBreakHere(breakpoints_, address, name);
+  if (breakpoints_changed_) breakpoints_changed_();
+}
+
+}  // namespace orvane

@@ -1,0 +1,90 @@
+// TFCPU, "CPU": the register file in edit boxes and check boxes, the
+// instruction in flight and how far it has got, and the code from PC on with
+// the line at PC in green. Its commit writes back only what the user changed
+// since its last refresh (ui/edit_tracker.h); its code list's selected line
+// is the target of Run to Cursor, and "Break here" (F2 or the list's context
+// menu) toggles a breakpoint on it.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "cpu/code_listing.h"
+#include "cpu/disassembler.h"
+#include "machine/debug/register_edits.h"
+#include "ui/edit_tracker.h"
+#include "ui/machine_window.h"
+#include "ui/window_place.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+
+namespace orvane {
+
+class BreakpointList;
+class Labels;
+class Machine;
+
+inline constexpr const char* kCpuWindowTitle = "CPU";
+inline constexpr int kCpuClientWidth = 586;
+inline constexpr int kCpuClientHeight = 380;
+inline constexpr int kCodeLineHeight = 16;
+
+class TFCPU : public QWidget, public MachineWindow {
+ public:
+  TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints,
+        QWidget* parent = nullptr);
+  ~TFCPU() override;
+
+  QWidget* widget() override { return this; }
+  // Registers, flags, the instruction in flight and the code list.
+  void Refresh() override;
+  // Writes the boxes the user changed since the last refresh.
+  void Commit() override;
+
+  // The address the code list's selected line carries; 0 when no line is
+  // selected (Run to Cursor then does nothing).
+  int SelectedLineAddress() const;
+  // Empties the code list: the next refresh builds it from PC.
+  void ClearCodeList();
+  // Toggles a breakpoint on the selected line, named after its label or its
+  // address, with the one condition PC = that address.
+  void BreakHere();
+  // Called after Break here changed the breakpoints, so that their window
+  // shows it.
+  void SetBreakpointsChanged(std::function<void()> changed) { breakpoints_changed_ = changed; }
+
+  // The PC the code list was last drawn for (its green line).
+  int pc() const { return pc_; }
+
+  // Section CPU: Visible, Top and Left.
+  WindowPlace& place() { return place_; }
+
+ private:
+  void BuildRegisterBoxes();
+  void BuildFlags();
+  void BuildInstructionFields();
+  void ShowCodeList();
+
+  Machine& machine_;
+  const Labels& labels_;
+  BreakpointList& breakpoints_;
+  Disassembler disassembler_;
+  CodeListing listing_;
+  EditTracker edits_;
+  std::array<QLineEdit*, kRegisterBoxCount> boxes_{};
+  std::array<QAbstractButton*, 8> sc_flags_{};
+  std::array<QAbstractButton*, 4> cc_flags_{};
+  QLineEdit* op_ = nullptr;
+  QLineEdit* clocks_done_ = nullptr;
+  QLineEdit* clocks_needed_ = nullptr;
+  QListWidget* code_ = nullptr;  // LDisAsm
+  int pc_ = -1;
+  std::function<void()> breakpoints_changed_;
+  WindowPlace place_{*this, kSectionCpu};
+};
+
+}  // namespace orvane
