@@ -26,7 +26,8 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       display_(std::make_unique<TFDisplay>(machine_, main_.get())),
       cpu_(std::make_unique<TFCPU>(machine_, labels_, main_->run_control().breakpoints(),
                                    main_.get())),
-      break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(), messages, main_.get())),
+      break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(),
+                                       machine_.debug().watchpoints(), messages, main_.get())),
       about_(std::make_unique<TFAbout>(main_.get())),
       progress_(std::make_unique<TFProgress>(main_.get())),
       options_(

@@ -35,14 +35,16 @@
 //    through Cpu::Complete or calls the observer exactly as it does.
 //
 // 4. The run loop's stop decision (machine/run_control.cpp). After every
-//    tick the loop tests DebugStop::attention(); when it is raised it asks
+//    tick of a pass made while DebugAids::MayRequestStop() (an enabled
+//    watchpoint, or a Step Out waiting) the loop tests
+//    DebugStop::attention(); when it is raised it asks
 //    DebugAids::Attend, which matches the noted accesses against the
 //    watchpoints (value ranges included) and answers whether a watchpoint
 //    took one or a Step Out ended: the run then stops after that tick, like
 //    a breakpoint that fired before it. A path that runs several ticks at
 //    once must stop at the tick that raised the flag, with the machine as
-//    the clock-by-clock loop leaves it; while DebugAids::Watching() is false
-//    and no Step Out runs, nothing can raise it. A run and a Clock Step
+//    the clock-by-clock loop leaves it; while MayRequestStop() is false
+//    nothing can raise it. A run and a Clock Step
 //    begin with DebugAids::BeginRun, which lowers it and forgets old notes.
 #pragma once
 

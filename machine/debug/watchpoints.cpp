@@ -49,6 +49,7 @@ std::string WatchpointList::Replace(int index, const Watchpoint& watchpoint) {
   std::string error = WatchpointError(watchpoint);
   if (!error.empty()) return error;
   list_[index] = watchpoint;
+  if (hit_index_ == index) hit_index_ = -1;
   Rebuild();
   return "";
 }
@@ -56,6 +57,11 @@ std::string WatchpointList::Replace(int index, const Watchpoint& watchpoint) {
 void WatchpointList::Remove(int index) {
   if (index < 0 || index >= size()) return;
   list_.erase(list_.begin() + index);
+  if (hit_index_ == index) {
+    hit_index_ = -1;
+  } else if (hit_index_ > index) {
+    --hit_index_;
+  }
   Rebuild();
 }
 
@@ -96,6 +102,7 @@ void WatchpointList::Forget() {
   cpu_watch_.ForgetNoted();
   eeprom_watch_.ForgetNoted();
   hit_.reset();
+  hit_index_ = -1;
 }
 
 // The table said some enabled watchpoint watches this kind here; the first
@@ -108,6 +115,7 @@ void WatchpointList::Take(WatchSpace space, const WatchedAccess& a) {
     if (a.address < w.start || a.address > w.end) continue;
     if (w.value_filter && (a.value < w.low || a.value > w.high)) continue;
     hit_ = WatchHit{i, w, a.address, a.value, a.kind, a.pc};
+    hit_index_ = i;
     stop_.Request(StopCause::kWatchpoint);
     return;
   }

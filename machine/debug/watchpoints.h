@@ -77,8 +77,12 @@ class WatchpointList {
   void TakeNoted();
   // Forgets the notes and the hit: a run begins.
   void Forget();
-  // The hit that made the current stop request, if a watchpoint made it.
+  // The hit that made the current stop request, if a watchpoint made it;
+  // its index is the watchpoint's place in the list at the time.
   const std::optional<WatchHit>& hit() const { return hit_; }
+  // The place in the list, as it is now, of the watchpoint that made the
+  // hit; -1 when there is no hit or that watchpoint was edited or deleted.
+  int hit_index() const { return hit_index_; }
 
  private:
   void Rebuild();
@@ -91,6 +95,7 @@ class WatchpointList {
   std::vector<Watchpoint> list_;
   bool watching_ = false;
   std::optional<WatchHit> hit_;
+  int hit_index_ = -1;
 };
 
 }  // namespace orvane

@@ -164,7 +164,14 @@ TEST(WatchpointsTest, DisabledAndRemovedWatchpointsNeverStop) {
   r.list().SetEnabled(0, false);
   r.run.Run();
   EXPECT_EQ(r.hit().index, 1);  // the second, though the first was written first
-  r.list().Remove(1);
+  EXPECT_EQ(r.list().hit_index(), 1);
+  r.list().Remove(0);  // the list's mark follows the watchpoint that stopped the run
+  EXPECT_EQ(r.list().hit_index(), 0);
+  EXPECT_EQ(r.hit().index, 1);  // the hit keeps its number of the time
+  ASSERT_EQ(r.list().Add(Watch(kAccessWrite, 0xF040, 0xF040)), "");
+  r.list().SetEnabled(1, false);
+  r.list().Remove(0);
+  EXPECT_EQ(r.list().hit_index(), -1);
   EXPECT_FALSE(r.list().Watching());
   EXPECT_EQ(r.t.machine().bus().watch().watched(0xF040), 0);
   r.run.SetTimeLimit(r.t.state().time_ms + 50);

@@ -13,10 +13,17 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QComboBox>
+#include <QListWidget>
+#include <QTimer>
+#include <functional>
+
 #include "machine/machine.h"
 #include "tests/ui/gui_fixture.h"
+#include "ui/break_window.h"
 #include "ui/main_window.h"
 #include "ui/trace_window.h"
+#include "ui/watch_dialog.h"
 
 namespace orvane {
 namespace {
@@ -126,6 +133,86 @@ TEST(DebugAidsGuiTest, TheTraceWindowListsSearchesCopiesAndSaves) {
   EXPECT_EQ(list->model()->rowCount(), 6);
   r.f.Child<QPushButton>(trace, "BClear")->click();
   EXPECT_EQ(list->model()->rowCount(), 0);
+}
+
+// Runs `answer` on the modal dialog the next command opens.
+void WhenModal(std::function<void(QWidget*)> answer) {
+  QTimer::singleShot(0, [answer] { answer(QApplication::activeModalWidget()); });
+}
+
+TEST(DebugAidsGuiTest, TheBreakpointsWindowListsAddsEditsTicksAndDeletesWatchpoints) {
+  Rig r;
+  r.m().DoCommand(Command::kEditBreakpoints);
+  TFBreak& window = r.f.gui().breakpoints();
+  QListWidget* list = r.f.Child<QListWidget>(window, "LBWatch");
+  WatchpointList& watchpoints = r.f.machine().debug().watchpoints();
+  auto* dialog = static_cast<TFWatch*>(window.findChild<QDialog*>("TFWatch"));
+  ASSERT_NE(dialog, nullptr);
+  auto type = [dialog](const char* box, const char* text) {
+    dialog->findChild<QLineEdit*>(box)->setText(text);
+  };
+  auto ok = [dialog] { QTest::mouseClick(dialog->findChild<QPushButton*>("BOk"), Qt::LeftButton); };
+
+  // Add: a write to F010 of 03 only; a bad box first says which and stays open.
+  bool shown_again = false;
+  WhenModal([&](QWidget* modal) {
+    EXPECT_EQ(modal, dialog);
+    EXPECT_EQ(dialog->windowTitle(), "Edit Watchpoint");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("EditStart")->text(), "F000");
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("CBWrite")->isChecked());
+    type("EditStart", "F0G0");
+    ok();
+    shown_again = dialog->isVisible();
+    type("EditStart", "F010");
+    type("EditFinish", "F010");
+    dialog->findChild<QCheckBox*>("CBValues")->setChecked(true);
+    type("EditLow", "3");
+    type("EditHigh", "3");
+    ok();
+  });
+  QTest::mouseClick(r.f.Child<QPushButton>(window, "BAddWatch"), Qt::LeftButton);
+  EXPECT_TRUE(shown_again);
+  EXPECT_EQ(r.f.messages().errors.back(),
+            "The Start box holds \"F0G0\", which is not a hexadecimal number.");
+  ASSERT_EQ(watchpoints.size(), 1);
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "w F010 = 03");
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+
+  // A run stops on it, and the line shows it in brackets.
+  r.m().DoCommand(Command::kRun);
+  EXPECT_EQ(list->item(0)->text(), "[w F010 = 03]");
+  EXPECT_EQ(r.f.machine().state().ram[0x10], 3);
+
+  // Edit: the EEPROM has no fetches to watch; then a read of all of F000-F0FF.
+  list->setCurrentRow(0);
+  WhenModal([&](QWidget*) {
+    QComboBox* space = dialog->findChild<QComboBox*>("CBSpace");
+    QCheckBox* fetch = dialog->findChild<QCheckBox*>("CBFetch");
+    space->setCurrentIndex(1);
+    EXPECT_FALSE(fetch->isEnabled());
+    space->setCurrentIndex(0);
+    EXPECT_TRUE(fetch->isEnabled());
+    dialog->findChild<QCheckBox*>("CBWrite")->setChecked(false);
+    dialog->findChild<QCheckBox*>("CBRead")->setChecked(true);
+    dialog->findChild<QCheckBox*>("CBValues")->setChecked(false);
+    type("EditStart", "F000");
+    type("EditFinish", "F0FF");
+    ok();
+  });
+  r.f.Child<QAction>(*list, "MenuEditWatch")->trigger();
+  EXPECT_EQ(list->item(0)->text(), "r F000..F0FF");
+  EXPECT_EQ(watchpoints.at(0).kinds, kAccessRead);
+
+  // Unticked it no longer watches; Delete asks first.
+  list->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(watchpoints.at(0).enabled);
+  EXPECT_FALSE(r.f.machine().debug().Watching());
+  r.f.messages().answer = true;
+  r.f.Child<QAction>(*list, "MenuDeleteWatch")->trigger();
+  EXPECT_EQ(r.f.messages().questions.back(), "Are you sure?");
+  EXPECT_EQ(watchpoints.size(), 0);
+  EXPECT_EQ(list->count(), 0);
 }
 
 }  // namespace
