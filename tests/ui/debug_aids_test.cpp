@@ -21,6 +21,7 @@
 #include "machine/machine.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/break_window.h"
+#include "ui/cpu_window.h"
 #include "ui/main_window.h"
 #include "ui/trace_window.h"
 #include "ui/watch_dialog.h"
@@ -133,6 +134,43 @@ TEST(DebugAidsGuiTest, TheTraceWindowListsSearchesCopiesAndSaves) {
   EXPECT_EQ(list->model()->rowCount(), 6);
   r.f.Child<QPushButton>(trace, "BClear")->click();
   EXPECT_EQ(list->model()->rowCount(), 0);
+}
+
+TEST(DebugAidsGuiTest, TheCpuWindowListsTheCallStackAndShowsAFramesCode) {
+  GuiFixture f(".org 0\n.dw start\n.org 0x100\n"
+               "start:  LD SP, 0xF800\n"
+               "main:   CARS outer\n"   // 0x104
+               "        JRS main\n"
+               "outer:  CARS inner\n"   // 0x108
+               "        RET\n"
+               "inner:  NOP\n"          // 0x10B
+               "        RET\n"
+               ".org 0x300\n"
+               "far:    NOP\n");
+  f.Start();
+  f.gui().labels().Set(0x108, "outer");
+  f.gui().labels().Set(0x10B, "inner");
+  f.main().run_control().RunToCursor(0x10B);
+  f.main().DoCommand(Command::kOpenWindow, kWindowCpu);
+  TFCPU& cpu = f.gui().cpu();
+  QListWidget* calls = f.Child<QListWidget>(cpu, "LBCallStack");
+  ASSERT_EQ(calls->count(), 2);
+  EXPECT_EQ(calls->item(0)->text(), "010A inner  from 0108");  // the newest first
+  EXPECT_EQ(calls->item(1)->text(), "0106 outer  from 0104");
+
+  QListWidget* code = f.Child<QListWidget>(cpu, "LDisAsm");
+  f.machine().state().cpu.regs.pc = 0x300;  // the code list away from the frames
+  cpu.Refresh();
+  ASSERT_EQ(code->item(0)->text().left(4), " 300");
+  const QPoint on_row = calls->visualItemRect(calls->item(1)).center();
+  QTest::mouseClick(calls->viewport(), Qt::LeftButton, {}, on_row);
+  QTest::mouseDClick(calls->viewport(), Qt::LeftButton, {}, on_row);
+  ASSERT_NE(code->currentItem(), nullptr);
+  EXPECT_TRUE(code->currentItem()->text().startsWith(" 104 "));
+  EXPECT_EQ(cpu.SelectedLineAddress(), 0x104);  // Run to Cursor would go there
+
+  f.main().DoCommand(Command::kReset);
+  EXPECT_EQ(calls->count(), 0);
 }
 
 // Runs `answer` on the modal dialog the next command opens.
