@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "devices/fonts/glyphs.h"
+#include "machine/inspect/viewer_pages.h"
 #include "wristapp/os_events.h"
 #include "wristapp/wristapp_monitor.h"
 
@@ -33,7 +35,7 @@ constexpr int64_t kMaxMs = 1'000'000'000'000;     // some 31 years of emulated t
 constexpr CliRange kCounts{0, kMaxCount};
 constexpr CliRange kMilliseconds{0, kMaxMs};
 constexpr CliRange kAddresses{0, 0xFFFF, true};
-constexpr CliRange kEepromAddresses{0, kEepromSize - 1, true};
+constexpr CliRange kEepromAddresses{0, 0x7FFF, true};
 constexpr CliRange kNoNumbers{};
 
 std::string ParseFile(const std::string& argument, CliRange, CliAction& action) {
@@ -56,6 +58,33 @@ std::string ParseAddress(const std::string& argument, CliRange range, CliAction&
 
 std::string ParseRange(const std::string& argument, CliRange range, CliAction& action) {
   return ParseHexRange(argument, range, action.address, action.end_address);
+}
+
+// HEX[:big|:segment]: an address of the page to dump and the character set.
+std::string ParseDumpPage(const std::string& argument, CliRange range, CliAction& action) {
+  std::string address = argument;
+  const size_t colon = argument.find(':');
+  action.character_set = kSmallDotMatrixSet;
+  if (colon != std::string::npos) {
+    std::string set = argument.substr(colon + 1);
+    for (char& c : set) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (set == "big") {
+      action.character_set = kBigDotMatrixSet;
+    } else if (set == "segment") {
+      action.character_set = kSegmentSet;
+    } else {
+      return "unknown character set '" + argument.substr(colon + 1) + "' (big, segment)";
+    }
+    address.resize(colon);
+  }
+  std::string error = ParseHex(address, range, action.address);
+  if (!error.empty()) return error;
+  if (action.kind == CliAction::kDump &&
+      PageIndexOf(Viewer::kMemory, static_cast<int>(action.address)) < 0) {
+    return "the Memory viewer has no page " + PageText(static_cast<int>(action.address) & 0xFF00) +
+           " (its pages: 0000-BF00, F000-FD00, FF00)";
+  }
+  return "";
 }
 
 // state:N, event:HH, background or off, the words in any case.
@@ -260,6 +289,36 @@ constexpr CliOption kOptions[] = {
      "bound of each later option that runs the machine, in emulated time (default 600000), "
      "so no run can hang a script: a run that reaches it stops there, the options that "
      "look still run, the others are skipped, and the exit status is 3"},
+    {"--dump", "HEX[:big|:segment]", CliAction::kDump, CliRole::kLooks, ParseDumpPage, kAddresses,
+     "print the 256-byte page holding address HEX as the Memory viewer shows it: its header "
+     "and 16 lines, the characters in the small dot-matrix set (:big and :segment for the "
+     "others), each cell after the colour code in braces of how the CPU touched it since "
+     "the start or the last --clear-access ({15}86: 15 grey, never touched; 10 green, read; "
+     "9 navy, fetched; 12 maroon, written; 11 teal, 14 olive, 13 purple and 8 black their "
+     "mixtures). \"--\" and \"-\" stand where there is no byte. The "
+     "pages are 0000-BF00, F000-FD00 and FF00"},
+    {"--eeprom-dump", "HEX[:big|:segment]", CliAction::kEepromDump, CliRole::kLooks, ParseDumpPage,
+     kEepromAddresses,
+     "print the 256-byte EEPROM page holding address HEX as the EEPROM viewer shows it, as "
+     "--dump does (every cell grey)"},
+    {"--clear-access", nullptr, CliAction::kClearAccess, CliRole::kSets, nullptr, kNoNumbers,
+     "clear the access flags that --dump colours the cells by, as the Memory viewer does "
+     "before each run or step while it is open"},
+    {"--save-memory", "START..END FILE", CliAction::kSaveMemory, CliRole::kLooks, ParseRange,
+     kAddresses,
+     "write the bytes of CPU addresses START to END (both included, hexadecimal) into FILE, "
+     "as the Memory viewer's Save does: unreadable addresses (C000-EFFF, FE00-FEFF, LCD RAM "
+     "columns past 42, unimplemented SFR bits) give 0",
+     true},
+    {"--save-eeprom", "START..END FILE", CliAction::kSaveEeprom, CliRole::kLooks, ParseRange,
+     kEepromAddresses,
+     "write the EEPROM bytes START to END (both included, hexadecimal) into FILE, as the "
+     "EEPROM viewer's Save does",
+     true},
+    {"--system", "CFG", CliAction::kSystem, CliRole::kLooks, ParseFile, kNoNumbers,
+     "print the variables that the System_Read.cfg file CFG describes with their values now, "
+     "as the System window's \"Save to disk\" writes them: a line \"address,description,type,"
+     "value\" for each variable, \"#\" and the title for each title"},
     {"--watch", "SPEC", CliAction::kWatch, CliRole::kSets, ParseCpuWatch, kAddresses,
      "add a watchpoint on the CPU's addresses; SPEC is [r][w][x]:START[..END][=LO[..HI]] in "
      "hexadecimal (r read, w write, x instruction fetch; for example w:F040..F04F=10..1F): an "
@@ -464,6 +523,18 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
         if (!error.empty()) {
           o.error = arg + ": " + error;
           return o;
+        }
+        if (option->file_follows) {
+          if (i + 1 >= args.size()) {
+            o.error = arg + " needs its " + option->argument;
+            return o;
+          }
+          action.file = args[++i];
+          action.text += " " + action.file;
+          if (action.file.empty()) {
+            o.error = arg + ": the file name is empty";
+            return o;
+          }
         }
       }
       o.actions.push_back(action);

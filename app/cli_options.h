@@ -43,6 +43,12 @@ struct CliAction {
     kLcdText,
     kSetTime,
     kLimitMs,
+    kDump,
+    kEepromDump,
+    kClearAccess,
+    kSaveMemory,
+    kSaveEeprom,
+    kSystem,
     kWatch,
     kTrace,
     kStepOut,
@@ -71,8 +77,9 @@ struct CliAction {
   int64_t count = 0;                       // ticks, steps, step-backs
   double ms = 0;                           // --run-ms, --limit-ms, the press time
   double hold_ms = kDefaultHoldMs;         // --press
-  int64_t address = 0;                     // --until-pc, the start of a range
+  int64_t address = 0;                     // --until-pc, --dump, the start of a range
   int64_t end_address = 0;                 // the end of a range, included
+  int character_set = 2;                   // --dump: small dot matrix, big or segment
   WristappStop wristapp_stop = kStopOff;   // --wristapp-stop
   int stop_value = 0;                      // its state number or event code
   WatchButton button = kWatchButtonCount;  // --press
@@ -94,6 +101,8 @@ struct CliOption {
   CliParse parse;  // nullptr when the option takes no argument
   CliRange range;  // shown in the help when it is not empty
   const char* help;
+  // The argument is followed by a FILE (--save-memory START..END FILE).
+  bool file_follows = false;
 };
 
 struct CliOptions {

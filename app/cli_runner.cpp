@@ -17,10 +17,13 @@
 #include "machine/debug/debug_text.h"
 #include "link/watch_link.h"
 #include "machine/debug/breakpoint_text.h"
+#include "machine/inspect/system_variables.h"
+#include "machine/inspect/viewer_pages.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
 #include "platform/file_chooser.h"
+#include "platform/file_save.h"
 #include "platform/file_system.h"
 #include "wristapp/current_wristapp.h"
 #include "wristapp/disassembly_listing.h"
@@ -201,6 +204,21 @@ class CliRunner {
       case CliAction::kLimitMs:
         limit_ms_ = a.ms;
         return kCliOk;
+      case CliAction::kDump:
+        PrintDump(Viewer::kMemory, a);
+        return kCliOk;
+      case CliAction::kEepromDump:
+        PrintDump(Viewer::kEeprom, a);
+        return kCliOk;
+      case CliAction::kClearAccess:
+        machine_->bus().ClearAccessFlags();
+        return kCliOk;
+      case CliAction::kSaveMemory:
+        return SaveRangeToFile(Viewer::kMemory, a);
+      case CliAction::kSaveEeprom:
+        return SaveRangeToFile(Viewer::kEeprom, a);
+      case CliAction::kSystem:
+        return PrintSystemVariables(a.file);
       case CliAction::kWatch: {
         // The line was checked before anything ran; only a full list is left.
         const std::string error = machine_->debug().watchpoints().Add(a.watch);
@@ -271,6 +289,37 @@ class CliRunner {
         return kCliOk;
       }
     }
+    return kCliOk;
+  }
+
+  // The page as the viewer shows it, under its header, with each colour code
+  // in braces.
+  void PrintDump(Viewer viewer, const CliAction& a) {
+    const int base = static_cast<int>(a.address) & 0xFF00;
+    PageBytes page;
+    ReadPage(*machine_, viewer, base, page);
+    std::fprintf(out_, "%.*s\n", static_cast<int>(kDumpHeader.size()), kDumpHeader.data());
+    for (const std::string& line : PageDumpLines(page, base, a.character_set)) {
+      std::fprintf(out_, "%s\n", BracedColourCodes(line).c_str());
+    }
+  }
+
+  int SaveRangeToFile(Viewer viewer, const CliAction& a) {
+    const SaveRange range{static_cast<int>(a.address), static_cast<int>(a.end_address)};
+    const std::string error = SaveWholeFile(a.file, SaveBytes(*machine_, viewer, range));
+    if (error.empty()) return kCliOk;
+    messages_.Error(error);
+    return kCliError;
+  }
+
+  int PrintSystemVariables(const std::string& file) {
+    SystemVariables variables;
+    if (!variables.Load(file)) {
+      messages_.Error(kSystemConfigOpenError);
+      return kCliError;
+    }
+    variables.Refresh(*machine_);
+    std::fputs(variables.SaveText().c_str(), out_);
     return kCliOk;
   }
 

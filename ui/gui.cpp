@@ -1,7 +1,13 @@
 #include "ui/gui.h"
 
+#include "devices/buzzer/buzzer_window.h"
 #include "devices/buzzer/sound_output.h"
+#include "devices/clock_timer/clock_timer_window.h"
 #include "devices/display/display_window.h"
+#include "devices/ports/ports_window.h"
+#include "devices/stopwatch/stopwatch_window.h"
+#include "devices/svd/svd_window.h"
+#include "devices/usb/usb_window.h"
 #include "link/watch_link.h"
 #include "ui/about_box.h"
 #include "ui/break_window.h"
@@ -11,6 +17,8 @@
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/real_watch_menu.h"
+#include "ui/system_window.h"
+#include "ui/viewer_window.h"
 #include "wristapp/current_wristapp_window.h"
 #include "ui/trace_window.h"
 #include "wristapp/end_loading_window.h"
@@ -28,11 +36,20 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
                                    main_.get())),
       break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(),
                                        machine_.debug().watchpoints(), messages, main_.get())),
+      clock_timer_(std::make_unique<TFClockTimer>(machine_.state(), main_.get())),
+      stopwatch_(std::make_unique<TFStopWatch>(machine_.state(), main_.get())),
+      ports_(std::make_unique<TFPorts>(machine_.state(), main_.get())),
+      buzzer_(std::make_unique<TFBuzzer>(machine_.state(), main_.get())),
+      svd_(std::make_unique<TFSvd>(machine_.state(), main_.get())),
+      usb_(std::make_unique<TFUSB>(machine_, main_.get())),
       about_(std::make_unique<TFAbout>(main_.get())),
       progress_(std::make_unique<TFProgress>(main_.get())),
       options_(
           std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
       disassembler_(std::make_unique<TFDisassembler>(main_.get())),
+      memory_(std::make_unique<TFMemory>(machine_, main_.get())),
+      eeprom_(std::make_unique<TFEeprom>(machine_, main_.get())),
+      system_(std::make_unique<TFSystem>(machine_, main_.get())),
       wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
       manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
       end_loading_(
@@ -43,6 +60,13 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
           std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
+  main_->RegisterWindow(kWindowMemory, *memory_);
+  main_->RegisterSettings(kSectionMemory, *memory_);
+  main_->RegisterWindow(kWindowEeprom, *eeprom_);
+  main_->RegisterSettings(kSectionEeprom, *eeprom_);
+  main_->RegisterWindow(kWindowSystem, *system_);
+  main_->RegisterSettings(kSectionSystem, *system_);
+  main_->RegisterFileWatch(kWatchSystemConfig, *system_);
   main_->SetCpuWindow(*cpu_);
   main_->RegisterSettings(kSectionCpu, cpu_->place());
   main_->RegisterWindow(kWindowBreakpoints, *break_);
@@ -51,6 +75,17 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   cpu_->SetBreakpointsChanged([this] {
     if (break_->isVisible()) break_->Refresh();
   });
+  main_->RegisterWindow(kWindowClockTimer, *clock_timer_);
+  main_->RegisterSettings(kSectionClockTimer, clock_timer_->place());
+  main_->RegisterWindow(kWindowStopwatch, *stopwatch_);
+  main_->RegisterSettings(kSectionStopWatch, stopwatch_->place());
+  main_->RegisterWindow(kWindowPorts, *ports_);
+  main_->RegisterSettings(kSectionPorts, ports_->place());
+  main_->RegisterWindow(kWindowBuzzer, *buzzer_);
+  main_->RegisterSettings(kSectionBuzzer, buzzer_->place());
+  main_->RegisterWindow(kWindowSvd, *svd_);
+  main_->RegisterSettings(kSectionSvd, svd_->place());
+  main_->RegisterWindow(kWindowUsb, *usb_);
   main_->SetDialogs(*about_, *options_);
 
   sound_ = std::make_unique<SoundOutput>(machine_.buzzer(), devices.audio, messages);

@@ -21,16 +21,25 @@ class RealWatchMenu;
 class SoundOutput;
 class TFAbout;
 class TFBreak;
+class TFBuzzer;
 class TFCPU;
+class TFClockTimer;
 class TFCurrentWristapp;
 class TFDisassembler;
 class TFDisplay;
+class TFEeprom;
 class TFEndLoading;
 class TFMain;
 class TFManageWristapp;
+class TFMemory;
 class TFOptions;
+class TFPorts;
 class TFProgress;
 class TFReport;
+class TFStopWatch;
+class TFSvd;
+class TFSystem;
+class TFUSB;
 class TFTrace;
 class WatchLink;
 
@@ -52,10 +61,19 @@ class Gui {
   TFDisplay& display() { return *display_; }
   TFCPU& cpu() { return *cpu_; }
   TFBreak& breakpoints() { return *break_; }
+  TFClockTimer& clock_timer() { return *clock_timer_; }
+  TFStopWatch& stopwatch() { return *stopwatch_; }
+  TFPorts& ports() { return *ports_; }
+  TFBuzzer& buzzer() { return *buzzer_; }
+  TFSvd& svd() { return *svd_; }
+  TFUSB& usb() { return *usb_; }
   TFAbout& about() { return *about_; }
   TFProgress& progress() { return *progress_; }
   TFOptions& options() { return *options_; }
   TFDisassembler& disassembler() { return *disassembler_; }
+  TFMemory& memory() { return *memory_; }
+  TFEeprom& eeprom() { return *eeprom_; }
+  TFSystem& system() { return *system_; }
   SoundOutput& sound() { return *sound_; }
   WatchLink& watch_link() { return *link_; }
   RealWatchMenu& real_watch() { return *real_watch_; }
@@ -76,10 +94,19 @@ class Gui {
   std::unique_ptr<TFDisplay> display_;
   std::unique_ptr<TFCPU> cpu_;
   std::unique_ptr<TFBreak> break_;
+  std::unique_ptr<TFClockTimer> clock_timer_;
+  std::unique_ptr<TFStopWatch> stopwatch_;
+  std::unique_ptr<TFPorts> ports_;
+  std::unique_ptr<TFBuzzer> buzzer_;
+  std::unique_ptr<TFSvd> svd_;
+  std::unique_ptr<TFUSB> usb_;
   std::unique_ptr<TFAbout> about_;
   std::unique_ptr<TFProgress> progress_;
   std::unique_ptr<TFOptions> options_;
   std::unique_ptr<TFDisassembler> disassembler_;
+  std::unique_ptr<TFMemory> memory_;
+  std::unique_ptr<TFEeprom> eeprom_;
+  std::unique_ptr<TFSystem> system_;
   // Closed before the machine goes: the audio thread reads the buzzer's side.
   std::unique_ptr<SoundOutput> sound_;
   std::unique_ptr<WatchLink> link_;

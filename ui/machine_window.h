@@ -14,6 +14,9 @@ class MachineWindow {
   virtual void Refresh() {}
   // Writes what the user typed back into the state block.
   virtual void Commit() {}
+  // The window's own step of the program's start-up, at its place in the
+  // main window's start-up sequence.
+  virtual void StartUp() {}
 };
 
 }  // namespace orvane

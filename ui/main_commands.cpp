@@ -178,7 +178,11 @@ void TFMain::CheckChangedFiles() {
       if (cpu_) cpu_->ClearCodeList();
       Reset();
     }
-    // System_Read.cfg comes with the system window.
+    // Then System_Read.cfg, asked by the window that reads it, and the
+    // installed wristapp files.
+    for (FileWatch* watch : file_watches_) {
+      if (watch) watch->CheckChangedFile();
+    }
     if (wristapps_) {
       wristapps_->CheckWristappFilesChanged();
       wristapps_->CheckPeriodicTaskFileChanged();

@@ -118,7 +118,7 @@ bool TFMain::event(QEvent* event) {
     // The run loop waits for the dialog: the status bar says so at once, not
     // when the run has ended.
     blocked_by_modal_ = event->type() == QEvent::WindowBlocked;
-    UpdateStatusBar();
+    ShowStatus();
   }
   return QMainWindow::event(event);
 }
@@ -126,11 +126,13 @@ bool TFMain::event(QEvent* event) {
 void TFMain::StartUp() {
   try {
     machine_.ValidateInstructionTable();
-    // The memory viewer would run this as it is set up; there is none yet.
+    // The memory bus start-up the memory viewer's set-up begins with (the
+    // EEPROM viewer has nothing more to set up).
     machine_.LoadRomImages();
     // "Could not open sound card" when there is none; the program runs on
     // without sound.
     if (sound_) sound_->OpenSound();
+    windows_.StartUp(kWindowSystem);  // reads System_Read.cfg
     if (wristapps_) wristapps_->ClearWristappList();
     machine_.ResetMachine();
     if (options_ && options_->auto_load_enabled()) {
@@ -194,12 +196,37 @@ void TFMain::WriteSettings(IniFile& ini) const {
 
 void TFMain::CommitEdits() { windows_.CommitVisible(); }
 
+namespace {
+
+double SteadyMs() {
+  using std::chrono::duration;
+  using std::chrono::steady_clock;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool TFMain::RefreshDue() {
+  const double now = SteadyMs();
+  // A paced run reaches its refresh points every 37.853 ms anyway.
+  if (run_.running() && !run_.real_time() && now - last_refresh_ms_ < kUnpacedRefreshMs) {
+    return false;
+  }
+  last_refresh_ms_ = now;
+  return true;
+}
+
 void TFMain::UpdateWindows() {
+  if (!RefreshDue()) return;
   windows_.RefreshVisible();
-  UpdateStatusBar();
+  ShowStatus();
 }
 
 void TFMain::UpdateStatusBar() {
+  if (RefreshDue()) ShowStatus();
+}
+
+void TFMain::ShowStatus() {
   std::array<std::string, kStatusPanelCount> texts = StatusPanelTexts(machine_, run_);
   // The run flag stays set under a dialog that does not stop the run (Options,
   // About), but the machine does not move until the dialog closes.

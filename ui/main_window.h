@@ -15,6 +15,7 @@
 #include "machine/run_host.h"
 #include "ui/commands.h"
 #include "ui/config_layout.h"
+#include "ui/file_watch.h"
 #include "ui/main_menus.h"
 #include "ui/settings_section.h"
 #include "ui/window_place.h"
@@ -36,6 +37,8 @@ class WristappManager;
 inline constexpr const char* kApplicationTitle = "Orvane";
 inline constexpr int kMainMinimumWidth = 250;
 inline constexpr int kMainMinimumHeight = 155;
+// At most some 50 refreshes a real second during an unpaced run.
+inline constexpr double kUnpacedRefreshMs = 20;
 
 class TFMain : public QMainWindow, public RunHost, public SettingsSection {
  public:
@@ -53,6 +56,8 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   // A window takes over its section of Orvn.cfg from the kept values.
   void RegisterSettings(SettingsSlot slot, SettingsSection& section);
   void SetDialogs(TFAbout& about, TFOptions& options);
+  // A window that watches a file of its own joins the file-change watch.
+  void RegisterFileWatch(FileWatchSlot slot, FileWatch& watch) { file_watches_[slot] = &watch; }
   // The sound output opened at start-up, and the real watch's menu.
   void SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch);
   // The manager whose list the start-up clears and whose installed files the
@@ -71,7 +76,11 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   void ReadConfig();
   void WriteConfig();
 
-  // RunHost.
+  // RunHost. While a run goes on with Real Time off, the refresh points of the
+  // run loop come tens of thousands of times a real second: the windows and
+  // the status bar are then redrawn at most every kUnpacedRefreshMs of real
+  // time (the events are still let through at every point). The refresh
+  // after a run, and every refresh outside one, always happens.
   void CommitEdits() override;
   void UpdateWindows() override;
   void UpdateStatusBar() override;
@@ -100,6 +109,9 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   void LoadStateAndRefresh(const std::string& file_name);
   void Execute(Command command, WindowId window);
   std::string FastStateFile(int tag) const;
+  // False when a refresh during an unpaced run comes too soon after the last.
+  bool RefreshDue();
+  void ShowStatus();
 
   Machine& machine_;
   const Labels& labels_;
@@ -107,6 +119,8 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   RealClock real_clock_;
   RunControl run_;
   WindowRegistry windows_;
+  std::array<FileWatch*, kFileWatchCount> file_watches_{};
+  double last_refresh_ms_ = 0;  // steady clock
   std::array<std::unique_ptr<KeptSection>, kSettingsSlotCount> kept_;
   std::array<SettingsSection*, kSettingsSlotCount> sections_{};
   TFAbout* about_ = nullptr;

@@ -1,11 +1,20 @@
 #include "ui/progress_window.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace orvane {
+
+namespace {
+
+// How long the first showing waits for the window manager to map the window.
+constexpr int kExposeWaitMs = 500;
+
+}  // namespace
 
 TFProgress::TFProgress(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("TFProgress");
@@ -25,8 +34,15 @@ void TFProgress::Start(const std::string& message) {
   bar_->setValue(0);
   message_->setText(QString::fromStdString(message));
   show();
-  // Only drawing: the transfer must not see the user's clicks in between.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Only drawing: the transfer must not see the user's clicks in between. A
+  // window just shown is on the screen only once the window manager has
+  // mapped it, a few round trips later; until then nothing it draws shows,
+  // and the transfer would keep the event loop from ever getting there.
+  QElapsedTimer waited;
+  waited.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  } while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs);
 }
 
 void TFProgress::SetPosition(int value) {

@@ -40,6 +40,10 @@ void WindowRegistry::CommitVisible() const {
   }
 }
 
+void WindowRegistry::StartUp(WindowId id) const {
+  if (MachineWindow* window = Find(id)) window->StartUp();
+}
+
 void WindowRegistry::RaiseVisible() const {
   for (WindowId id : kRaiseOrder) {
     if (IsShown(windows_[id])) windows_[id]->widget()->raise();

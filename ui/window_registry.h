@@ -41,6 +41,8 @@ class WindowRegistry {
   void RefreshVisible() const;
   // Commits the visible windows in the fan-out's order.
   void CommitVisible() const;
+  // The window's own step of the program's start-up, if it is there.
+  void StartUp(WindowId id) const;
   // Brings the visible windows forward so that the last ones end on top.
   void RaiseVisible() const;
   // Hides every registered window (the program is closing).

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "machine/machine.h"
 #include "devices/display/face_geometry.h"
+#include "machine/machine.h"
 
 namespace orvane {
 
@@ -94,6 +94,7 @@ TFDisplay::TFDisplay(Machine& machine, QWidget* parent)
     new WatchButtonWidget(machine_.ports(), static_cast<WatchButton>(b), this);
   }
   machine_.lcd().AttachSurface(&painter_);
+  panel_drawings_ = painter_.drawings();
   panel_->SetImage(painter_.PanelImage());
 }
 
@@ -101,6 +102,9 @@ TFDisplay::~TFDisplay() { machine_.lcd().AttachSurface(nullptr); }
 
 void TFDisplay::Refresh() {
   machine_.lcd().RefreshDisplay();
+  // The panel is put together again only when something was drawn on it.
+  if (painter_.drawings() == panel_drawings_) return;
+  panel_drawings_ = painter_.drawings();
   panel_->SetImage(painter_.PanelImage());
 }
 

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <cstdint>
 
 #include "devices/display/buttons.h"
 #include "devices/display/face_painter.h"
@@ -33,6 +34,7 @@ class TFDisplay : public QWidget, public MachineWindow {
   Machine& machine_;
   FacePainter painter_;
   FacePanel* panel_ = nullptr;
+  uint64_t panel_drawings_ = 0;  // the painter's drawings the panel shows
   WindowPlace place_{*this, kSectionDisplay};
 };
 

@@ -73,6 +73,7 @@ FacePainter::FacePainter()
 }
 
 void FacePainter::FillGlass(FaceColour glass) {
+  ++drawings_;
   glass_ = glass;
   FillGlassRect(upper_, kUpperGlassFill, glass);
   FillGlassRect(segments_, kSegmentGlassFill, glass);
@@ -80,24 +81,29 @@ void FacePainter::FillGlass(FaceColour glass) {
 }
 
 void FacePainter::DrawMainDot(int column, int row, FaceColour colour) {
+  ++drawings_;
   FillPixels(main_, MainDotRect(column, row), colour);
 }
 
 void FacePainter::DrawUpperDot(int column, int row, FaceColour colour) {
+  ++drawings_;
   FillPixels(upper_, UpperDotRect(column, row), colour);
 }
 
 void FacePainter::DrawDigitBar(int digit, DigitBar bar, FaceColour colour) {
+  ++drawings_;
   const BarShape shape = DigitBarShape(digit, bar);
   for (int i = 0; i < shape.count; ++i) FillPixels(segments_, shape.parts[i], colour);
 }
 
 void FacePainter::DrawSeparatorDot(int separator, int dot, FaceColour colour) {
+  ++drawings_;
   FillPixels(segments_, SeparatorDotRect(separator, dot), colour);
 }
 
 void FacePainter::ShowIndicator(Indicator indicator, bool shown, FaceColour colour) {
   if (indicator >= kIndicatorCount) return;
+  ++drawings_;
   shown_[indicator] = shown;
   indicator_colours_[indicator] = colour;
 }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QtGlobal>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ class FacePainter : public FaceSurface {
 
   // The 297 x 173 panel in the glass colour with everything on it.
   QImage PanelImage() const;
+  // How many times something was drawn: the panel changes only when this does.
+  uint64_t drawings() const { return drawings_; }
 
   const QImage& upper_image() const { return upper_; }
   const QImage& segment_image() const { return segments_; }
@@ -45,6 +48,7 @@ class FacePainter : public FaceSurface {
   bool shown_[kIndicatorCount] = {};
   FaceColour indicator_colours_[kIndicatorCount] = {};
   QFont label_font_;
+  uint64_t drawings_ = 0;
 };
 
 // Makes sure a QGuiApplication exists while it lives: when there is none (the

@@ -11,6 +11,10 @@ SdlAudioOut::~SdlAudioOut() { Close(); }
 
 bool SdlAudioOut::Open(AudioFeed& feed) {
   Close();
+  // SDL's audio brings up its event system, which by default takes SIGINT
+  // and SIGTERM for a quit event nobody here reads: Ctrl+C and kill would no
+  // longer end the program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystem_ = true;
   feed_ = &feed;

@@ -4,9 +4,14 @@
 // a fake watch, on a fake clock.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/cli_options.h"
@@ -78,6 +83,45 @@ TEST(CliSoundTest, WithoutASoundCardTheRunGoesOnWithTheMessage) {
   CliProgram cli;
   EXPECT_EQ(cli.Run("SDL_AUDIODRIVER=nosuchdriver", {"--sound", "--run-ms", "10"}), 0);
   EXPECT_EQ(cli.errors, "Could not open sound card\n");
+}
+
+// Ctrl+C, or a polite kill, ends a run with the sound open as it ends any
+// other: the sound library must leave those signals to the program.
+TEST(CliSoundTest, InterruptOrTerminateEndsARunWithTheSoundOpen) {
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    TempDir dir;
+    const std::string marker = dir.File("running.sta");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The state saved after a short run says that the sound is open and the
+      // long run has begun.
+      execl(ORVANE_CLI, ORVANE_CLI, ORVANE_DEMO_ROM, "--sound", "--realtime", "--run-ms", "10",
+            "--save-state", marker.c_str(), "--run-ms", "600000", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::error_code error;
+    for (int i = 0; i < 1000 && std::filesystem::file_size(marker, error) != kStateBlockSize; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, signal_number);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && ended == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ended = waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+        << "the run went on after the signal";
+  }
 }
 
 TEST(CliLinkTest, WithoutAWatchTheTransfersAreAnError) {

@@ -46,6 +46,13 @@ TEST(CliTest, BadUsageIsOneLineAndNothingRuns) {
        "--press: unknown button 'NOSUCH' (MODE CW L HOME SET CCW STOP START)"},
       {{"--press", "SET@5:1e13"}, "--press: the hold: 1e13 is out of range (0 to 1000000000000)"},
       {{"--run-ticks"}, "--run-ticks needs its N"},
+      {{"--dump", "C012"},
+       "--dump: the Memory viewer has no page C000 (its pages: 0000-BF00, F000-FD00, FF00)"},
+      {{"--dump", "F000:huge"}, "--dump: unknown character set 'huge' (big, segment)"},
+      {{"--eeprom-dump", "8000"}, "--eeprom-dump: 8000 is out of range (0000 to 7FFF)"},
+      {{"--save-memory", "0010..000F", "a.bin"},
+       "--save-memory: the start 0010 is past the end 000F"},
+      {{"--save-eeprom", "0..7FFF"}, "--save-eeprom needs its START..END FILE"},
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"--run-ms", "1", "extra"}, "unexpected argument 'extra'"},
   };
@@ -105,6 +112,8 @@ TEST(CliTest, FileErrorsNameTheFile) {
        "Could not write the PNG picture, its folder " + missing.substr(0, missing.size() - 1) +
            " does not exist: " + missing + "face.png"},
       {{"--lcd-png", cli.dir.path()}, "Could not write the PNG picture " + cli.dir.path()},
+      {{"--save-memory", "0..F", missing + "m.bin"}, "Could not write " + missing + "m.bin"},
+      {{"--system", "none.cfg"}, "Fail to open System_Read.cfg: none.cfg"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cli.Run(c.args), kError) << c.message;
@@ -115,6 +124,79 @@ TEST(CliTest, FileErrorsNameTheFile) {
                               " --regs 2>" + ShellQuoted(dir.File("err.txt"));
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), kError);
   EXPECT_EQ(dir.Read("err.txt"), "orvane-cli: Could not read " + dir.File("nothing.bin") + "\n");
+}
+
+// A program that reads F010, writes F011 and reads and writes F012.
+const char* const kTouches =
+    ".org 0\n.dw start\n.org 0x100\n"
+    "start: LD A, [0xF010]\n"
+    "       LD [0xF011], A\n"
+    "       LD HL, 0xF012\n"
+    "       INC [HL]\n"
+    "       HALT\n";
+
+TEST(CliTest, DumpsPrintTheViewersLinesWithTheirColourCodes) {
+  Cli cli(kTouches);
+  ASSERT_EQ(cli.Run({"--steps", "4", "--dump", "F0AB", "--clear-access", "--dump", "F000:big",
+                     "--dump", "F800:segment", "--eeprom-dump", "7F00"}),
+            kOk)
+      << cli.errors;
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < cli.output.size();) {
+    const size_t end = cli.output.find('\n', start);
+    lines.push_back(cli.output.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 4u * 17);
+  const std::string header =
+      "     00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F  0123456789ABCDEF";
+  for (int d = 0; d < 4; ++d) EXPECT_EQ(lines[17 * d], header) << d;
+
+  auto grey = [](int n, const char* cell) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += std::string("{15}") + cell;
+    return text;
+  };
+  // Read green, written maroon, both olive; the characters take the same codes.
+  EXPECT_EQ(lines[2], "F010 {10}00 {12}00 {14}01 " + grey(13, "00 ") +
+                          " {10}0{12}0{14}1" + grey(13, "0"));
+  // After --clear-access everything is grey; the big set's code 1 is "1".
+  EXPECT_EQ(lines[17 + 2], "F010 " + grey(2, "00 ") + "{15}01 " + grey(13, "00 ") + " " +
+                               grey(2, "0") + "{15}1" + grey(13, "0"));
+  // LCD RAM has no byte past column 42.
+  EXPECT_EQ(lines[34 + 5], "F840 " + grey(3, "00 ") + grey(13, "-- ") + " " + grey(3, "0") +
+                               grey(13, "-"));
+  // The EEPROM, erased by the reset; FF is past the end of every set.
+  EXPECT_EQ(lines[51 + 1], "7F00 " + grey(16, "FF ") + " " + grey(16, " "));
+}
+
+TEST(CliTest, SavesWriteWhatTheViewersSaveWrites) {
+  Cli cli(kTouches);
+  ASSERT_EQ(cli.Run({"--steps", "4", "--save-memory", "0000..FFFF", "all.bin", "--save-memory",
+                     "F010..F012", "ram.bin", "--save-eeprom", "7FFE..7FFF", "eeprom.bin"}),
+            kOk)
+      << cli.errors;
+  const std::string all = cli.dir.Read("all.bin");
+  ASSERT_EQ(all.size(), 65536u);
+  EXPECT_EQ(all.substr(0xC000, 0x3000), std::string(0x3000, '\0'));
+  EXPECT_EQ(cli.dir.Read("ram.bin"), std::string("\0\0\1", 3));
+  EXPECT_EQ(cli.dir.Read("eeprom.bin"), "\xFF\xFF");
+}
+
+TEST(CliTest, SystemPrintsTheGridAsSaveToDiskWritesIt) {
+  Cli cli(kTouches);
+  cli.dir.Write("vars.cfg",
+                "; the demo's\n"
+                "T=Counters\n"
+                "0001 I D B F012 00 H=Incremented\n"
+                "0002 I D W F010 00 D=Read and written\n"
+                "0003 E D B 7F00 00 B=EEPROM byte\n");
+  ASSERT_EQ(cli.Run({"--steps", "4", "--system", "vars.cfg"}), kOk) << cli.errors;
+  EXPECT_EQ(cli.output,
+            "#Counters\n"
+            "F012,Incremented,H,01\n"
+            "F010,Read and written,D,0\n"
+            "7F00,EEPROM byte,B,1111 1111\n");
 }
 
 // A ROM image larger than the 48 KB ROM, or empty, stops the program before

@@ -119,6 +119,13 @@ TEST(DisplayWindowTest, OpeningFromTheWindowMenuRefreshesFirst) {
   // Dot (0, 0) of the main matrix sits at 39 + 1, 56 + 1 in the panel.
   EXPECT_EQ(face.pixelColor(1 + 39 + 2, 1 + 56 + 2), QColor(0, 0, 0));
   EXPECT_EQ(face.pixelColor(1 + 39 + 8, 1 + 56 + 2), QColor(211, 216, 210));
+
+  // A refresh with nothing new leaves the face as it is; the lamp recolours it.
+  d.Refresh();
+  EXPECT_EQ(d.grab().toImage(), face);
+  f.machine().state().Sfr(0xFF76) |= 0x08;
+  d.Refresh();
+  EXPECT_NE(d.grab().toImage().pixelColor(1 + 39 + 2, 1 + 56 + 2), QColor(0, 0, 0));
 }
 
 }  // namespace

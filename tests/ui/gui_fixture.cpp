@@ -1,5 +1,6 @@
 #include "tests/ui/gui_fixture.h"
 
+#include "machine/inspect/system_variables.h"
 #include "ui/main_window.h"
 
 namespace orvane::testing {
@@ -8,6 +9,8 @@ GuiFixture::GuiFixture(const std::string& source) {
   program_ = s88asm::Assemble(source, "test.s");
   for (const auto& e : program_.errors) ADD_FAILURE() << e.Text();
   dir_.Write("romdump.bin", std::string(program_.image.begin(), program_.image.end()));
+  // The System window reads it at start-up and says so when it is missing.
+  dir_.Write(kSystemConfigFileName, "; no variables\n");
   watch_.Unplug();
 }
 

@@ -1,5 +1,6 @@
 // The whole GUI for one test: a program directory of its own holding the ROM
-// (assembled from source) as romdump.bin, recorded messages, and the windows.
+// (assembled from source) as romdump.bin and a System_Read.cfg without
+// variables, recorded messages, and the windows.
 #pragma once
 
 #include <gtest/gtest.h>

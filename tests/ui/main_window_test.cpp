@@ -69,9 +69,9 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
        "Step &Over\tF8", "Step O&ut\tShift+F8", "-", "Real &Time", "Log Active", "Trace Active",
        "Forget Who &Wrote"},
-      {"&CPU", "&Display", "-", "&Memory RAM/ROM/SFR (off)", "&EEPROM (off)", "-",
-       "Clock &Timer (off)", "&Stopwatch (off)", "&Ports (off)", "&Buzzer (off)", "SVD (off)",
-       "&USB Comm (off)", "-", "S&ystem (off)", "Current &Wristapp", "&Report", "-", "Tr&ace"},
+      {"&CPU", "&Display", "-", "&Memory RAM/ROM/SFR", "&EEPROM", "-", "Clock &Timer",
+       "&Stopwatch", "&Ports", "&Buzzer", "SVD", "&USB Comm", "-", "S&ystem",
+       "Current &Wristapp", "&Report", "-", "Tr&ace"},
       {"Get ROM", "Get State"},
       {"&About..."},
   };
@@ -95,12 +95,12 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
        "Pause the emulator (Ctrl+C)", "-", "Single step (F7)", "Clock step (F6)",
        "Step backward (F5)", "Step over (F8)", "Step out (Shift+F8)",
        "Show the breakpoint window"},
-      {"Show the CPU window", "Show the ports window (off)", "-", "Show the watch screen",
-       "-", "Show the RAM/ROM/SFR window (off)", "Show the Eeprom window (off)",
-       "Show the Clock/Timer window (off)", "Show the Stopwatch window (off)",
-       "Show the USB window (off)", "Show Supply Voltage Detection window (off)",
-       "Show the buzzer window (off)", "-", "Show the system window (off)",
-       "Show the current wristapp window", "Show the report window"},
+      {"Show the CPU window", "Show the ports window", "-", "Show the watch screen", "-",
+       "Show the RAM/ROM/SFR window", "Show the Eeprom window",
+       "Show the Clock/Timer window", "Show the Stopwatch window", "Show the USB window",
+       "Show Supply Voltage Detection window", "Show the buzzer window", "-",
+       "Show the system window", "Show the current wristapp window",
+       "Show the report window"},
   };
   const char* const rows[] = {"ToolBarRow1", "ToolBarRow2"};
   for (int r = 0; r < 2; ++r) {

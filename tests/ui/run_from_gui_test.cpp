@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
-#include "machine/machine.h"
 #include "devices/display/display_window.h"
+#include "machine/machine.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/main_window.h"
 
@@ -124,6 +126,63 @@ TEST(RunFromGuiTest, RealTimeAndLogActiveMarks) {
   m.menus().log_active->trigger();  // off: the history is gone
   m.DoCommand(Command::kStepBackwards);
   EXPECT_EQ(f.messages().infos, std::vector<std::string>{"Not enough data to go further"});
+}
+
+// Stands in a refresh fan-out and notes when it is refreshed, and whether a
+// run was going on.
+class RefreshLog : public MachineWindow {
+ public:
+  explicit RefreshLog(TFMain& main) : main_(main) {
+    widget_.setAttribute(Qt::WA_DontShowOnScreen);
+    widget_.show();
+  }
+  QWidget* widget() override { return &widget_; }
+  void Refresh() override {
+    times.push_back(std::chrono::steady_clock::now());
+    during_run.push_back(main_.run_control().running());
+  }
+  std::vector<std::chrono::steady_clock::time_point> times;
+  std::vector<bool> during_run;
+
+ private:
+  TFMain& main_;
+  QWidget widget_;
+};
+
+TEST(RunFromGuiTest, AnUnpacedRunRefreshesTheWindowsAtMostEvery20Ms) {
+  GuiFixture f;
+  f.Start();
+  TFMain& m = f.main();
+  RefreshLog log(m);
+  m.RegisterWindow(kWindowCurrentWristapp, log);
+  m.menus().real_time->trigger();                                  // off
+  QTimer::singleShot(300, [&] { m.DoCommand(Command::kPause); });  // events still come
+  m.DoCommand(Command::kRun);
+
+  ASSERT_GE(log.times.size(), 3u);
+  for (size_t i = 1; i + 1 < log.times.size(); ++i) {
+    EXPECT_TRUE(log.during_run[i]);
+    // 20 ms on the main window's clock, read a moment before this one.
+    EXPECT_GE(log.times[i] - log.times[i - 1], std::chrono::microseconds(19900)) << i;
+  }
+  // The refresh after the run always comes.
+  EXPECT_FALSE(log.during_run.back());
+  // Far more emulated time passed than the refreshes show: 37.853 ms each.
+  EXPECT_GT(f.machine().state().time_ms, 40 * log.times.size());
+}
+
+TEST(RunFromGuiTest, APacedRunRefreshesAtEachRefreshPoint) {
+  GuiFixture f;
+  f.Start();
+  TFMain& m = f.main();
+  RefreshLog log(m);
+  m.RegisterWindow(kWindowCurrentWristapp, log);
+  // 200 ms: the run loop's refresh points come every ten 128-tick passes
+  // (39.0625 ms), five of them, then the refresh after the run.
+  m.run_control().SetTimeLimit(200);
+  m.DoCommand(Command::kRun);
+  EXPECT_EQ(log.times.size(), 6u);
+  EXPECT_FALSE(log.during_run.back());
 }
 
 }  // namespace

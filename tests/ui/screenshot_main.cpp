@@ -1,6 +1,5 @@
-// Pictures of the main window and the watch display running the demo
-// firmware, taken on a real X server. They are written to the build
-// directory for a person to look at.
+// Pictures of the windows running the demo firmware, taken on a real X
+// server. They are written to the build directory for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -19,8 +20,17 @@
 
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
+#include "devices/buzzer/buzzer_window.h"
+#include "devices/clock_timer/clock_timer_window.h"
+#include "devices/display/buttons.h"
 #include "devices/display/display_window.h"
+#include "devices/ports/ports_window.h"
+#include "devices/stopwatch/stopwatch_window.h"
+#include "devices/svd/svd_window.h"
+#include "devices/usb/usb_window.h"
+#include "link/watch_link.h"
 #include "machine/debug/breakpoints.h"
+#include "machine/machine.h"
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
@@ -28,6 +38,9 @@
 #include "ui/break_window.h"
 #include "ui/cpu_window.h"
 #include "ui/main_window.h"
+#include "ui/progress_window.h"
+#include "ui/system_window.h"
+#include "ui/viewer_window.h"
 #include "wristapp/current_wristapp_window.h"
 #include "wristapp/disassembly_listing.h"
 #include "wristapp/end_loading_window.h"
@@ -68,6 +81,13 @@ std::string FacePattern() {
   return s.str();
 }
 
+std::string FileBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 bool Save(const QImage& image, const char* name) {
   QDir().mkpath(ORVANE_SCREENSHOT_DIR);
   const QString path = QString(ORVANE_SCREENSHOT_DIR) + "/" + name;
@@ -76,15 +96,17 @@ bool Save(const QImage& image, const char* name) {
   return ok;
 }
 
+// The demo firmware as the program directory's ROM, when it is built.
+bool UseDemo(GuiFixture& f) {
+  if (!std::filesystem::exists(ORVANE_DEMO_ROM)) return false;
+  f.dir().Write("romdump.bin", FileBytes(ORVANE_DEMO_ROM));
+  return true;
+}
+
 TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
   const bool demo = std::filesystem::exists(ORVANE_DEMO_ROM);
   GuiFixture f(demo ? testing::kIdleLoop : FacePattern());
-  if (demo) {
-    std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    f.dir().Write("romdump.bin", bytes.str());
-  }
+  if (demo) UseDemo(f);
   // Side by side.
   f.dir().Write("Orvn.cfg", "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n");
   f.Start();
@@ -112,6 +134,113 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
     for (int x = 0; x < 299; ++x) lit += display.pixelColor(x, y) == QColor(0, 0, 0);
   }
   EXPECT_GT(lit, 100);
+}
+
+// The memory and EEPROM viewers and the System window over the demo's
+// System_Read.cfg, after the chronograph was started and stopped.
+TEST(ScreenshotTest, ViewersAndSystemWindowRunningTheDemo) {
+  GuiFixture f;
+  if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
+  f.dir().Write("System_Read.cfg", FileBytes(ORVANE_DEMO_SYSTEM_CONFIG));
+  f.dir().Write("Orvn.cfg",
+                "[Main]\nWidth=560\nHeight=120\n[Display]\nVisible=0\n[CPU]\nVisible=0\n"
+                "[Memory]\nVisible=1\nLeft=0\nTop=150\nBookmark1=192\nBookmark2=198\n"
+                "Bookmark3=206\nBookmark4=1\n"
+                "[Eeprom]\nVisible=1\nLeft=0\nTop=480\nBookmark1=127\n"
+                "[System]\nVisible=1\nLeft=590\nTop=0\nWidth=430\nHeight=560\n"
+                "DescriptionSize=230\nValueSize=90\n");
+  f.Start();
+  f.gui().about().hide();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().memory()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().eeprom()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().system()));
+  QTest::mouseClick(f.gui().memory().findChild<QWidget*>("PBBook1"), Qt::LeftButton);
+  QTest::mouseClick(f.gui().eeprom().findChild<QWidget*>("PBBook1"), Qt::LeftButton);
+  // The last line of the RAM page holds the small dot-matrix set's last
+  // codes: the accented letters and signs, and the glyphs without a character.
+  for (int i = 0; i < 16; ++i) f.machine().state().ram[0xF0 + i] = static_cast<uint8_t>(70 + i);
+
+  // MODE, START and START again: the chronograph runs and its stopped time
+  // goes to the EEPROM.
+  Ports& ports = f.machine().ports();
+  const std::pair<int, WatchButton> presses[] = {
+      {300, kButtonMode}, {700, kButtonStart}, {1900, kButtonStart}};
+  for (const auto& [at, button] : presses) {
+    QTimer::singleShot(at, [&ports, button = button] { PressButton(ports, button); });
+    QTimer::singleShot(at + 150, [&ports, button = button] { ReleaseButton(ports, button); });
+  }
+  QTimer::singleShot(2600, [&] { f.main().DoCommand(Command::kPause); });
+  f.main().DoCommand(Command::kRun);
+  QTest::qWait(300);
+  f.gui().system().grid()->selectRow(2);
+  QTest::qWait(100);
+
+  EXPECT_TRUE(Save(f.gui().memory().grab().toImage(), "memory_window.png"));
+  EXPECT_TRUE(Save(f.gui().eeprom().grab().toImage(), "eeprom_window.png"));
+  EXPECT_TRUE(Save(f.gui().system().grab().toImage(), "system_window.png"));
+  EXPECT_TRUE(
+      Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "viewers_screen.png"));
+  // The LCD page in the segment set, and the SFRs in the big set.
+  QTest::mouseClick(f.gui().memory().findChild<QWidget*>("PBBook2"), Qt::LeftButton);
+  QTest::mouseClick(f.gui().memory().findChild<QWidget*>("RBSegment"), Qt::LeftButton);
+  QTest::qWait(100);
+  EXPECT_TRUE(Save(f.gui().memory().grab().toImage(), "memory_window_lcd.png"));
+  QTest::mouseClick(f.gui().memory().findChild<QWidget*>("PBBook3"), Qt::LeftButton);
+  QTest::mouseClick(f.gui().memory().findChild<QWidget*>("RBBigDotMatrix"), Qt::LeftButton);
+  QTest::qWait(100);
+  EXPECT_TRUE(Save(f.gui().memory().grab().toImage(), "memory_window_sfr.png"));
+  for (const std::string& error : f.messages().errors) {
+    EXPECT_EQ(error, "Could not open labels.cfg");  // as it may be, in the current directory
+  }
+}
+
+TEST(ScreenshotTest, DeviceWindowsRunningTheDemo) {
+  GuiFixture f;
+  if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
+  // Each device window where it does not cover another one.
+  f.dir().Write("Orvn.cfg",
+                "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n"
+                "[CPU]\nVisible=0\n[ClockTimer]\nVisible=1\nLeft=580\nTop=30\n"
+                "[StopWatch]\nVisible=1\nLeft=620\nTop=200\n"
+                "[Ports]\nVisible=1\nLeft=410\nTop=240\n"
+                "[Buzzer]\nVisible=1\nLeft=620\nTop=420\n"
+                "[SVD]\nVisible=1\nLeft=0\nTop=500\n");
+  f.Start();
+  f.gui().about().hide();
+  f.gui().usb().move(410, 660);
+  f.main().DoCommand(Command::kOpenWindow, kWindowUsb);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.gui().usb()));
+
+  // The chronograph running, the lamp on, a battery level: every window has
+  // something to show.
+  QTimer::singleShot(300, [&] { f.machine().ports().SetInputLine(kLineMode, 0); });
+  QTimer::singleShot(400, [&] { f.machine().ports().SetInputLine(kLineMode, 1); });
+  QTimer::singleShot(600, [&] { f.machine().ports().SetInputLine(kLineStart, 0); });
+  QTimer::singleShot(700, [&] { f.machine().ports().SetInputLine(kLineStart, 1); });
+  QTimer::singleShot(1500, [&] { f.machine().ports().SetInputLine(kLineLight, 0); });
+  QTimer::singleShot(2000, [&] { f.main().DoCommand(Command::kPause); });
+  QSlider* level = f.Child<QSlider>(f.gui().svd(), "TrackBarLevel");
+  for (int i = 0; i < 9; ++i) QTest::keyClick(level, Qt::Key_Right);  // committed by Run
+  f.main().DoCommand(Command::kRun);
+  QTest::qWait(300);
+
+  const struct {
+    QWidget* window;
+    const char* file;
+  } shots[] = {
+      {&f.gui().clock_timer(), "clock_timer_window.png"},
+      {&f.gui().stopwatch(), "stopwatch_window.png"},
+      {&f.gui().ports(), "ports_window.png"},
+      {&f.gui().buzzer(), "buzzer_window.png"},
+      {&f.gui().svd(), "svd_window.png"},
+      {&f.gui().usb(), "usb_window.png"},
+  };
+  for (const auto& shot : shots) {
+    EXPECT_TRUE(shot.window->isVisible()) << shot.file;
+    EXPECT_TRUE(Save(shot.window->grab().toImage(), shot.file));
+  }
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "device_screen.png"));
+  f.machine().ports().SetInputLine(kLineLight, 1);
 }
 
 // The manager with two wristapps and a task, and the notice after its Load.
@@ -250,6 +379,48 @@ TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
   });
   BreakCondition edited = list[0].conditions[0];
   dialog->Edit(edited);
+}
+
+// The transfer holds the event loop, so the progress window must be on the
+// screen, bar and all, by the time its first block is read, not once the
+// transfer is over. Halfway through "Get ROM" the screen shows what the
+// window draws.
+TEST(ScreenshotTest, TheProgressWindowShowsWhileTheWatchIsRead) {
+  GuiFixture f;
+  f.watch().PlugIn();
+  f.Start();
+  f.gui().about().hide();
+  QTest::qWait(200);
+  struct Halfway : TransferProgress {
+    explicit Halfway(TFProgress& p) : window(p) {}
+    void Start(const std::string& message) override { window.Start(message); }
+    void SetPosition(int percent) override {
+      window.SetPosition(percent);
+      if (percent != 50) return;
+      const QRect inner = window.geometry();
+      on_screen = QGuiApplication::primaryScreen()
+                      ->grabWindow(0, inner.x(), inner.y(), inner.width(), inner.height())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+      drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    void Close() override { window.Close(); }
+    TFProgress& window;
+    QImage on_screen, drawn;
+  } halfway(f.gui().progress());
+  f.gui().watch_link().SetProgress(halfway);
+  f.main().DoCommand(Command::kGetRom);
+
+  ASSERT_FALSE(halfway.drawn.isNull());
+  ASSERT_EQ(halfway.on_screen.size(), halfway.drawn.size());
+  int same = 0;
+  for (int y = 0; y < halfway.drawn.height(); ++y) {
+    for (int x = 0; x < halfway.drawn.width(); ++x) {
+      same += halfway.on_screen.pixel(x, y) == halfway.drawn.pixel(x, y);
+    }
+  }
+  EXPECT_GT(same, halfway.drawn.width() * halfway.drawn.height() * 9 / 10);
+  EXPECT_TRUE(Save(halfway.on_screen, "progress.png"));
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// LBDump: the 16 lines of a viewer's dump, painted in the colours their
+// inline codes give (coloured_runs.h), 14 pixels a line in an 11-pixel
+// "Courier New" whose characters are exactly 7 pixels apart; and the light
+// green header strip above it in the same font, so their columns line up.
+#pragma once
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "devices/fonts/coloured_runs.h"
+#include "devices/fonts/dump_lines.h"
+
+namespace orvane {
+
+inline constexpr int kDumpLineHeight = 14;
+inline constexpr int kDumpFontPixels = 11;
+
+// "Courier New" at 11 pixels, its characters kDumpCellWidth apart.
+QFont DumpFont();
+
+class DumpView : public QFrame {
+ public:
+  explicit DumpView(QWidget* parent);
+
+  // Replaces the lines in one update; repaints only when they differ.
+  void SetLines(const std::array<std::string, kDumpLines>& lines);
+  const std::array<std::string, kDumpLines>& lines() const { return lines_; }
+  // The runs painted on a line, as the painter draws them.
+  const std::vector<ColouredRun>& runs(int line) const { return runs_[line]; }
+
+  // Where the text of the lines starts inside the widget.
+  static constexpr int kTextLeft = 2;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::array<std::string, kDumpLines> lines_;
+  std::array<std::vector<ColouredRun>, kDumpLines> runs_;
+};
+
+// The strip of column numbers above the dump.
+class DumpHeader : public QLabel {
+ public:
+  explicit DumpHeader(QWidget* parent);
+};
+
+}  // namespace orvane

@@ -1,0 +1,259 @@
+#include "ui/viewer_window.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+#include <functional>
+
+#include "devices/fonts/glyphs.h"
+#include "devices/fonts/number_text.h"
+#include "machine/machine.h"
+#include "platform/file_save.h"
+#include "platform/ini_file.h"
+#include "platform/messages.h"
+#include "ui/dump_view.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kClientWidth[] = {572, 573};  // memory, EEPROM
+constexpr int kClientHeight[] = {302, 300};
+
+// The character sets in the order of their buttons.
+struct SetButton {
+  int set;
+  const char* caption;
+  const char* name;
+};
+constexpr SetButton kSetButtons[] = {
+    {kSmallDotMatrixSet, "Small dot matrix character", "RBSmallDotMatrix"},
+    {kBigDotMatrixSet, "Big dot matrix character", "RBBigDotMatrix"},
+    {kSegmentSet, "Segment character", "RBSegment"},
+};
+
+constexpr const char* kBookmarkKeys[kBookmarkCount] = {"Bookmark1", "Bookmark2", "Bookmark3",
+                                                       "Bookmark4"};
+
+// Typing is turned to upper case and only hexadecimal digits are taken;
+// backspace and the other editing keys work as usual.
+class HexDigitsValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    for (QChar c : input) {
+      if (c.unicode() > 0x7F || !IsHexDigitChar(static_cast<char>(c.unicode()))) return Invalid;
+    }
+    return Acceptable;
+  }
+};
+
+// Tags 1-4; acts when the mouse button is let go, with which button it was.
+class BookmarkButton : public QPushButton {
+ public:
+  BookmarkButton(int n, std::function<void(int, Qt::MouseButton)> released, QWidget* parent)
+      : QPushButton(parent), n_(n), released_(std::move(released)) {
+    setObjectName(QString("PBBook%1").arg(n + 1));
+    setToolTip(kBookmarkHint);
+    setAutoDefault(false);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) setDown(true);
+    event->accept();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    setDown(false);
+    event->accept();
+    released_(n_, event->button());
+  }
+
+ private:
+  int n_;
+  std::function<void(int, Qt::MouseButton)> released_;
+};
+
+QLineEdit* AddressBox(const char* name, QWidget* parent) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  box->setMaxLength(4);
+  box->setValidator(new HexDigitsValidator(box));
+  return box;
+}
+
+// The file a save goes to, or "" when the dialog was cancelled.
+std::string ChooseDumpFile(QWidget* parent) {
+  QFileDialog dialog(parent, "Save As");
+  dialog.setObjectName("SaveDumpDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({"Binary file (*.bin)", "All files (*.*)"});
+  dialog.setDefaultSuffix("BIN");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+  return dialog.selectedFiles().first().toStdString();
+}
+
+}  // namespace
+
+ViewerWindow::ViewerWindow(Machine& machine, Viewer viewer, SettingsSlot slot, const char* name,
+                           const char* caption, QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
+      machine_(machine),
+      viewer_(viewer),
+      section_(SectionLayoutOf(slot).name),
+      set_(kSmallDotMatrixSet),
+      place_(*this, slot) {
+  setObjectName(name);
+  setWindowTitle(caption);
+  const int kind = viewer == Viewer::kMemory ? 0 : 1;
+  setFixedSize(kClientWidth[kind], kClientHeight[kind]);
+
+  // The page list on the left; the header strip and the dump beside it;
+  // below them the character sets, the bookmarks and the save group.
+  constexpr int kListWidth = 52;
+  constexpr int kDumpLeft = 4 + kListWidth + 4;
+  constexpr int kDumpWidth =
+      2 * DumpView::kTextLeft + static_cast<int>(kDumpHeader.size()) * kDumpCellWidth;
+  constexpr int kHeaderTop = 4;
+  constexpr int kHeaderHeight = 15;
+  constexpr int kDumpTop = kHeaderTop + kHeaderHeight;
+  constexpr int kDumpHeight = kDumpLines * kDumpLineHeight + 2;
+  constexpr int kBottom = kDumpTop + kDumpHeight + 4;
+
+  pages_ = new QListWidget(this);
+  pages_->setObjectName("LBBaseAddr");
+  pages_->setGeometry(4, 4, kListWidth, height() - 8);
+  for (int base : ViewerPages(viewer)) pages_->addItem(QString::fromStdString(PageText(base)));
+  connect(pages_, &QListWidget::currentRowChanged, this, [this] { Refresh(); });
+
+  auto* header = new DumpHeader(this);
+  header->setGeometry(kDumpLeft, kHeaderTop, kDumpWidth, kHeaderHeight);
+  header->setContentsMargins(DumpView::kTextLeft, 0, 0, 0);
+  dump_ = new DumpView(this);
+  dump_->setGeometry(kDumpLeft, kDumpTop, kDumpWidth, kDumpHeight);
+
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QRadioButton(kSetButtons[i].caption, this);
+    button->setObjectName(kSetButtons[i].name);
+    button->setGeometry(kDumpLeft, kBottom + 16 * i, 182, 16);
+    const int set = kSetButtons[i].set;
+    connect(button, &QRadioButton::toggled, this, [this, set](bool on) {
+      if (on) SelectSet(set);
+    });
+    set_buttons_[i] = button;
+  }
+  set_buttons_[0]->setChecked(true);
+
+  for (int n = 0; n < kBookmarkCount; ++n) {
+    auto* button = new BookmarkButton(
+        n, [this](int b, Qt::MouseButton m) { BookmarkReleased(b, m); }, this);
+    button->setGeometry(kDumpLeft + 184 + 68 * (n % 2), kBottom + 1 + 24 * (n / 2), 66, 22);
+    bookmark_buttons_[n] = button;
+  }
+
+  const int group_left = kDumpLeft + 184 + 2 * 68 + 2;
+  auto* group = new QGroupBox(" Save data  ", this);
+  group->setObjectName("GBSaveData");
+  group->setGeometry(group_left, kBottom - 4, width() - 4 - group_left, height() - kBottom);
+  auto* start_label = new QLabel("Start", group);
+  start_label->setGeometry(6, 22, 30, 20);
+  start_ = AddressBox("EdStart", group);
+  start_->setGeometry(36, 22, 38, 20);
+  auto* end_label = new QLabel("End", group);
+  end_label->setGeometry(78, 22, 24, 20);
+  end_ = AddressBox("EdEnd", group);
+  end_->setGeometry(102, 22, 38, 20);
+  auto* save = new QPushButton("Save", group);
+  save->setObjectName("BtSave");
+  save->setAutoDefault(false);
+  save->setGeometry(144, 20, group->width() - 148, 24);
+  connect(save, &QPushButton::clicked, this, [this] { Save(); });
+
+  WriteBookmarkCaptions();
+}
+
+int ViewerWindow::PageBase() const {
+  const auto pages = ViewerPages(viewer_);
+  const int row = pages_->currentRow();
+  return pages[row >= 0 && static_cast<size_t>(row) < pages.size() ? row : 0];
+}
+
+void ViewerWindow::Refresh() {
+  const int base = PageBase();
+  ReadPage(machine_, viewer_, base, page_);
+  if (drawn_ && base == drawn_base_ && set_ == drawn_set_ && page_ == drawn_page_) return;
+  drawn_ = true;
+  drawn_base_ = base;
+  drawn_set_ = set_;
+  drawn_page_ = page_;
+  dump_->SetLines(PageDumpLines(page_, base, set_));
+}
+
+void ViewerWindow::SelectSet(int set) {
+  set_ = set;
+  Refresh();
+}
+
+void ViewerWindow::BookmarkReleased(int n, Qt::MouseButton button) {
+  if (button == Qt::LeftButton) {
+    // A bookmark that names no page of the list does nothing.
+    const int index = bookmarks_[n];
+    if (index < 0 || index >= pages_->count()) return;
+    pages_->setCurrentRow(index);
+    Refresh();
+  } else if (button == Qt::RightButton) {
+    if (pages_->currentRow() < 0) return;
+    bookmarks_[n] = pages_->currentRow();
+    WriteBookmarkCaptions();
+  }
+}
+
+void ViewerWindow::WriteBookmarkCaptions() {
+  for (int n = 0; n < kBookmarkCount; ++n) {
+    bookmark_buttons_[n]->setText(QString::fromStdString(BookmarkCaption(viewer_, bookmarks_[n])));
+  }
+}
+
+void ViewerWindow::ReadSettings(const IniFile& ini) {
+  place_.ReadSettings(ini);
+  for (int n = 0; n < kBookmarkCount; ++n) {
+    bookmarks_[n] = ini.ReadInteger(section_, kBookmarkKeys[n], 0);
+  }
+  WriteBookmarkCaptions();
+}
+
+void ViewerWindow::WriteSettings(IniFile& ini) const {
+  place_.WriteSettings(ini);
+  for (int n = 0; n < kBookmarkCount; ++n)
+    ini.WriteInteger(section_, kBookmarkKeys[n], bookmarks_[n]);
+}
+
+void ViewerWindow::Save() {
+  const std::string file = ChooseDumpFile(this);
+  if (file.empty()) return;
+  const SaveRange range =
+      SaveRangeFromBoxes(viewer_, start_->text().toStdString(), end_->text().toStdString());
+  const std::string error = SaveWholeFile(file, SaveBytes(machine_, viewer_, range));
+  if (!error.empty()) machine_.messages().Error(error);
+}
+
+TFMemory::TFMemory(Machine& machine, QWidget* parent)
+    : ViewerWindow(machine, Viewer::kMemory, kSectionMemory, "TFMemory", "Memory", parent) {}
+
+void TFMemory::Commit() { machine_.bus().ClearAccessFlags(); }
+
+TFEeprom::TFEeprom(Machine& machine, QWidget* parent)
+    : ViewerWindow(machine, Viewer::kEeprom, kSectionEeprom, "TFEeprom", "EEPROM", parent) {}
+
+}  // namespace orvane
