@@ -47,8 +47,8 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       options_(
           std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
       disassembler_(std::make_unique<TFDisassembler>(main_.get())),
-      memory_(std::make_unique<TFMemory>(machine_, main_.get())),
-      eeprom_(std::make_unique<TFEeprom>(machine_, main_.get())),
+      memory_(std::make_unique<TFMemory>(machine_, labels_, main_.get())),
+      eeprom_(std::make_unique<TFEeprom>(machine_, labels_, main_.get())),
       system_(std::make_unique<TFSystem>(machine_, main_.get())),
       wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
       manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),

@@ -14,6 +14,8 @@
 #include <QToolButton>
 
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QListWidget>
 #include <QTimer>
 #include <functional>
@@ -22,6 +24,8 @@
 #include "tests/ui/gui_fixture.h"
 #include "ui/break_window.h"
 #include "ui/cpu_window.h"
+#include "ui/dump_view.h"
+#include "ui/viewer_window.h"
 #include "ui/main_window.h"
 #include "ui/trace_window.h"
 #include "ui/watch_dialog.h"
@@ -171,6 +175,52 @@ TEST(DebugAidsGuiTest, TheCpuWindowListsTheCallStackAndShowsAFramesCode) {
 
   f.main().DoCommand(Command::kReset);
   EXPECT_EQ(calls->count(), 0);
+}
+
+QPoint CellPoint(QWidget& dump, int line, int column) {
+  return QPoint(DumpView::kTextLeft + column * kDumpCellWidth + 3,
+                static_cast<QFrame&>(dump).contentsRect().top() + line * kDumpLineHeight + 7);
+}
+
+// The cell's tool tip as the dump shows it when the mouse rests there.
+std::string TipAt(QWidget& dump, int line, int column) {
+  const QPoint point = CellPoint(dump, line, column);
+  QHelpEvent help(QEvent::ToolTip, point, dump.mapToGlobal(point));
+  QApplication::sendEvent(&dump, &help);
+  return QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
+}
+
+TEST(DebugAidsGuiTest, TheMemoryViewersCellsSayWhoWroteThem) {
+  Rig r;
+  r.m().run_control().RunToCursor(r.f.Symbol("sub") + 1);  // F010 written once
+  r.m().DoCommand(Command::kOpenWindow, kWindowMemory);
+  QWidget& memory = *r.f.gui().memory().widget();
+  r.f.Child<QListWidget>(memory, "LBBaseAddr")->setCurrentRow(192);  // page F000
+  QWidget* dump = r.f.Child<QWidget>(memory, "LBDump");
+  char expected[48];
+  std::snprintf(expected, sizeof expected, "written by %04X sub", r.f.Symbol("sub"));
+  EXPECT_EQ(TipAt(*dump, 1, 5), expected);   // F010's hex digits
+  EXPECT_EQ(TipAt(*dump, 1, 7), expected);   // the blank after them
+  EXPECT_EQ(TipAt(*dump, 1, 54), expected);  // its character
+  EXPECT_EQ(TipAt(*dump, 1, 8), "not written");  // F011
+  // No cell under the address column or the blank between the halves.
+  EXPECT_EQ(static_cast<DumpView*>(dump)->OffsetAt(CellPoint(*dump, 1, 2)), -1);
+  EXPECT_EQ(static_cast<DumpView*>(dump)->OffsetAt(CellPoint(*dump, 1, 53)), -1);
+  // The viewer clears the access flags before each step; the writer stays
+  // until Forget Who Wrote.
+  r.m().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(TipAt(*dump, 1, 5), expected);
+  r.m().DoCommand(Command::kClearLastWriters);
+  EXPECT_EQ(TipAt(*dump, 1, 5), "not written");
+
+  // The EEPROM viewer asks the EEPROM's writers.
+  r.f.machine().eeprom().watch().NoteWriter(0x7F21, 0x0767);
+  r.m().DoCommand(Command::kOpenWindow, kWindowEeprom);
+  QWidget& eeprom = *r.f.gui().eeprom().widget();
+  r.f.Child<QListWidget>(eeprom, "LBBaseAddr")->setCurrentRow(0x7F);  // page 7F00
+  QWidget* eeprom_dump = r.f.Child<QWidget>(eeprom, "LBDump");
+  EXPECT_EQ(TipAt(*eeprom_dump, 2, 5 + 3), "written by 0767");
+  EXPECT_EQ(TipAt(*eeprom_dump, 2, 5), "not written");
 }
 
 // Runs `answer` on the modal dialog the next command opens.
