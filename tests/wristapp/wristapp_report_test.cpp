@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/wristapp/manager_fixture.h"
 
 namespace orvane::testing {
@@ -141,7 +143,9 @@ TEST_F(WristappReportTest, TwoWristappsAndATaskLineByLine) {
           "  - Size of the code in Eeprom                       :0x0080 (128)",
           "  - End address of the code in Eeprom                :0x7DC0"});
   for (int mode = 4; mode < 16; ++mode) {
-    Append(expected, UnusedMode((mode < 10 ? "0" : "") + std::to_string(mode)));
+    char number[3];
+    std::snprintf(number, sizeof number, "%02d", mode);
+    Append(expected, UnusedMode(number));
   }
   Append(expected,
          {"", " - Code allocation in Eeprom -", " Mode   Start   End     Length",
@@ -157,7 +161,9 @@ TEST_F(WristappReportTest, NothingInstalledLeavesOnlyTheHeadersOfModes2To15) {
   ASSERT_TRUE(manager_.InstallWristapps());
   const Lines report = Report();
   for (int mode = 2; mode < 16; ++mode) {
-    const std::string mode2 = (mode < 10 ? "0" : "") + std::to_string(mode);
+    char number[3];
+    std::snprintf(number, sizeof number, "%02d", mode);
+    const std::string mode2 = number;
     EXPECT_EQ(From(report, "--< MODE " + mode2 + " >----", 3),
               Lines({"--< MODE " + mode2 + " >----", "> Modelist :FF", ""}));
   }
