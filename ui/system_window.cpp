@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -119,6 +120,13 @@ TFSystem::TFSystem(Machine& machine, QWidget* parent)
   grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The columns sit under the header, which does not scroll: no sideways bar,
+  // and a cell brought into view (a click, the arrow keys) takes the header
+  // along so each caption stays over its column.
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, header_,
+          &QHeaderView::setOffset);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

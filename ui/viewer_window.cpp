@@ -137,6 +137,8 @@ ViewerWindow::ViewerWindow(Machine& machine, const Labels& labels, Viewer viewer
   pages_ = new QListWidget(this);
   pages_->setObjectName("LBBaseAddr");
   pages_->setGeometry(4, 4, kListWidth, height() - 8);
+  pages_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  pages_->setTextElideMode(Qt::ElideNone);
   for (int base : ViewerPages(viewer)) pages_->addItem(QString::fromStdString(PageText(base)));
   connect(pages_, &QListWidget::currentRowChanged, this, [this] { Refresh(); });
 

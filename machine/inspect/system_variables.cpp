@@ -205,7 +205,9 @@ bool SystemVariables::Load(const std::string& file_name) {
   raw_.clear();
   time_ = ModificationTime(file_name);
   std::ifstream in(file_name, std::ios::binary);
-  if (!in) return false;
+  // A folder opens here but reads as nothing: it is no file to read either.
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(file_name, ec)) return false;
   std::ostringstream text;
   text << in.rdbuf();
   rows_ = ParseSystemConfig(text.str());

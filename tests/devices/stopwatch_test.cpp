@@ -120,6 +120,21 @@ TEST(StopwatchTest, SwrstClearsCounterDividerAndStepAndKeepsTheFlags) {
   EXPECT_EQ(t.Sfr(0xFF43), 0x00);
 }
 
+// Only the window or a state file leaves such a divider; FF must not wrap
+// round to 0 and wait another 128 ticks.
+TEST(StopwatchTest, ADividerAtOrAbove128StepsOnTheNextTick) {
+  for (int divider : {0x80, 0xFF}) {
+    TestMachine t;
+    CpuWrite(t, 0xFF42, kSwrun);
+    t.state().stopwatch_divider = static_cast<uint8_t>(divider);
+    t.state().stopwatch_step = 1;
+    Osc1Ticks(t, 1);
+    EXPECT_EQ(t.state().stopwatch_step, 2) << divider;
+    EXPECT_EQ(t.Sfr(0xFF43), 0x01) << divider;
+    EXPECT_EQ(t.state().stopwatch_divider, 0) << divider;
+  }
+}
+
 TEST(StopwatchTest, MachineResetKeepsDividerAndStep) {
   TestMachine t;
   t.state().stopwatch_divider = 100;

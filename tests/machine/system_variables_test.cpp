@@ -164,6 +164,10 @@ TEST(SystemVariablesTest, LoadRefreshAndTheSavedText) {
   EXPECT_FALSE(v.Load(r.t.dir().File("missing.cfg")));
   EXPECT_TRUE(v.rows().empty());
   EXPECT_EQ(v.SaveText(), "");
+  // Nor can a folder of that name.
+  ASSERT_TRUE(v.Load(r.t.dir().File("System_Read.cfg")));
+  EXPECT_FALSE(v.Load(r.t.dir().path()));
+  EXPECT_TRUE(v.rows().empty());
 }
 
 TEST(SystemVariablesTest, AChangeOfTheFileIsReportedOnce) {

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +97,28 @@ TEST(SystemWindowTest, GridUnderItsHeader) {
   // A section resized drags its column along.
   header->resizeSection(1, 250);
   EXPECT_EQ(r.grid()->columnWidth(1), 248);
+}
+
+// Columns wider than the window: there is no sideways scroll bar, and the
+// header moves with the grid.
+TEST(SystemWindowTest, TheHeaderStaysOverItsColumns) {
+  Rig r;
+  r.f.main().DoCommand(Command::kOpenWindow, kWindowSystem);
+  QHeaderView* header = r.window().header();
+  header->resizeSection(1, 900);
+  EXPECT_EQ(r.grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  // Each grid column is narrower than its section: 3, 2 and 1 pixels before
+  // the Value column.
+  auto misplaced = [&] {
+    return header->sectionViewportPosition(3) - r.grid()->columnViewportPosition(3) - 6;
+  };
+  ASSERT_EQ(misplaced(), 0);
+  // However the grid comes to scroll sideways (a click on the cut Value
+  // column, the arrow keys), its header goes along.
+  QScrollBar* sideways = r.grid()->horizontalScrollBar();
+  sideways->setValue(sideways->maximum());
+  ASSERT_GT(sideways->value(), 0);
+  EXPECT_EQ(misplaced(), 0);
 }
 
 TEST(SystemWindowTest, RowsAndValuesOfAPreparedState) {
