@@ -37,7 +37,8 @@ TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& stea
       labels_(labels),
       messages_(messages),
       real_clock_(steady_clock),
-      run_(machine, *this, messages) {
+      run_(machine, *this, messages),
+      steady_clock_(steady_clock) {
   real_clock_.FollowAudio(&machine_.buzzer().sound());
   setObjectName("TFMain");
   setWindowTitle(kApplicationTitle);
@@ -196,18 +197,8 @@ void TFMain::WriteSettings(IniFile& ini) const {
 
 void TFMain::CommitEdits() { windows_.CommitVisible(); }
 
-namespace {
-
-double SteadyMs() {
-  using std::chrono::duration;
-  using std::chrono::steady_clock;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
-
 bool TFMain::RefreshDue() {
-  const double now = SteadyMs();
+  const double now = steady_clock_.NowMs();
   // A paced run reaches its refresh points every 37.853 ms anyway.
   if (run_.running() && !run_.real_time() && now - last_refresh_ms_ < kUnpacedRefreshMs) {
     return false;

@@ -94,6 +94,8 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
 
   const MainMenus& menus() const { return menus_; }
   bool started() const { return started_; }
+  // When the windows were last refreshed, on the steady clock.
+  double last_refresh_ms() const { return last_refresh_ms_; }
 
  protected:
   // The first show runs the start-up.
@@ -120,6 +122,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   RunControl run_;
   WindowRegistry windows_;
   std::array<FileWatch*, kFileWatchCount> file_watches_{};
+  Clock& steady_clock_;
   double last_refresh_ms_ = 0;  // steady clock
   std::array<std::unique_ptr<KeptSection>, kSettingsSlotCount> kept_;
   std::array<SettingsSection*, kSettingsSlotCount> sections_{};

@@ -138,10 +138,10 @@ class RefreshLog : public MachineWindow {
   }
   QWidget* widget() override { return &widget_; }
   void Refresh() override {
-    times.push_back(std::chrono::steady_clock::now());
+    times.push_back(main_.last_refresh_ms());
     during_run.push_back(main_.run_control().running());
   }
-  std::vector<std::chrono::steady_clock::time_point> times;
+  std::vector<double> times;  // the main window's clock at each refresh
   std::vector<bool> during_run;
 
  private:
@@ -162,8 +162,8 @@ TEST(RunFromGuiTest, AnUnpacedRunRefreshesTheWindowsAtMostEvery20Ms) {
   ASSERT_GE(log.times.size(), 3u);
   for (size_t i = 1; i + 1 < log.times.size(); ++i) {
     EXPECT_TRUE(log.during_run[i]);
-    // 20 ms on the main window's clock, read a moment before this one.
-    EXPECT_GE(log.times[i] - log.times[i - 1], std::chrono::microseconds(19900)) << i;
+    // 20 ms apart on the main window's own clock.
+    EXPECT_GE(log.times[i] - log.times[i - 1], 20.0) << i;
   }
   // The refresh after the run always comes.
   EXPECT_FALSE(log.during_run.back());
