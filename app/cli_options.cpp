@@ -264,6 +264,14 @@ constexpr CliOption kOptions[] = {
     {"--log", nullptr, CliAction::kLog, CliRole::kSets, nullptr, kNoNumbers,
      "Log Active on: the runs after it keep the step-back history (the last 512 "
      "instructions)"},
+    {"--clock-by-clock", nullptr, CliAction::kClockByClock, CliRole::kSets, nullptr, kNoNumbers,
+     "the runs after it use the reference run loop, every tick through the clock scheduler "
+     "one by one (as Clock Step does), instead of the fast path; both give the same states, "
+     "stop ticks and times, so --save-state after each can be compared byte for byte"},
+    {"--fast", nullptr, CliAction::kFast, CliRole::kSets, nullptr, kNoNumbers,
+     "the runs after it use the fast path again (the default): whole instructions at their "
+     "completing clock, the devices brought along in one step, a halted watch carried to its "
+     "next wake-up"},
     {"--step-back", "N", CliAction::kStepBack, CliRole::kSets, ParseCount, kCounts,
      "N Step Backwards through the history --log keeps; at the first step that cannot be "
      "taken it prints \"Not enough data to go further\" once and goes on with the next "

@@ -37,6 +37,8 @@ struct CliAction {
     kPress,
     kRealtime,
     kLog,
+    kClockByClock,
+    kFast,
     kStepBack,
     kRegs,
     kLcdPng,

@@ -178,6 +178,12 @@ class CliRunner {
       case CliAction::kRealtime:
         run_->SetRealTime(true);
         return kCliOk;
+      case CliAction::kClockByClock:
+        run_->SetClockByClock(true);
+        return kCliOk;
+      case CliAction::kFast:
+        run_->SetClockByClock(false);
+        return kCliOk;
       case CliAction::kLog:
         run_->SetLogActive(true);
         return kCliOk;

@@ -50,6 +50,24 @@ const std::string kMixedLoopHighSpeed = MixedLoop(R"(
         OR [BR:0x02], 0x08    ; switch the CPU clock to OSC3
 )");
 
+const char* const kEightInstructionLoop = R"(
+        .org 0
+        .dw start
+        .org 0x100
+start:  LD SP, 0xF800
+        LD BR, 0xFF
+        OR [BR:0x02], 0x08    ; switch the CPU clock to OSC3
+        LD HL, 0xF100
+loop:   INC A
+        LD BA, [0xF000]
+        ADD A, B
+        LD [HL], A
+        CARS sub
+        XOR A, 0x5A
+        JRS loop
+sub:    RET
+)";
+
 const char* const kHaltBetweenSeconds = R"(
         .org 0
         .dw start
@@ -70,11 +88,27 @@ second: LD [BR:0x24], 0x01    ; acknowledge FMT1
         RETE
 )";
 
-BenchMachine::BenchMachine(const std::string& source) {
+void BenchMachine::Start() {
   HostFiles files;
   files.program_dir = "/nonexistent/";
   machine = std::make_unique<Machine>(messages, files);
   machine->ValidateInstructionTable();
+}
+
+std::unique_ptr<BenchMachine> BenchMachine::DemoFirmware() {
+  std::unique_ptr<BenchMachine> b(new BenchMachine());
+  b->Start();
+  b->machine->rom_images().LoadRomFile(ORVANE_DEMO_FIRMWARE);
+  if (!b->messages.errors.empty() || !b->messages.infos.empty()) {
+    std::fprintf(stderr, "cannot load the demo firmware %s\n", ORVANE_DEMO_FIRMWARE);
+    std::abort();
+  }
+  b->machine->ResetMachine();
+  return b;
+}
+
+BenchMachine::BenchMachine(const std::string& source) {
+  Start();
   s88asm::AssemblyResult program = s88asm::Assemble(source, "bench.s");
   if (!program.ok) {
     for (const auto& e : program.errors) std::fprintf(stderr, "%s\n", e.Text().c_str());

@@ -1,10 +1,14 @@
 // Emulated seconds per host second through the run loop, with every device,
 // Real Time off; and the host's cost of running a sleeping watch in real time.
+// Each run-loop figure is measured on both paths: the clock-by-clock loop (the
+// reference, the run loop as it was before the fast path) and the fast path.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +19,40 @@
 
 namespace orvane::bench {
 namespace {
+
+enum Path : bool { kFast = false, kClockByClock = true };
+
+// Seconds of processor time this thread has used: unlike the wall clock it
+// does not count the time the host gave to other programs meanwhile.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Runs slices of emulated time through the run loop and reports emulated
+// seconds per host second (of this thread's processor time) as a plain
+// ratio: a counter for the JSON and CSV reports, and the same figure
+// unabbreviated as the label, since the console writes counters of 1000 and
+// more as "3.2k". Returns the host seconds.
+double RunSlices(benchmark::State& st, Machine& machine, RunControl& run, double slice_ms) {
+  double emulated_ms = 0;
+  double host_seconds = 0;
+  for (auto _ : st) {
+    const double host_start = ThreadCpuSeconds();
+    double start = machine.state().time_ms;
+    run.SetTimeLimit(start + slice_ms);
+    run.RunUntil(RunMode::kUntil, kNoStopAddress);
+    emulated_ms += machine.state().time_ms - start;
+    host_seconds += ThreadCpuSeconds() - host_start;
+  }
+  const double ratio = host_seconds > 0 ? emulated_ms / 1000.0 / host_seconds : 0;
+  st.counters["x_real_time"] = ratio;
+  char label[32];
+  std::snprintf(label, sizeof label, "%.0f x real time", ratio);
+  st.SetLabel(label);
+  return host_seconds;
+}
 
 // Breakpoints that never fire on the mixed loop, which runs in ROM: each one's
 // first condition asks for PC in RAM, the others watch other registers.
@@ -40,84 +78,122 @@ void AddBreakpoints(BreakpointList& list, int count, int conditions) {
 // never reaches a handler, so nothing stops).
 enum class Monitor { kNone, kIdle, kTicked };
 
-void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log,
-                     Monitor monitor = Monitor::kIdle, int breakpoints = 0, int conditions = 0) {
-  BenchMachine b(program);
+struct Rig {
+  explicit Rig(const std::string& program, Path path, bool log = false,
+               Monitor monitor = Monitor::kIdle)
+      : b(program), run(*b.machine, host, b.messages) {
+    if (monitor != Monitor::kNone) wristapp.emplace(*b.machine, run);
+    if (monitor == Monitor::kTicked) {
+      // The ACB table where the watch has it, in RAM.
+      b.machine->bus().rom()[0x34] = 0x33;
+      b.machine->bus().rom()[0x35] = 0xF1;
+      wristapp->SetStateStop(true);
+      wristapp->SetEventStop(true);
+      wristapp->SetBackgroundStop(true);
+    }
+    run.SetRealTime(false);
+    run.SetLogActive(log);
+    run.SetClockByClock(path);
+  }
+  BenchMachine b;
   HeadlessRunHost host;
-  RunControl run(*b.machine, host, b.messages);
+  RunControl run;
   std::optional<CurrentWristappMonitor> wristapp;
-  if (monitor != Monitor::kNone) wristapp.emplace(*b.machine, run);
-  if (monitor == Monitor::kTicked) {
-    // The ACB table where the watch has it, in RAM.
-    b.machine->bus().rom()[0x34] = 0x33;
-    b.machine->bus().rom()[0x35] = 0xF1;
-    wristapp->SetStateStop(true);
-    wristapp->SetEventStop(true);
-    wristapp->SetBackgroundStop(true);
-  }
-  run.SetRealTime(false);
-  run.SetLogActive(log);
-  AddBreakpoints(run.breakpoints(), breakpoints, conditions);
-  const double slice_ms = 100;
-  double emulated_ms = 0;
-  double host_seconds = 0;
-  for (auto _ : st) {
-    const auto host_start = std::chrono::steady_clock::now();
-    double start = b.machine->state().time_ms;
-    run.SetTimeLimit(start + slice_ms);
-    run.RunUntil(RunMode::kUntil, kNoStopAddress);
-    emulated_ms += b.machine->state().time_ms - start;
-    host_seconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - host_start).count();
-  }
-  // Emulated seconds per host second, as a plain ratio: a counter for the
-  // JSON and CSV reports, and the same figure unabbreviated as the label,
-  // since the console writes counters of 1000 and more as "3.2k".
-  const double ratio = host_seconds > 0 ? emulated_ms / 1000.0 / host_seconds : 0;
-  st.counters["x_real_time"] = ratio;
-  char label[32];
-  std::snprintf(label, sizeof label, "%.0f x real time", ratio);
-  st.SetLabel(label);
+};
+
+void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log, Path path,
+                     Monitor monitor = Monitor::kIdle, int breakpoints = 0, int conditions = 0) {
+  Rig r(program, path, log, monitor);
+  AddBreakpoints(r.run.breakpoints(), breakpoints, conditions);
+  RunSlices(st, *r.b.machine, r.run, 100);
 }
 
-void BM_RunLowSpeed(benchmark::State& st) { RunEmulatedTime(st, kMixedLoop, false); }
-void BM_RunHighSpeed(benchmark::State& st) { RunEmulatedTime(st, kMixedLoopHighSpeed, false); }
-void BM_RunLowSpeedLogged(benchmark::State& st) { RunEmulatedTime(st, kMixedLoop, true); }
-void BM_RunHighSpeedLogged(benchmark::State& st) { RunEmulatedTime(st, kMixedLoopHighSpeed, true); }
-BENCHMARK(BM_RunLowSpeed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunHighSpeed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunLowSpeedLogged)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunHighSpeedLogged)->Unit(benchmark::kMillisecond);
+// Both paths of one benchmark.
+#define ORVANE_BOTH_PATHS(function)                                                   \
+  BENCHMARK_CAPTURE(function, clock_by_clock, kClockByClock)                          \
+      ->Unit(benchmark::kMillisecond);                                                \
+  BENCHMARK_CAPTURE(function, fast, kFast)->Unit(benchmark::kMillisecond)
+
+void BM_RunLowSpeed(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path);
+}
+void BM_RunHighSpeed(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, path);
+}
+void BM_RunLowSpeedLogged(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, true, path);
+}
+void BM_RunHighSpeedLogged(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, true, path);
+}
+ORVANE_BOTH_PATHS(BM_RunLowSpeed);
+ORVANE_BOTH_PATHS(BM_RunHighSpeed);
+ORVANE_BOTH_PATHS(BM_RunLowSpeedLogged);
+ORVANE_BOTH_PATHS(BM_RunHighSpeedLogged);
 
 // What the monitor's stop test costs the run loop: nothing measurable while
 // no box is ticked (against a run without the monitor), little with all three.
-void BM_RunLowSpeedNoMonitor(benchmark::State& st) {
-  RunEmulatedTime(st, kMixedLoop, false, Monitor::kNone);
+void BM_RunLowSpeedNoMonitor(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kNone);
 }
-void BM_RunLowSpeedMonitorTicked(benchmark::State& st) {
-  RunEmulatedTime(st, kMixedLoop, false, Monitor::kTicked);
+void BM_RunLowSpeedMonitorTicked(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kTicked);
 }
-BENCHMARK(BM_RunLowSpeedNoMonitor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunLowSpeedMonitorTicked)->Unit(benchmark::kMillisecond);
+ORVANE_BOTH_PATHS(BM_RunLowSpeedNoMonitor);
+ORVANE_BOTH_PATHS(BM_RunLowSpeedMonitorTicked);
 
 // The run loop with breakpoints that never fire: none (the two above), one of
 // one condition, and 256 of 8 conditions each.
-void BM_RunLowSpeedOneBreakpoint(benchmark::State& st) {
-  RunEmulatedTime(st, kMixedLoop, false, Monitor::kIdle, 1, 1);
+void BM_RunLowSpeedOneBreakpoint(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kIdle, 1, 1);
 }
-void BM_RunHighSpeedOneBreakpoint(benchmark::State& st) {
-  RunEmulatedTime(st, kMixedLoopHighSpeed, false, Monitor::kIdle, 1, 1);
+void BM_RunHighSpeedOneBreakpoint(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, path, Monitor::kIdle, 1, 1);
 }
-void BM_RunLowSpeed256Breakpoints(benchmark::State& st) {
-  RunEmulatedTime(st, kMixedLoop, false, Monitor::kIdle, kMaxBreakpoints, kMaxConditions);
+void BM_RunLowSpeed256Breakpoints(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kIdle, kMaxBreakpoints, kMaxConditions);
 }
-void BM_RunHighSpeed256Breakpoints(benchmark::State& st) {
-  RunEmulatedTime(st, kMixedLoopHighSpeed, false, Monitor::kIdle, kMaxBreakpoints, kMaxConditions);
+void BM_RunHighSpeed256Breakpoints(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, path, Monitor::kIdle, kMaxBreakpoints,
+                  kMaxConditions);
 }
-BENCHMARK(BM_RunLowSpeedOneBreakpoint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunHighSpeedOneBreakpoint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunLowSpeed256Breakpoints)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunHighSpeed256Breakpoints)->Unit(benchmark::kMillisecond);
+ORVANE_BOTH_PATHS(BM_RunLowSpeedOneBreakpoint);
+ORVANE_BOTH_PATHS(BM_RunHighSpeedOneBreakpoint);
+ORVANE_BOTH_PATHS(BM_RunLowSpeed256Breakpoints);
+ORVANE_BOTH_PATHS(BM_RunHighSpeed256Breakpoints);
+
+// The eight-instruction loop, 40 clocks a pass: also counted in instructions
+// per host second, the figure to hold against a bare interpreter.
+void RunEightInstructionLoop(benchmark::State& st, bool log, Path path) {
+  Rig r(kEightInstructionLoop, path, log);
+  const uint32_t ticks_before = r.run.high_speed_ticks();
+  const double host_seconds = RunSlices(st, *r.b.machine, r.run, 100);
+  const double instructions = (r.run.high_speed_ticks() - ticks_before) / 5.0;
+  st.counters["M_instructions_per_s"] = instructions / host_seconds / 1e6;
+}
+void BM_EightInstructionLoop(benchmark::State& st, Path path) {
+  RunEightInstructionLoop(st, false, path);
+}
+void BM_EightInstructionLoopLogged(benchmark::State& st, Path path) {
+  RunEightInstructionLoop(st, true, path);
+}
+ORVANE_BOTH_PATHS(BM_EightInstructionLoop);
+ORVANE_BOTH_PATHS(BM_EightInstructionLoopLogged);
+
+// The demo firmware asleep in HALT between its 2 Hz wake-ups: an hour of
+// watch time per iteration.
+void BM_DemoIdleHour(benchmark::State& st, Path path) {
+  std::unique_ptr<BenchMachine> b = BenchMachine::DemoFirmware();
+  HeadlessRunHost host;
+  RunControl run(*b->machine, host, b->messages);
+  run.SetRealTime(false);
+  run.SetClockByClock(path);
+  RunSlices(st, *b->machine, run, 3600.0 * 1000);
+}
+BENCHMARK_CAPTURE(BM_DemoIdleHour, clock_by_clock, kClockByClock)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_DemoIdleHour, fast, kFast)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 double ProcessCpuSeconds() {
   rusage u{};
@@ -127,11 +203,12 @@ double ProcessCpuSeconds() {
 
 // A watch asleep in HALT between 1 Hz interrupts, paced to real time: what
 // share of one host core does it take?
-void BM_RealTimeHaltCost(benchmark::State& st) {
+void BM_RealTimeHaltCost(benchmark::State& st, Path path) {
   BenchMachine b(kHaltBetweenSeconds);
   HeadlessRunHost host;
   RunControl run(*b.machine, host, b.messages);
   run.SetRealTime(true);
+  run.SetClockByClock(path);
   double cpu = 0, wall = 0;
   for (auto _ : st) {
     auto w0 = std::chrono::steady_clock::now();
@@ -143,7 +220,14 @@ void BM_RealTimeHaltCost(benchmark::State& st) {
   }
   st.counters["core_percent"] = 100.0 * cpu / wall;
 }
-BENCHMARK(BM_RealTimeHaltCost)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RealTimeHaltCost, clock_by_clock, kClockByClock)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RealTimeHaltCost, fast, kFast)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace orvane::bench

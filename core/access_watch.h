@@ -62,8 +62,11 @@ class AccessWatch {
   // An access: its kind joins those seen at the address, and the answer says
   // whether a watchpoint watches that kind there. Kind 0 (the debugger's own
   // reads and writes) marks nothing and is never watched.
+  // A program mostly touches the same addresses again and again, so the
+  // bits are mostly set already and left unwritten.
   bool Mark(int32_t address, uint8_t kind) {
-    bits_[address] |= kind;
+    uint8_t& bits = bits_[address];
+    if ((bits & kind) != kind) bits |= kind;
     return (watched_[address] & kind) != 0;
   }
   // A write by the CPU (kind 4): the same, and pc becomes the byte's last
@@ -71,7 +74,9 @@ class AccessWatch {
   bool MarkWrite(int32_t address, uint8_t kind, uint16_t pc) {
     if (kind != kWriteKind) return Mark(address, kind);
     writers_[address] = pc;
-    bits_[address] |= kWriteKind | kHasWriter;
+    uint8_t& bits = bits_[address];
+    constexpr uint8_t kWritten = kWriteKind | kHasWriter;
+    if ((bits & kWritten) != kWritten) bits |= kWritten;
     return (watched_[address] & kWriteKind) != 0;
   }
   bool Watched(int32_t address, uint8_t kind) const { return (watched_[address] & kind) != 0; }
@@ -87,6 +92,9 @@ class AccessWatch {
   void ForgetNoted() { noted_ = 0; }
 
   SeenFlags seen() const { return SeenFlags(bits_.data()); }
+  // The bytes themselves, for a path that ORs the fetch bits of a whole
+  // instruction at once: the kinds seen are their bits 0-2.
+  uint8_t* seen_data() { return bits_.data(); }
   void ClearSeen() {
     for (uint8_t& b : bits_) b &= ~kSeenMask;
   }

@@ -70,6 +70,8 @@ uint8_t Bus::ReadOther(int32_t address) {
 
 void Bus::WriteOther(int32_t address, uint8_t value) {
   if (address >= 0xFF00) {
+    sfr_written_ = true;
+    MarkDevicesWritten();  // the callbacks write other SFRs and device fields too
     int o = address - 0xFF00;
     uint8_t v = value & kSfrMask[o];
     for (int i = 0; i < callback_counts_[kCallbackWrite][o]; ++i) {
@@ -81,6 +83,7 @@ void Bus::WriteOther(int32_t address, uint8_t value) {
   int lcd = LcdStateOffset(address);
   if (lcd >= 0 && state_.lcd[lcd] != value) {
     state_.lcd[lcd] = value;
+    written_pieces_ |= uint64_t{1} << ((kRamSize + lcd) / kWrittenPieceBytes);
     if (lcd_observer_) lcd_observer_(lcd_context_, address - 0xF800, value);
   }
   // ROM and the unmapped ranges ignore writes.
@@ -105,6 +108,7 @@ int Bus::CallbackCount(CallbackDirection direction, int offset) const {
 }
 
 void Bus::ResetMemory() {
+  written_pieces_ = ~uint64_t{0};
   std::memset(state_.ram, 0, sizeof state_.ram);
   std::memset(state_.lcd, 0, sizeof state_.lcd);
   for (int o = 0; o < 256; ++o) state_.sfr[o] = kSfrMask[o] == 0 ? 0 : kSfrReset[o];

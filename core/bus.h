@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/access_watch.h"
 #include "core/state_block.h"
@@ -31,6 +33,19 @@ enum AccessKind : uint8_t {
 enum CallbackDirection { kCallbackRead = 0, kCallbackWrite = 1 };
 
 inline constexpr int kRomSize = 49152;
+// The state block from the start of RAM to the EEPROM contents (RAM, LCD RAM,
+// the SFRs and the device fields), in pieces of this many bytes: what the bus
+// reports written since it was last asked.
+inline constexpr int kWrittenPieceBytes = 64;
+inline constexpr int kWrittenBytes =
+    static_cast<int>(offsetof(StateBlock, eeprom) - offsetof(StateBlock, ram));
+inline constexpr int kWrittenPieces = (kWrittenBytes + kWrittenPieceBytes - 1) / kWrittenPieceBytes;
+static_assert(kWrittenPieces <= 64);
+// The pieces that hold any SFR or device field (the last of them is shared
+// with the end of LCD RAM).
+inline constexpr int kFirstDevicePiece = (kRamSize + kLcdPages * kLcdColumns) / kWrittenPieceBytes;
+inline constexpr uint64_t kDevicePieces =
+    ((uint64_t{1} << kWrittenPieces) - 1) & ~((uint64_t{1} << kFirstDevicePiece) - 1);
 inline constexpr int kMaxSfrCallbacks = 8;
 
 // Implemented bits of each SFR, and its value after reset.
@@ -68,6 +83,9 @@ class Bus {
     const bool watched = watch_.MarkWrite(address, kind, state_.cpu.instruction_address);
     if (address >= 0xF000 && address < 0xF800) {
       state_.ram[address - 0xF000] = value;
+      // Mostly set already (nobody took it since): then no store.
+      const uint64_t piece = uint64_t{1} << ((address - 0xF000) / kWrittenPieceBytes);
+      if ((written_pieces_ & piece) == 0) written_pieces_ |= piece;
     } else {
       WriteOther(address, value);
     }
@@ -82,6 +100,20 @@ class Bus {
     WriteByte(address + 1, static_cast<uint8_t>(value >> 8), kind);
   }
 
+  // ORs four flag bytes, from the address up, into the access flags at once:
+  // the fetches of a decoded instruction (address + 3 must be a CPU address).
+  // Only for fetches no watchpoint watches (fetches_observed() is off).
+  void MarkFetched(int address, uint32_t flags) {
+    MarkFetched(watch_.seen_data(), address, flags);
+  }
+  static void MarkFetched(uint8_t* access_flags, int address, uint32_t flags) {
+    uint32_t now;
+    std::memcpy(&now, access_flags + address, sizeof now);
+    if ((now & flags) == flags) return;  // the usual case: fetched before
+    now |= flags;
+    std::memcpy(access_flags + address, &now, sizeof now);
+  }
+
   void AddCallback(CallbackDirection direction, int offset, SfrCallback callback);
   int CallbackCount(CallbackDirection direction, int offset) const;
 
@@ -93,10 +125,36 @@ class Bus {
   const std::array<uint8_t, kRomSize>& rom() const { return rom_; }
   // The OR of the access kinds seen at each address since the last clear.
   AccessWatch<65536>::SeenFlags access_flags() const { return watch_.seen(); }
+  // For MarkFetched's callers that keep the flags at hand.
+  uint8_t* access_flags_data() { return watch_.seen_data(); }
   // The access flags' table, with the watched kinds and the last writers of
   // the CPU space beside them (machine/debug fills those).
   AccessWatch<65536>& watch() { return watch_; }
   const AccessWatch<65536>& watch() const { return watch_; }
+
+  // The pieces the bus wrote since the last call (bit p: piece p), and those
+  // of the SFRs and device fields whenever a device may have written them,
+  // for the step-back history to copy only those. The CPU's writes to RAM,
+  // LCD RAM and SFRs are in it; the devices' own writes are in it when their
+  // callers say so (MarkDevicesWritten); other writers go around it.
+  uint64_t TakeWrittenPieces() {
+    const uint64_t written = written_pieces_;
+    written_pieces_ = 0;
+    return written;
+  }
+  void MarkDevicesWritten() { written_pieces_ |= kDevicePieces; }
+
+  // Set by every write that reaches an SFR, for the fast run path to see when
+  // the speed or the EEPROM's lines may have moved.
+  bool sfr_written() const { return sfr_written_; }
+  void ClearSfrWritten() { sfr_written_ = false; }
+
+  // On while something must see every instruction fetch through ReadByte (a
+  // fetch watchpoint: WatchpointList sets it): the fast run path then decodes
+  // through the bus as the clock-by-clock path does instead of from its cache
+  // of ROM instructions.
+  bool fetches_observed() const { return fetches_observed_; }
+  void SetFetchesObserved(bool on) { fetches_observed_ = on; }
 
   void SetLcdWriteObserver(LcdWriteObserver observer, void* context) {
     lcd_observer_ = observer;
@@ -115,6 +173,9 @@ class Bus {
   AccessWatch<65536> watch_;
   SfrCallback callbacks_[2][256][kMaxSfrCallbacks] = {};
   uint8_t callback_counts_[2][256] = {};
+  bool sfr_written_ = false;
+  uint64_t written_pieces_ = ~uint64_t{0};
+  bool fetches_observed_ = false;
   LcdWriteObserver lcd_observer_ = nullptr;
   void* lcd_context_ = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "core/bus.h"
 #include "core/state_block.h"
+#include "cpu/decode_cache.h"
 #include "cpu/instruction_table.h"
 
 namespace orvane {
@@ -16,6 +17,12 @@ namespace orvane {
 // Rewrites bit `vector` of the four pending words: set in words below the
 // priority, clear in the others. Vectors outside 0-31 change nothing.
 void RequestInterrupt(CpuState& cpu, int vector, int priority);
+
+// The descriptor of a register operand type (A, BA, SC, ...); false for any
+// other type.
+bool ResolveRegisterOperand(int type, OperandDescriptor& d);
+// The truth of a condition operand type (Z to NF3), 0 or 1.
+int ConditionHolds(int type, const RegisterFile& r);
 
 // Told of instructions and interrupt entries on their last clock, around the
 // routine: the debugger's trace and call stack follow the program here. The
@@ -93,18 +100,49 @@ class Cpu {
   // The routine of an operation, as the last clock of an instruction runs it.
   void Execute(int operation);
 
+  // For the fast run path (cpu/cpu_fast.h): the clock at an instruction
+  // boundary as Tick gives it (an interrupt accepted, or the instruction at
+  // PC decoded, clocks done 1), decoding ROM instructions from the cache.
+  // Returns the cache entry it decoded from, or nullptr.
+  inline const DecodedInstruction* FastBoundary();
+  // The parts of it: the cache entry for the instruction at PC when the
+  // boundary decodes from one (no interrupt to accept, the instruction in
+  // ROM), and the decoding from that entry, without completing.
+  inline const DecodedInstruction* CachedAtPc();
+  inline void DecodeFrom(const DecodedInstruction& e);
+  // The last clock of the instruction FastBoundary decoded, clocks done
+  // already set to clocks needed: PC moves on and the operation runs.
+  inline void FastComplete(const DecodedInstruction* decoded);
+  // The observer's hooks around the routine of an instruction or entry, for
+  // every path that completes one (Complete, FastComplete, the fast path's
+  // lane): before PC moves past it, and after the routine.
+  void BeforeRoutineHook() {
+    if (observe_before_) [[unlikely]] observer_->BeforeRoutine(state_.cpu);
+  }
+  void AfterRoutineHook() {
+    if (WantsAfterRoutine(state_.cpu.operation)) [[unlikely]] NotifyAfterRoutine();
+  }
+  // The parts of it, for a path that keeps the operation number at hand and
+  // writes the sequencer fields only when the observer is told.
+  bool WantsAfterRoutine(uint8_t operation) const {
+    return state_.cpu.regs.sp > observe_sp_above_ || observed_operations_[operation];
+  }
+  void NotifyAfterRoutine() { observer_->AfterRoutine(state_.cpu); }
+  // The instruction table changed: nothing decoded from it before holds.
+  void ClearDecodeCache() { cache_.Clear(); }
+  DecodeCache& decode_cache() { return cache_; }
+
  private:
+  friend struct FastOperations;
+
   bool Boundary();  // true when it completed the instruction too
   // The last clock of the instruction or entry in flight, with the
   // observer's hooks around its routine: the one place every instruction
   // completes.
   void Complete() {
-    const CpuState& c = state_.cpu;
-    if (observe_before_) [[unlikely]] observer_->BeforeRoutine(c);
+    BeforeRoutineHook();
     RunRoutine();
-    if (c.regs.sp > observe_sp_above_ || observed_operations_[c.operation]) [[unlikely]] {
-      observer_->AfterRoutine(c);
-    }
+    AfterRoutineHook();
   }
   // PC past the instruction, then its routine.
   void RunRoutine();
@@ -129,6 +167,7 @@ class Cpu {
   ObservedOperations observed_operations_{};
   uint32_t observe_sp_above_ = 0x10000;  // above every SP
   bool observe_before_ = false;
+  DecodeCache cache_{table_};
 };
 
 }  // namespace orvane

@@ -37,7 +37,15 @@ constexpr std::array<RegisterOperand, kOperandTypeCount> MakeRegisterOperands() 
 }
 constexpr std::array<RegisterOperand, kOperandTypeCount> kRegisterOperands = MakeRegisterOperands();
 
-// The truth of a condition operand (types Z to NF3), 0 or 1.
+}  // namespace
+
+bool ResolveRegisterOperand(int type, OperandDescriptor& d) {
+  if (type < 0 || type >= kOperandTypeCount || !kRegisterOperands[type].is_register) return false;
+  const RegisterOperand& reg = kRegisterOperands[type];
+  d = {kOperandRegister, reg.word_flag, reg.value};
+  return true;
+}
+
 int ConditionHolds(int type, const RegisterFile& r) {
   const bool z = r.sc & kFlagZ, c = r.sc & kFlagC, v = r.sc & kFlagV, n = r.sc & kFlagN;
   switch (type) {
@@ -58,8 +66,6 @@ int ConditionHolds(int type, const RegisterFile& r) {
       return (r.cc >> (type - kCondF0)) & 1;  // F0-F3
   }
 }
-
-}  // namespace
 
 void Cpu::ResolveOperand(OperandDescriptor& d, int type, int offset) {
   if (type < 0 || type >= kOperandTypeCount) {

@@ -21,7 +21,10 @@ Machine::Machine(Messages& messages, HostFiles files)
       supply_voltage_(*this),
       debug_(bus_, eeprom_, cpu_, state_.cpu) {}
 
-void Machine::ValidateInstructionTable() { orvane::ValidateInstructionTable(table_, messages_); }
+void Machine::ValidateInstructionTable() {
+  orvane::ValidateInstructionTable(table_, messages_);
+  cpu_.ClearDecodeCache();
+}
 
 void Machine::LoadRomImages() {
   rom_images_.LoadRomImages();

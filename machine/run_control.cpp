@@ -10,12 +10,14 @@
 namespace orvane {
 
 RunControl::RunControl(Machine& machine, RunHost& host, Messages& messages)
-    : machine_(machine), host_(host), messages_(messages), history_(machine) {}
+    : machine_(machine), host_(host), messages_(messages), history_(machine), fast_(machine) {}
 
-void RunControl::SetWristappCheck(StopCheck check, void* context, const bool* armed) {
+void RunControl::SetWristappCheck(StopCheck check, void* context, const bool* armed,
+                                  const bool* every_tick) {
   wristapp_check_ = check;
   wristapp_context_ = context;
   wristapp_armed_ = armed ? armed : &kAlwaysArmed;
+  wristapp_every_tick_ = every_tick ? every_tick : &kNever;
 }
 
 void RunControl::ClearLimits() {
@@ -32,8 +34,14 @@ void RunControl::RunUntil(RunMode mode, int stop_address) {
   running_ = true;
   time_limit_reached_ = false;
   machine_.debug().BeginRun();
+  // Anything may have written the memory since the last run.
+  history_.ForgetSharing();
   try {
-    RunPasses(mode, stop_address);
+    if (clock_by_clock_) {
+      RunPasses(mode, stop_address);
+    } else {
+      RunPassesFast(mode, stop_address);
+    }
   } catch (const EmulationError& error) {
     // The machine stays as the error left it; the run is over.
     messages_.Error(error.what());
@@ -126,7 +134,12 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       }
       if (kWatchWristapp && wristapp_check_(wristapp_context_)) stop = true;
       if (stop) running_ = false;
-      if (log) history_.LogIfPcChanged();
+      if (log) {
+        // Every tick since the last snapshot ran the devices, which write
+        // their fields directly.
+        machine_.bus().MarkDevicesWritten();
+        history_.LogIfPcChanged();
+      }
       // Counted by the speed the tick ran at, read once at its start.
       const int tick = machine_.SchedulerTick();
       if (tick & Machine::kTickHighSpeed) {
@@ -136,12 +149,12 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       }
       if (kWatchBreakpoints) registers_may_differ = (tick & Machine::kTickCompletedCpu) != 0;
       --ticks_left;
-      // A watchpoint took an access of this tick, or a Step Out ended in it.
+      // A watchpoint took an access of this tick, or a Step Out ended in it:
+      // the run stops after this tick, as for a breakpoint.
       if (kAttendDebug && debug_stop.attention()) [[unlikely]] {
         if (debug.Attend()) {
           running_ = false;
-          go = false;
-          return;
+          stop = true;
         }
       }
       if (++n >= kTicksPerPass) return;
@@ -202,10 +215,141 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
         host_.UpdateStatusBar();
       }
       host_.ProcessEvents();
+      history_.ForgetSharing();  // a command may have written the memory
       last_refresh = s.time_ms;
     }
-    if (real_time) host_.WaitForRealTime(real_start + (s.time_ms - run_start));
+    if (real_time) {
+      host_.WaitForRealTime(real_start + (s.time_ms - run_start));
+      history_.ForgetSharing();
+    }
     // Pause, a nested run or a stop check may have cleared the flag.
+    go = running_;
+  }
+}
+
+bool RunControl::AskStopChecks() {
+  bool stop = false;
+  if (!breakpoints_.empty() && breakpoints_.CheckBreakpoints(machine_.state().cpu.regs)) {
+    stop = true;
+  }
+  if (wristapp_check_ != nullptr && *wristapp_armed_ && wristapp_check_(wristapp_context_)) {
+    stop = true;
+  }
+  if (stop) running_ = false;
+  return stop;
+}
+
+// The same loop as RunPasses, its looks made in the same order, with the ticks
+// between two looks that can see something run as stretches of the fast path.
+// A stretch also runs through the pass ends at which nothing would happen: no
+// refresh due, no pacing, no events since the last one looked at.
+void RunControl::RunPassesFast(RunMode mode, int stop_address) {
+  const StateBlock& s = machine_.state();
+  const bool real_time = real_time_;
+  const bool log = log_active_;
+  const bool until = mode == RunMode::kUntil;
+  double run_start = s.time_ms;
+  double last_refresh = s.time_ms;
+  double last_time = s.time_ms;
+  double real_start = real_time ? host_.RealTimeMs() : 0;
+  int64_t ticks_left = tick_limit_;
+  const double time_limit = time_limit_ms_;
+
+  StretchResult stretch;
+  auto count = [this, &stretch] {
+    high_speed_ticks_ += stretch.high_speed_ticks;
+    low_speed_ticks_ += stretch.low_speed_ticks;
+    stretch = StretchResult{};
+  };
+  // An error leaving a stretch still counts the ticks it ran.
+  struct CountOnExit {
+    decltype(count)& flush;
+    ~CountOnExit() { flush(); }
+  } count_on_exit{count};
+
+  // Pass ends with something to do for the host: every one while pacing, and
+  // while the sound output is open, which is handed the time at each.
+  auto host_at_every_pass_end = [this, real_time] {
+    return real_time || machine_.buzzer().sound().open.load(std::memory_order_relaxed);
+  };
+  int n = 1;
+  bool look_at_pass_end = host_at_every_pass_end();
+  bool go = running_;
+  while (go) {
+    for (;;) {
+      if ((s.cpu.regs.pc == stop_address) == until) {
+        go = false;
+        break;
+      }
+      if (ticks_left <= 0) {
+        go = false;
+        break;
+      }
+      if (!(s.time_ms < time_limit)) {
+        time_limit_reached_ = true;
+        go = false;
+        break;
+      }
+      // The breakpoints and the monitor's stops change only while the window
+      // system works, where a stretch ends: looked at once per stretch.
+      const bool checks =
+          !breakpoints_.empty() || (wristapp_check_ != nullptr && *wristapp_armed_);
+      bool stop = checks && AskStopChecks();
+      if (log) history_.LogIfPcChanged();
+
+      StretchGoal goal;
+      goal.max_ticks = stop || ChecksNeedEveryTick() ? 1 : ticks_left;
+      goal.time_limit = time_limit;
+      goal.pass_position = n;
+      goal.last_refresh = last_refresh;
+      goal.end_at_pass_end = look_at_pass_end;
+      goal.stop_address = stop_address;
+      goal.until = until;
+      goal.ask_checks = checks;
+      goal.log = log;
+      goal.attend_debug = machine_.debug().MayRequestStop();
+      fast_.Run(goal, *this, stretch);
+      const int64_t ran = stretch.ticks;
+      ticks_left -= ran;
+      if (stretch.stopped_by_debug) running_ = false;
+      const bool checked_stop = stop || stretch.stopped_by_check || stretch.stopped_by_debug;
+      count();
+      // Pass ends run through count nothing and see nothing.
+      int64_t position = n + ran;
+      if (position >= kTicksPerPass && position % kTicksPerPass == 0) break;
+      n = static_cast<int>(position % kTicksPerPass);
+      if (checked_stop) {
+        go = false;
+        break;
+      }
+    }
+    if (!go) break;
+
+    n = 0;
+    machine_.PublishTime();
+    look_at_pass_end = host_at_every_pass_end();
+    if (s.time_ms < last_time) {
+      run_start = s.time_ms;
+      last_refresh = s.time_ms;
+      if (real_time) real_start = host_.RealTimeMs();
+    }
+    last_time = s.time_ms;
+    if (s.time_ms - last_refresh > kRefreshIntervalMs) {
+      if (stop_address == kNoStopAddress) {
+        host_.UpdateWindows();
+      } else {
+        host_.UpdateStatusBar();
+      }
+      host_.ProcessEvents();
+      history_.ForgetSharing();  // a command may have written the memory
+      last_refresh = s.time_ms;
+      // The events may have set the time back; the next pass end looks.
+      look_at_pass_end = true;
+    }
+    if (real_time) {
+      host_.WaitForRealTime(real_start + (s.time_ms - run_start));
+      history_.ForgetSharing();
+    }
     go = running_;
   }
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "machine/debug/breakpoints.h"
+#include "machine/fast_scheduler.h"
 #include "machine/step_history.h"
 
 namespace orvane {
@@ -30,7 +31,7 @@ inline constexpr const char* kNoFrameToStepOut = "Not inside a call or an interr
 // one tick later. Context is the object that registered it.
 using StopCheck = bool (*)(void* context);
 
-class RunControl {
+class RunControl : private StretchWatcher {
  public:
   RunControl(Machine& machine, RunHost& host, Messages& messages);
 
@@ -45,7 +46,13 @@ class RunControl {
   // nothing per tick. The flag may change only between the run loop's passes
   // (a setting changed while the window system works) or between runs; it is
   // looked at at the start of every pass.
-  void SetWristappCheck(StopCheck check, void* context, const bool* armed = nullptr);
+  // every_tick, when given, is the check's flag that its answer may change
+  // on a tick that completes no instruction (it read bytes the devices write,
+  // at its last evaluation); the fast path then asks it before every tick,
+  // as the clock-by-clock loop does. Without it the check must depend only
+  // on what the CPU writes (see fast_scheduler.h).
+  void SetWristappCheck(StopCheck check, void* context, const bool* armed = nullptr,
+                        const bool* every_tick = nullptr);
 
   // Bounds for scripted runs (the headless runner): the next runs end before
   // the first tick at or past the emulated time, or after that many ticks.
@@ -74,6 +81,11 @@ class RunControl {
   bool real_time() const { return real_time_; }
   void SetRealTime(bool on) { real_time_ = on; }
   bool log_active() const { return log_active_; }
+  // The run loop's path: clock by clock, every tick through SchedulerTick (the
+  // reference), or the fast path (the default), which lands on the same
+  // states, ticks and times. Clock Step always ticks once by SchedulerTick.
+  bool clock_by_clock() const { return clock_by_clock_; }
+  void SetClockByClock(bool on) { clock_by_clock_ = on; }
   // Removing the mark discards the history.
   void SetLogActive(bool on);
 
@@ -83,20 +95,32 @@ class RunControl {
 
  private:
   void RunPasses(RunMode mode, int stop_address);
+  void RunPassesFast(RunMode mode, int stop_address);
+  // Asks both stop checks, as the loop does before a tick; clears the run flag
+  // when one says stop.
+  bool AskStopChecks() override;
+  bool ChecksNeedEveryTick() override {
+    return wristapp_check_ != nullptr && *wristapp_armed_ && *wristapp_every_tick_;
+  }
+  void LogIfPcChanged() override { history_.LogIfPcChanged(); }
 
   Machine& machine_;
   RunHost& host_;
   Messages& messages_;
   StepHistory history_;
+  FastScheduler fast_;
   BreakpointList breakpoints_;
   StopCheck wristapp_check_ = nullptr;
   void* wristapp_context_ = nullptr;
   const bool* wristapp_armed_ = &kAlwaysArmed;
+  const bool* wristapp_every_tick_ = &kNever;
+  static constexpr bool kNever = false;
   static constexpr bool kAlwaysArmed = true;
 
   bool running_ = false;
   bool real_time_ = true;
   bool log_active_ = false;
+  bool clock_by_clock_ = false;
   uint32_t high_speed_ticks_ = 0;
   uint32_t low_speed_ticks_ = 0;
 

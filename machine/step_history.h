@@ -1,9 +1,24 @@
 // The step-back history: a ring of 512 snapshots of the state block, one per
-// change of PC while Log Active is on. Each snapshot keeps the block's bytes
-// outside the EEPROM contents; the 32 KB of EEPROM contents are shared between
-// snapshots for as long as nobody writes them, so logging an instruction costs
-// a 3 KB copy instead of 35 KB. Restoring gives back the block byte for byte,
-// and the call stack as it was with it.
+// change of PC while Log Active is on. Restoring gives back the block byte for
+// byte, and the call stack as it was with it. Most of the block stays as it
+// was from one instruction to the next, so a snapshot copies only what may
+// have changed and shares the rest:
+//
+// - The 32 KB of EEPROM contents are shared between snapshots for as long as
+//   nobody writes them (every writer calls Machine::NoteEepromWritten).
+// - RAM, LCD RAM, the SFRs and the device fields are kept in pieces of 64
+//   bytes. A piece is copied again when the bus says it was written since the
+//   last snapshot; otherwise the snapshot refers to the copy the last one
+//   made. The bus sees the CPU's writes, and the device pieces whenever the
+//   run loop ran a device; anything else (a command, a window, a loaded
+//   state, a step back) goes around it, so whenever it may have run the run
+//   loop calls ForgetSharing and the next snapshot copies every piece. Every
+//   fourth snapshot also copies one piece afresh in turn, so that no copy
+//   outlives a few hundred snapshots: the copies then sit in a ring that
+//   never overwrites one still referred to. Snapshots that copied nothing
+//   share the table of which copy holds each piece.
+// - The CPU fields and the few bytes after the EEPROM contents are copied
+//   into each snapshot.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +51,9 @@ class StepHistory {
   bool StepBack();
   // Discards every snapshot (index and count back to 0).
   void Clear();
+  // Something other than the CPU may have written RAM or LCD RAM: the next
+  // snapshot copies all of it.
+  void ForgetSharing() { sharing_ = false; }
 
  private:
   struct Slot;
@@ -45,6 +63,9 @@ class StepHistory {
   void Release(int buffer);
   const uint8_t* EepromCopy(int buffer) const;
   void CheckSharedCopy() const;
+  void CheckSharedPieces(uint64_t copied) const;
+  uint8_t* Piece(int version) const;
+  uint16_t* Table(int table) const;
 
   Machine& machine_;
   StateBlock& state_;
@@ -59,6 +80,17 @@ class StepHistory {
   std::vector<int> free_buffers_;
   int latest_buffer_ = -1;  // copy holding the contents as of latest_generation_
   uint64_t latest_generation_ = 0;
+
+  // Copies of RAM and LCD RAM pieces, in a ring; the latest copy of each.
+  std::unique_ptr<uint8_t[]> pieces_;
+  int pieces_made_ = 0;  // where the next copy goes
+  std::vector<uint16_t> latest_pieces_;
+  bool sharing_ = false;
+  // Tables of which copy holds each piece, in a ring: where the next one
+  // goes and the one the latest snapshot refers to.
+  std::unique_ptr<uint16_t[]> tables_;
+  int tables_made_ = 0;
+  int latest_table_ = 0;
 };
 
 }  // namespace orvane

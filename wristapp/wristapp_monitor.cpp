@@ -12,7 +12,7 @@ namespace orvane {
 
 CurrentWristappMonitor::CurrentWristappMonitor(Machine& machine, RunControl& run)
     : rom_(machine.bus().rom()), state_(machine.state()), run_(run) {
-  run_.SetWristappCheck(&CurrentWristappMonitor::Check, this, &armed_);
+  run_.SetWristappCheck(&CurrentWristappMonitor::Check, this, &armed_, &reads_device_bytes_);
 }
 
 CurrentWristappMonitor::~CurrentWristappMonitor() { run_.SetWristappCheck(nullptr, nullptr); }
@@ -28,6 +28,9 @@ uint16_t CurrentWristappMonitor::Word(int32_t address) const {
   if (ram >= 0 && ram + 1 < kRamSize) {
     return static_cast<uint16_t>(state_.ram[ram] | state_.ram[ram + 1] << 8);
   }
+  // The devices write the SFRs between instructions: the answer may change
+  // there too.
+  if (address + 1 >= 0xFF00 && address <= 0xFFFF) reads_device_bytes_ = true;
   const uint8_t low = PeekByte(rom_, state_, address);
   const uint8_t high = PeekByte(rom_, state_, address + 1);
   return static_cast<uint16_t>(low | high << 8);
@@ -35,6 +38,7 @@ uint16_t CurrentWristappMonitor::Word(int32_t address) const {
 
 bool CurrentWristappMonitor::ConditionHolds() const {
   static_assert(kAcbPointer + 1 < kRomSize);
+  reads_device_bytes_ = false;
   const int mode = state_.ram[kCoreCurrentMode - 0xF000];
   const int32_t acb = (rom_[kAcbPointer] | rom_[kAcbPointer + 1] << 8) + kAcbSize * mode;
   const uint16_t pc = state_.cpu.regs.pc;

@@ -28,6 +28,9 @@
 //   PeekByte wherever the ROM word points (ROM, RAM, LCD RAM or SFRs; 0
 //   elsewhere and past 0xFFFF);
 // - its own settings and the condition's last value.
+// Should the ROM word point the table into the SFRs, which the devices change
+// between instructions, the monitor says so (reads_device_bytes_) for the
+// fast run path to ask it before every tick while that lasts.
 // While no box is ticked it returns at its first test and reads nothing; the
 // run loop does not even call it then, but tests the monitor's flag of
 // whether any box is ticked, which only the settings change.
@@ -101,6 +104,10 @@ class CurrentWristappMonitor {
   WristappStopSettings settings_;
   // Whether any box is ticked; the run loop reads it before calling the test.
   bool armed_ = false;
+  // Whether the last evaluation read a handler address from the SFRs (a ROM
+  // that points the ACB table there): the answer may then change between
+  // instructions, and a fast run asks the test before every tick.
+  mutable bool reads_device_bytes_ = false;
   bool last_holds_ = false;
   uint64_t stops_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "devices/buzzer/buzzer.h"
 
+#include <algorithm>
+
 #include "machine/machine.h"
 
 namespace orvane {
@@ -14,6 +16,12 @@ bool CountUpTo(int32_t& counter, int limit) {
   return counter >= limit;
 }
 
+// Ticks until CountUpTo reaches its limit: the tick that brings the counter to
+// the limit, at once for a counter outside 0..limit-1.
+int64_t TicksToLimit(int32_t counter, int limit) {
+  return (counter < 0 || counter >= limit - 1) ? 1 : limit - counter;
+}
+
 }  // namespace
 
 Buzzer::Buzzer(Machine& machine) : machine_(machine), state_(machine.state()) {}
@@ -25,7 +33,33 @@ void Buzzer::Reset() {
   machine_.bus().AddCallback(kCallbackWrite, kSfrBuzzerControl, WriteBuzzerControl);
 }
 
-void Buzzer::Generate() {
+int64_t Buzzer::QuietTicks() const {
+  int64_t quiet = TicksToLimit(state_.buzzer_envelope_divider, kEnvelopeStepTicks) - 1;
+  BuzzerWave wave = WaveOf(state_.sfr[kSfrBuzzerTone]);
+  int32_t period_counter = state_.buzzer_period_counter;
+  quiet = std::min(quiet, TicksToLimit(period_counter, wave.period) - 1);
+  // The tick that brings the counter to P - H sets the output high.
+  int rise = wave.period - wave.high;
+  if (period_counter >= 0 && period_counter < rise && rise < wave.period) {
+    quiet = std::min<int64_t>(quiet, rise - period_counter - 1);
+  }
+  return quiet;
+}
+
+void Buzzer::AdvanceOsc1(int64_t ticks, const Osc1Times& times) {
+  int64_t done = 0;
+  while (done < ticks && Running()) {
+    int64_t quiet = std::min(QuietTicks(), ticks - done);
+    state_.buzzer_envelope_divider += static_cast<int32_t>(quiet);
+    state_.buzzer_period_counter += static_cast<int32_t>(quiet);
+    done += quiet;
+    if (done == ticks) return;
+    Generate(times.At(done));
+    ++done;
+  }
+}
+
+void Buzzer::Generate(double now) {
   uint8_t& control = state_.sfr[kSfrBuzzerControl];
   uint8_t& tone = state_.sfr[kSfrBuzzerTone];
 
@@ -37,7 +71,7 @@ void Buzzer::Generate() {
       if (CountUpTo(state_.buzzer_shot_counter, shot_steps)) {
         control &= ~kOneShot;
         state_.buzzer_shot_counter = 0;
-        SetOutput(0);
+        SetOutput(0, now);
         return;
       }
     }
@@ -46,19 +80,19 @@ void Buzzer::Generate() {
   // A duty raised by the envelope in this tick already counts.
   BuzzerWave wave = WaveOf(tone);
   if (CountUpTo(state_.buzzer_period_counter, wave.period)) {
-    SetOutput(0);
+    SetOutput(0, now);
     state_.buzzer_period_counter = 0;
   } else if (state_.buzzer_period_counter == wave.period - wave.high) {
-    SetOutput(1);
+    SetOutput(1, now);
   }
 }
 
-void Buzzer::SetOutput(int level) {
+void Buzzer::SetOutput(int level, double now) {
   uint8_t& output = state_.sfr[kSfrBuzzerOutput];
   if ((output & 1) == level) return;
   output = static_cast<uint8_t>((output & ~1) | level);
   // A full list drops the change: the sound side catches up at its next fill.
-  events_.Append(state_.time_ms, static_cast<uint8_t>(level * 255));
+  events_.Append(now, static_cast<uint8_t>(level * 255));
 }
 
 uint8_t WriteBuzzerControl(Machine& machine, int offset, uint8_t value) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/emulated_time.h"
 #include "core/state_block.h"
 #include "devices/buzzer/buzzer_events.h"
 #include "devices/buzzer/sound_buffer.h"
@@ -53,7 +54,14 @@ class Buzzer {
   void Tick(int clock_kind) {
     if (clock_kind != 0) return;
     if ((state_.sfr[kSfrBuzzerControl] & (kBuzzerOn | kOneShot)) == 0) return;
-    Generate();
+    Generate(state_.time_ms);
+  }
+
+  // What `ticks` OSC1 ticks do, in one call; a level change is recorded at the
+  // time the clock gives for the start of its tick.
+  void AdvanceOsc1(int64_t ticks, const Osc1Times& times);
+  bool Running() const {
+    return (state_.sfr[kSfrBuzzerControl] & (kBuzzerOn | kOneShot)) != 0;
   }
 
   // The level changes waiting for the sound side, and what that side carries.
@@ -63,8 +71,12 @@ class Buzzer {
   void PublishTime() { sound_.emulated_time_ms.store(state_.time_ms, std::memory_order_release); }
 
  private:
-  void Generate();
-  void SetOutput(int level);
+  // One OSC1 tick of the generator, `now` being the emulated time at its start.
+  void Generate(double now);
+  void SetOutput(int level, double now);
+  // OSC1 ticks from now that change only the period counter and the envelope
+  // divider, before the next one that does more.
+  int64_t QuietTicks() const;
 
   Machine& machine_;
   StateBlock& state_;

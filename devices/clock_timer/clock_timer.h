@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/emulated_time.h"
 #include "core/state_block.h"
 
 namespace orvane {
@@ -39,9 +40,19 @@ class ClockTimer {
     StepCounter();
   }
 
+  // What `ticks` OSC1 ticks do, in one call.
+  void AdvanceOsc1(int64_t ticks);
+  // OSC1 ticks until the one at which a flag goes from 0 to 1 while enabled,
+  // recomputing the timer's requests (kNoDeviceEvent when none ever will with
+  // the registers as they are). Nothing else this timer does reaches the CPU
+  // without the CPU reading it.
+  int64_t Osc1TicksToRequestChange() const;
+
  private:
   // One 256 Hz step: the counter moves on and the falling edges set flags.
   void StepCounter();
+  // OSC1 ticks until the next counter step.
+  int64_t Osc1TicksToStep() const;
 
   Machine& machine_;
   StateBlock& state_;

@@ -55,6 +55,18 @@ class SerialEeprom {
     LinesChanged(scl, sda);
   }
 
+  // True when a CPU clock would find nothing to do: unpowered and known to be,
+  // or powered with both lines where they were seen last. The engine moves only
+  // when its lines move (CPU writes to the port, clock and power registers, the
+  // pins driven from outside or by the chip itself), so a run that skips
+  // clocks asks this after each of those and ticks the chip until it holds.
+  bool Settled() const {
+    const EepromEngineState& e = state_.eeprom_engine;
+    if ((state_.sfr[0x75] & 0x01) == 0) return e.powered == 0;
+    if (e.powered == 0) return false;
+    return ((state_.sfr[0x74] >> 2) & 1) == e.last_scl && (state_.sfr[0x62] & 1) == e.last_sda;
+  }
+
   // Stores the buffered write (address high, address low, data...) and empties
   // the buffer. Safe whatever length and bytes a state file left there.
   void CommitWrite();

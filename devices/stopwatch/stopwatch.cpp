@@ -41,13 +41,12 @@ void Stopwatch::RegisterCallbacks() {
   machine_.bus().AddCallback(kCallbackWrite, kSfrStopwatchControl, WriteStopwatchControl);
 }
 
-void Stopwatch::Step() {
-  state_.stopwatch_step = static_cast<uint8_t>(state_.stopwatch_step + 1);
-  if (!kHundredthSteps[state_.stopwatch_step]) return;
+namespace {
 
-  // The digits count separately; one above 9 (only the window can put it
-  // there) becomes 0 with its carry at its next count.
-  uint8_t& counter = state_.sfr[kSfrStopwatchCounter];
+// One hundredth counted on the BCD counter; returns the flags it raises. The
+// digits count separately; one above 9 (only the window can put it there)
+// becomes 0 with its carry at its next count.
+uint8_t CountHundredth(uint8_t& counter) {
   int tenths = counter >> 4;
   int hundredths = (counter & 0x0F) + 1;
   uint8_t raised = kFsw100;
@@ -60,8 +59,55 @@ void Stopwatch::Step() {
     }
   }
   counter = static_cast<uint8_t>(tenths << 4 | hundredths);
+  return raised;
+}
 
+// Every flag comes round within 100 hundredths of any counter, 256 steps from
+// valid digits and a few more from digits above 9 that the window left.
+constexpr int kStepsToAnyFlag = 300;
+
+}  // namespace
+
+void Stopwatch::Step() {
+  state_.stopwatch_step = static_cast<uint8_t>(state_.stopwatch_step + 1);
+  if (!kHundredthSteps[state_.stopwatch_step]) return;
+  uint8_t raised = CountHundredth(state_.sfr[kSfrStopwatchCounter]);
   RaiseTimerFlags(machine_, raised, UpdateStopwatchRequests);
+}
+
+void Stopwatch::AdvanceOsc1(int64_t ticks) {
+  if ((state_.sfr[kSfrStopwatchControl] & kSwrun) == 0 || ticks <= 0) return;
+  int divider = state_.stopwatch_divider;
+  const int64_t first =
+      divider >= kOsc1TicksPerStopwatchStep - 1 ? 1 : kOsc1TicksPerStopwatchStep - divider;
+  if (ticks < first) {
+    state_.stopwatch_divider = static_cast<uint8_t>(divider + ticks);
+    return;
+  }
+  const int64_t after_first = ticks - first;
+  const int64_t steps = 1 + after_first / kOsc1TicksPerStopwatchStep;
+  state_.stopwatch_divider = static_cast<uint8_t>(after_first % kOsc1TicksPerStopwatchStep);
+  for (int64_t i = 0; i < steps; ++i) Step();
+}
+
+int64_t Stopwatch::Osc1TicksToRequestChange() const {
+  if ((state_.sfr[kSfrStopwatchControl] & kSwrun) == 0) return kNoDeviceEvent;
+  uint8_t flags = state_.sfr[kSfrTimerFlags];
+  const uint8_t enabled = state_.sfr[kSfrTimerEnable] & (kFsw100 | kFsw10 | kFsw1);
+  if ((enabled & ~flags) == 0) return kNoDeviceEvent;
+  int divider = state_.stopwatch_divider;
+  const int64_t first =
+      divider >= kOsc1TicksPerStopwatchStep - 1 ? 1 : kOsc1TicksPerStopwatchStep - divider;
+  uint8_t step = state_.stopwatch_step;
+  uint8_t counter = state_.sfr[kSfrStopwatchCounter];
+  for (int i = 0; i < kStepsToAnyFlag; ++i) {
+    step = static_cast<uint8_t>(step + 1);
+    if (!kHundredthSteps[step]) continue;
+    uint8_t raised = CountHundredth(counter);
+    if ((raised & ~flags & enabled) != 0) return first + int64_t{i} * kOsc1TicksPerStopwatchStep;
+    flags |= raised;
+  }
+  return first + int64_t{kStepsToAnyFlag - 1} * kOsc1TicksPerStopwatchStep;
 }
 
 // A chronograph's reset: without it the firmware could not bring the counter

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/emulated_time.h"
 #include "core/state_block.h"
 
 namespace orvane {
@@ -42,6 +43,14 @@ class Stopwatch {
     state_.stopwatch_divider = 0;
     Step();
   }
+
+  // What `ticks` OSC1 ticks do, in one call.
+  void AdvanceOsc1(int64_t ticks);
+  // A number of OSC1 ticks that surely pass before the stopwatch recomputes
+  // its requests (a flag going from 0 to 1 while enabled): the tick at which it
+  // does, or a horizon to ask again from, or kNoDeviceEvent when it is stopped
+  // or nothing it could raise is enabled and clear.
+  int64_t Osc1TicksToRequestChange() const;
 
  private:
   // One 256 Hz step, counting a hundredth on the steps of the pattern.

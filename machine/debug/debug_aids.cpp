@@ -8,7 +8,7 @@ namespace orvane {
 DebugAids::DebugAids(Bus& bus, SerialEeprom& eeprom, Cpu& cpu, const CpuState& cpu_state)
     : bus_(bus),
       eeprom_(eeprom),
-      watchpoints_(bus.watch(), eeprom.watch(), cpu_state, stop_),
+      watchpoints_(bus, eeprom.watch(), cpu_state, stop_),
       call_stack_(cpu, bus, stop_),
       trace_(bus, cpu) {
   cpu.SetObserver(this, CallStack::kFrameOperations);

@@ -27,10 +27,9 @@ std::string WatchpointError(const Watchpoint& w) {
   return "";
 }
 
-WatchpointList::WatchpointList(AccessWatch<65536>& cpu_watch,
-                               AccessWatch<kEepromSize>& eeprom_watch, const CpuState& cpu,
-                               DebugStop& stop)
-    : cpu_watch_(cpu_watch), eeprom_watch_(eeprom_watch), cpu_(cpu), stop_(stop) {
+WatchpointList::WatchpointList(Bus& bus, AccessWatch<kEepromSize>& eeprom_watch,
+                               const CpuState& cpu, DebugStop& stop)
+    : bus_(bus), cpu_watch_(bus.watch()), eeprom_watch_(eeprom_watch), cpu_(cpu), stop_(stop) {
   cpu_watch_.SetAttention(stop.attention_flag());
   eeprom_watch_.SetAttention(stop.attention_flag());
 }
@@ -75,9 +74,11 @@ void WatchpointList::Rebuild() {
   cpu_watch_.ClearWatched();
   eeprom_watch_.ClearWatched();
   watching_ = false;
+  bool fetches = false;
   for (const Watchpoint& w : list_) {
     if (!w.enabled) continue;
     watching_ = true;
+    if (w.space == WatchSpace::kCpu && (w.kinds & kAccessFetch) != 0) fetches = true;
     for (int32_t a = w.start; a <= w.end; ++a) {
       if (w.space == WatchSpace::kCpu) {
         cpu_watch_.AddWatched(a, w.kinds);
@@ -86,6 +87,7 @@ void WatchpointList::Rebuild() {
       }
     }
   }
+  bus_.SetFetchesObserved(fetches);
 }
 
 void WatchpointList::TakeNoted() {

@@ -55,8 +55,10 @@ struct WatchHit {
 
 class WatchpointList {
  public:
-  WatchpointList(AccessWatch<65536>& cpu_watch, AccessWatch<kEepromSize>& eeprom_watch,
-                 const CpuState& cpu, DebugStop& stop);
+  // The bus's watch table is its own; the bus is also told whether fetches
+  // are watched (Bus::SetFetchesObserved), so that no path decodes past one.
+  WatchpointList(Bus& bus, AccessWatch<kEepromSize>& eeprom_watch, const CpuState& cpu,
+                 DebugStop& stop);
 
   int size() const { return static_cast<int>(list_.size()); }
   const Watchpoint& at(int index) const { return list_[index]; }
@@ -88,6 +90,7 @@ class WatchpointList {
   void Rebuild();
   void Take(WatchSpace space, const WatchedAccess& access);
 
+  Bus& bus_;
   AccessWatch<65536>& cpu_watch_;
   AccessWatch<kEepromSize>& eeprom_watch_;
   const CpuState& cpu_;

@@ -94,6 +94,9 @@ TEST(RunControlTest, AStopCheckStopsOneTickLater) {
     static bool Check(void* self) { return ++static_cast<Counter*>(self)->calls == 10; }
   } counter;
   r.run.SetWristappCheck(&Counter::Check, &counter);
+  // Asked before every tick, which is what the clock-by-clock loop does (the
+  // fast path asks only after the ticks that can change its answer).
+  r.run.SetClockByClock(true);
   r.run.Run();
   EXPECT_EQ(counter.calls, 10);
   EXPECT_EQ(r.run.low_speed_ticks(), 10u);
@@ -214,6 +217,31 @@ TEST(RunControlTest, StepBackRestoresTheBlockByteForByte) {
       continue;
     }
     ASSERT_EQ(std::memcmp(&want, &r.t.state(), kStateBlockSize), 0) << "step " << i;
+  }
+}
+
+// Stepping back and forth makes fresh copies of the whole block at each step
+// while the oldest snapshots stay: they must still restore what they took.
+TEST(RunControlTest, StepsBackAndForthKeepTheOldestSnapshots) {
+  Rig r(".org 0\n.dw 0x100\n.org 0x100\n"
+        "loop: INC [HL]\n"
+        "      INC A\n"
+        "      JRS loop\n");
+  r.t.regs().l = 0x10;
+  r.t.regs().h = 0xF0;
+  r.run.SetLogActive(true);
+  std::vector<StateBlock> seen;
+  for (int i = 0; i < 20; ++i) {
+    seen.push_back(r.t.state());
+    r.run.SingleStep();
+  }
+  for (int i = 0; i < 1200; ++i) {
+    r.run.SingleStep();
+    r.run.StepBackwards();
+  }
+  for (int i = 19; i >= 0; --i) {
+    r.run.StepBackwards();
+    ASSERT_EQ(std::memcmp(&seen[i], &r.t.state(), kStateBlockSize), 0) << "step " << i;
   }
 }
 

@@ -1,0 +1,23 @@
+// Operation routines specialised by operand kind for instructions decoded
+// from the ROM cache (fast_operations.cpp says which forms have one).
+#pragma once
+
+#include <cstdint>
+
+namespace orvane {
+
+class Cpu;
+struct DecodedInstruction;
+
+// Runs the operation of the instruction in flight on its last clock, PC
+// already past it, its descriptors as the cache entry it was decoded from
+// says they are and with the values given: both descriptors as the block
+// lays them out (operand 1 in the low half), for the routine to take the
+// values from without reading the block.
+using FastOperation = void (*)(Cpu& cpu, uint64_t descriptors);
+
+// The routine for a decoded instruction, or nullptr where the general
+// routine runs.
+FastOperation SelectFastOperation(const DecodedInstruction& decoded);
+
+}  // namespace orvane

@@ -1,0 +1,502 @@
+#include "machine/fast_scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/emulated_time.h"
+#include "cpu/cpu_fast.h"
+#include "machine/machine.h"
+#include "machine/run_control.h"
+
+namespace orvane {
+
+namespace {
+
+// One stretch: where it stands, the ticks whose time is not yet added, and the
+// tick count at which it must end.
+class Stretch {
+ public:
+  Stretch(Machine& machine, const StretchGoal& goal, StretchWatcher& watcher,
+          StretchResult& result)
+      : m_(machine),
+        s_(machine.state()),
+        goal_(goal),
+        watcher_(watcher),
+        result_(result),
+        observe_fetches_(machine.bus().fetches_observed()),
+        ticks_(result.ticks),
+        summed_(result.ticks),
+        segment_start_(result.ticks) {}
+
+  void Run();
+
+ private:
+  // The part of the current tick after the CPU's clock: the EEPROM, at high
+  // speed the divider with the OSC1 devices on a crossing, and the time. The
+  // stretch is then between two ticks.
+  void Post() {
+    if (!eeprom_settled_) TickEeprom();
+    if (high_) {
+      if (s_.high_speed_divider >= kHighSpeedTicksPerOsc1 - 1) {
+        s_.high_speed_divider = 0;
+        if (osc1_running_) AdvanceOsc1(1, 0, 1);
+      } else {
+        ++s_.high_speed_divider;
+      }
+    }
+    ++ticks_;
+  }
+  // The part of the next tick before the CPU's clock: at low speed the OSC1
+  // devices.
+  void Pre() {
+    if (!high_ && osc1_running_) AdvanceOsc1(1, 0, 1);
+  }
+  // From the CPU's clock of this tick to that of `ticks` ticks later, the CPU
+  // counting nothing that shows: the device parts of all ticks between. With
+  // nothing running on OSC1 and the EEPROM still, only the divider moves.
+  void Move(int64_t ticks) {
+    const int32_t divider = s_.high_speed_divider;
+    if (eeprom_settled_ && !osc1_running_ && ticks <= kHighSpeedTicksPerOsc1 && divider >= 0 &&
+        divider < kHighSpeedTicksPerOsc1) {
+      if (high_) {
+        int32_t moved = divider + static_cast<int32_t>(ticks);
+        s_.high_speed_divider = moved >= kHighSpeedTicksPerOsc1 ? moved - kHighSpeedTicksPerOsc1 : moved;
+      }
+      ticks_ += ticks;
+      return;
+    }
+    MoveDevices(ticks);
+  }
+  void MoveDevices(int64_t ticks);
+  void TickEeprom() {
+    m_.bus().MarkDevicesWritten();
+    m_.eeprom().Tick(kClockCpu);
+    eeprom_settled_ = m_.eeprom().Settled();
+  }
+  // OSC1 devices, `count` ticks, the first starting `first` ticks after the
+  // time last summed, the others `stride` ticks apart.
+  void AdvanceOsc1(int64_t count, int64_t first, int64_t stride);
+  bool Osc1Running() const {
+    return (s_.sfr[0x40] & 0x01) != 0 || (s_.sfr[0x42] & 0x01) != 0 || m_.buzzer().Running();
+  }
+  void SumTime() {
+    if (ticks_ == summed_) return;
+    s_.time_ms = sum_.Add(ticks_ - summed_);
+    summed_ = ticks_;
+  }
+  // The ticks since the speed was last read go to its counter, and the run
+  // is counted up to here.
+  void CountTicks() {
+    const auto ran = static_cast<uint32_t>(ticks_ - segment_start_);
+    if (high_) {
+      result_.high_speed_ticks += ran;
+    } else {
+      result_.low_speed_ticks += ran;
+    }
+    segment_start_ = ticks_;
+    result_.ticks = ticks_;
+  }
+  // Reads the speed for the ticks to come and works out where the stretch ends.
+  void StartSpeed();
+  // CPU clocks from this one on at which the CPU does nothing that shows.
+  int64_t QuietClocks() const;
+  // The looks the run loop makes before a tick; false when the stretch ends.
+  bool Look() {
+    if ((s_.cpu.regs.pc == goal_.stop_address) == goal_.until) return false;
+    if (goal_.ask_checks || goal_.log) AskWatcher();
+    return true;
+  }
+  void AskWatcher();
+  // After a tick: true when the debugger's stop flag rose in it and a
+  // watchpoint or a Step Out asks for the stop; the stretch then ends here.
+  bool DebugStops() {
+    if (!goal_.attend_debug || !m_.debug().stop().attention()) return false;
+    if (!m_.debug().Attend()) return false;
+    result_.stopped_by_debug = true;
+    end_ = ticks_;
+    return true;
+  }
+  // Once the CPU has written an SFR: what it may have moved.
+  void AfterSfrWrites() {
+    eeprom_settled_ = m_.eeprom().Settled();
+    osc1_running_ = Osc1Running();
+  }
+  void Finish() {
+    SumTime();
+    CountTicks();
+  }
+  // Whole instructions from the ROM cache one after the other, for as long
+  // as between them nothing moves but the divider. Returns false when the
+  // stretch ends at a stop address.
+  bool RunLane();
+  bool LaneOpen() const {
+    return eeprom_settled_ && !observe_fetches_ && (high_ || !osc1_running_);
+  }
+
+  Machine& m_;
+  StateBlock& s_;
+  const StretchGoal& goal_;
+  StretchWatcher& watcher_;
+  StretchResult& result_;
+  const bool observe_fetches_;
+
+  bool high_ = false;
+  double tick_ms_ = 0;
+  TimeSum sum_;            // the time summed up to summed_
+  int64_t ticks_;          // ticks run
+  int64_t summed_;         // ticks whose length is in the time
+  int64_t segment_start_;  // ticks run when the speed was last read
+  int64_t end_ = 0;        // the stretch ends once ticks_ reaches this
+  int64_t check_end_ = kNoDeviceEvent;  // one tick after a stop check said stop
+  bool eeprom_settled_ = true;
+  bool osc1_running_ = true;
+};
+
+void Stretch::StartSpeed() {
+  SumTime();
+  CountTicks();
+  high_ = m_.HighSpeed();
+  tick_ms_ = high_ ? kHighSpeedTickMs : kLowSpeedTickMs;
+  sum_.Reset(s_.time_ms, tick_ms_);
+  const int64_t done = ticks_;
+  // Bounded, so that "more than left" stays a count that can be added to.
+  const int64_t left = std::min(goal_.max_ticks, kNoDeviceEvent) - done;
+  int64_t end = std::min(goal_.max_ticks, check_end_);
+  // After the first pass end at which a refresh is due (or the next one).
+  const int64_t first_pass_end = kTicksPerPass - goal_.pass_position;
+  auto pass_end_at_or_after = [first_pass_end](int64_t ticks) {
+    if (ticks <= first_pass_end) return first_pass_end;
+    return first_pass_end + (ticks - first_pass_end + kTicksPerPass - 1) / kTicksPerPass *
+                                kTicksPerPass;
+  };
+  if (goal_.end_at_pass_end) {
+    end = std::min(end, pass_end_at_or_after(done + 1));
+  } else {
+    const double last_refresh = goal_.last_refresh;
+    int64_t due = TicksUntil(s_.time_ms, tick_ms_, left, last_refresh + kRefreshIntervalMs,
+                             [last_refresh](double t) {
+                               return t - last_refresh > kRefreshIntervalMs;
+                             });
+    if (due <= left) end = std::min(end, pass_end_at_or_after(done + std::max<int64_t>(due, 1)));
+  }
+  // Before the first tick that would start at or past the time limit, unless
+  // the limit lies surely beyond that end: each tick adds its length, and in
+  // this range of times never more than twice that.
+  const double limit = goal_.time_limit;
+  const double time = s_.time_ms;
+  const bool surely_beyond = std::isfinite(time) && std::abs(time) < 0x1p40 &&
+                             limit - time > 2.0 * tick_ms_ * static_cast<double>(end - done);
+  if (!surely_beyond) {
+    end = std::min(end, done + TicksUntil(time, tick_ms_, left, limit,
+                                          [limit](double t) { return !(t < limit); }));
+  }
+  end_ = end;
+}
+
+void Stretch::AdvanceOsc1(int64_t count, int64_t first, int64_t stride) {
+  if (count <= 0) return;
+  m_.bus().MarkDevicesWritten();
+  m_.clock_timer().AdvanceOsc1(count);
+  m_.stopwatch().AdvanceOsc1(count);
+  if (m_.buzzer().Running()) {
+    m_.buzzer().AdvanceOsc1(
+        count, Osc1Times{s_.time_ms, tick_ms_, ticks_ - summed_ + first, stride});
+    osc1_running_ = Osc1Running();  // a one shot ends by itself
+  }
+}
+
+void Stretch::MoveDevices(int64_t ticks) {
+  for (int64_t i = 0; i < ticks && !eeprom_settled_; ++i) TickEeprom();
+  if (high_) {
+    // The divider's crossings fall on the after-parts of these ticks.
+    const int64_t divider = s_.high_speed_divider;
+    const int64_t first = divider >= kHighSpeedTicksPerOsc1 - 1
+                              ? 0
+                              : kHighSpeedTicksPerOsc1 - 1 - divider;
+    if (first >= ticks) {
+      s_.high_speed_divider = static_cast<int32_t>(divider + ticks);
+    } else {
+      const int64_t after = ticks - 1 - first;
+      s_.high_speed_divider = static_cast<int32_t>(after % kHighSpeedTicksPerOsc1);
+      if (osc1_running_) {
+        AdvanceOsc1(1 + after / kHighSpeedTicksPerOsc1, first, kHighSpeedTicksPerOsc1);
+      }
+    }
+  } else if (osc1_running_) {
+    // The before-parts of the next `ticks` ticks.
+    AdvanceOsc1(ticks, 1, 1);
+  }
+  ticks_ += ticks;
+}
+
+int64_t Stretch::QuietClocks() const {
+  const CpuState& c = s_.cpu;
+  if (c.halted == 1) {
+    if (c.pending[c.regs.sc >> 6] != 0) return 0;  // wakes on this clock
+    // Only a timer's recomputed request can wake it before the run loop looks.
+    int64_t osc1 = std::min(m_.clock_timer().Osc1TicksToRequestChange(),
+                            m_.stopwatch().Osc1TicksToRequestChange());
+    if (osc1 >= kNoDeviceEvent) return kNoDeviceEvent;
+    if (!high_) return osc1;  // before the CPU in the same tick
+    // After the CPU at high speed: seen on the clock of the tick that follows.
+    const int64_t divider = s_.high_speed_divider;
+    const int64_t first = divider >= kHighSpeedTicksPerOsc1 - 1
+                              ? 0
+                              : kHighSpeedTicksPerOsc1 - 1 - divider;
+    return first + (osc1 - 1) * kHighSpeedTicksPerOsc1 + 1;
+  }
+  // Counted in 64 bits: a state file may carry any clock counts.
+  const int64_t left = int64_t{c.clocks_needed} - c.clocks_done;
+  return left > 1 ? left - 1 : 0;
+}
+
+void Stretch::AskWatcher() {
+  bool stop = false;
+  if (goal_.ask_checks) stop = watcher_.AskStopChecks();
+  if (goal_.log) {
+    // The snapshot takes the whole block, the time and the counts with it.
+    SumTime();
+    watcher_.LogIfPcChanged();
+  }
+  if (stop) {
+    result_.stopped_by_check = true;
+    check_end_ = ticks_ + 1;
+    end_ = std::min(end_, check_end_);
+  } else if (goal_.ask_checks && watcher_.ChecksNeedEveryTick()) {
+    check_end_ = ticks_;  // the run loop asks before each of the next ticks
+    end_ = std::min(end_, check_end_);
+  }
+}
+
+bool Stretch::RunLane() {
+  // Everything the loop touches on each instruction is held here, where the
+  // block's byte stores cannot make the compiler fetch it again.
+  CpuState& c = s_.cpu;
+  Cpu& cpu = m_.cpu();
+  Bus& bus = m_.bus();
+  DecodeCache& cache = cpu.decode_cache();
+  DecodedInstruction* const entries = cache.entries();
+  const uint8_t* const rom = bus.rom().data();
+  uint8_t* const access_flags = bus.access_flags_data();
+  int32_t& divider_field = s_.high_speed_divider;
+  const int stop_address = goal_.stop_address;
+  const bool until = goal_.until;
+  // A run toward no address (until a PC of -1) never stops for one.
+  const bool stops_at_address = !until || (stop_address >= 0 && stop_address <= 0xFFFF);
+  const bool watch = goal_.ask_checks || goal_.log;
+  const bool attend_debug = goal_.attend_debug;
+  const DebugStop& debug_stop = m_.debug().stop();
+  int64_t ticks = ticks_;
+  int64_t end = end_;
+  bool high = high_;
+  // Whether a crossing of the divider has OSC1 devices to tick.
+  bool crossing_ticks_devices = high_ && osc1_running_;
+  bool open = LaneOpen() && c.halted != 1 && c.clocks_done >= c.clocks_needed;
+  // The divide-by-61 counter is kept here while the lane runs, and put back
+  // wherever anything may look at the block.
+  int32_t divider = divider_field;
+  if (static_cast<uint32_t>(divider) >= kHighSpeedTicksPerOsc1) open = false;
+  auto moved = [&high](int32_t from, int ticks_after) {
+    if (!high) return from;
+    const int32_t to = from + ticks_after;
+    return to >= kHighSpeedTicksPerOsc1 ? to - kHighSpeedTicksPerOsc1 : to;
+  };
+  // The sequencer fields of the instruction last run are written into the
+  // block only where something may look at them (they are all the next
+  // decode's to write otherwise): before a general routine, an error, a
+  // look and the end of the lane. The descriptors are kept here meanwhile,
+  // since an instruction without a second operand keeps its value.
+  uint64_t descriptors = BlockDescriptors(c);
+  const DecodedInstruction* unwritten = nullptr;
+  int unwritten_pc = 0, unwritten_needed = 0;
+  auto write_fields = [&] {
+    if (unwritten == nullptr) return;
+    WriteDecoded(c, *unwritten, unwritten_pc, descriptors, unwritten_needed, unwritten_needed);
+    unwritten = nullptr;
+  };
+  bool stop = false;
+  while (open) {
+    // No interrupt to accept (the words are cumulative: with word 0 empty
+    // no level has a request), and an instruction the cache holds.
+    if (c.pending[0] != 0 && c.pending[c.regs.sc >> 6] != 0) break;
+    const int pc = c.regs.pc;
+    if (pc >= DecodeCache::kLimit) break;
+    const DecodedInstruction* e = cache.Lookup(entries, rom, pc);
+    if (e == nullptr) break;
+    const int most = e->most_clocks;
+    if (ticks + most > end) break;
+    if (crossing_ticks_devices && divider + most >= kHighSpeedTicksPerOsc1) break;
+
+    // The whole instruction: the clock that decodes it, those between, and
+    // the one that completes it, with its operation. The after-parts of the
+    // ticks before the completing one come before its operation runs (only
+    // the divider moves), the completing tick's after it.
+    descriptors = DecodedDescriptors(descriptors, *e, c.regs);
+    const int needed = NeededClocks(*e, descriptors);
+    Bus::MarkFetched(access_flags, pc, e->fetch_flags);
+    unwritten = e;
+    unwritten_pc = pc;
+    unwritten_needed = needed;
+    bus.ClearSfrWritten();
+    // The bus charges the routine's accesses to the instruction (AccessPc):
+    // these two fields it reads are always written.
+    c.operation = e->operation;
+    c.instruction_address = static_cast<uint16_t>(pc);
+    // The trace, while active, hears of the instruction with the registers
+    // before it, as Cpu::Complete tells it.
+    if (cpu.observe_before()) [[unlikely]] {
+      write_fields();
+      cpu.BeforeRoutineHook();
+    }
+    c.regs.pc = static_cast<uint16_t>(pc + e->size);
+    try {
+      if (e->routine != nullptr) {
+        e->routine(cpu, descriptors);
+      } else {
+        write_fields();
+        cpu.Execute(c.operation);
+        if (c.halted == 1) open = false;  // HALT or SLP
+      }
+      if (cpu.WantsAfterRoutine(e->operation)) [[unlikely]] {
+        write_fields();
+        cpu.NotifyAfterRoutine();
+      }
+    } catch (...) {
+      // An error ends the tick in the operation, as the reference leaves it.
+      write_fields();
+      divider_field = moved(divider, needed - 1);
+      ticks_ = ticks + needed - 1;
+      throw;
+    }
+    if (!bus.sfr_written()) {
+      divider = moved(divider, needed);
+      ticks += needed;
+    } else {
+      // What the writes may have moved comes into the completing tick's
+      // after-part and the ticks after.
+      divider_field = moved(divider, needed - 1);
+      ticks_ = ticks + needed - 1;
+      AfterSfrWrites();
+      Post();
+      if (ticks_ < end_ && m_.HighSpeed() != high_) StartSpeed();
+      ticks = ticks_;
+      end = end_;
+      high = high_;
+      divider = divider_field;
+      crossing_ticks_devices = high_ && osc1_running_;
+      open = open && LaneOpen();
+    }
+    if (attend_debug && debug_stop.attention()) [[unlikely]] {
+      write_fields();
+      divider_field = divider;
+      ticks_ = ticks;
+      if (DebugStops()) {
+        end = end_;
+        break;
+      }
+    }
+    if (ticks >= end) break;
+    if (stops_at_address && (c.regs.pc == stop_address) == until) {
+      stop = true;
+      break;
+    }
+    if (watch) {
+      write_fields();
+      divider_field = divider;
+      ticks_ = ticks;
+      AskWatcher();
+      end = end_;
+    }
+  }
+  write_fields();
+  divider_field = divider;
+  ticks_ = ticks;
+  return !stop;
+}
+
+void Stretch::Run() {
+  StartSpeed();
+  eeprom_settled_ = m_.eeprom().Settled();
+  osc1_running_ = Osc1Running();
+  Bus& bus = m_.bus();
+  Cpu& cpu = m_.cpu();
+  CpuState& c = s_.cpu;
+  try {
+    while (ticks_ < end_) {
+      if (LaneOpen()) {
+        if (!RunLane()) break;
+        if (ticks_ >= end_) break;
+      }
+      Pre();
+      // At the CPU's clock of this tick.
+      if (c.halted == 1 || c.clocks_done < c.clocks_needed) {
+        // Halted, or inside an instruction another stretch began: quiet
+        // clocks up to the one that wakes or completes, done by Tick.
+        int64_t quiet;
+        while ((quiet = QuietClocks()) != 0) {
+          quiet = std::min(quiet, end_ - ticks_);
+          if (c.halted != 1) c.clocks_done += static_cast<int32_t>(quiet);
+          if (ticks_ + quiet >= end_) {
+            Move(quiet - 1);
+            Post();
+            Finish();
+            return;
+          }
+          Move(quiet);
+        }
+        bus.ClearSfrWritten();
+        cpu.Tick(kClockCpu);
+        const bool completed = c.clocks_done == c.clocks_needed;
+        if (bus.sfr_written()) AfterSfrWrites();
+        Post();
+        if (DebugStops()) break;
+        if (ticks_ >= end_) break;
+        if (bus.sfr_written() && m_.HighSpeed() != high_) StartSpeed();
+        if (ticks_ >= end_) break;
+        if ((completed || observe_fetches_) && !Look()) break;
+        continue;
+      }
+
+      // An instruction boundary: decode (or accept an interrupt) on this
+      // clock, and when the whole instruction fits, complete it at once.
+      const DecodedInstruction* decoded = cpu.FastBoundary();
+      const int64_t rest = int64_t{c.clocks_needed} - c.clocks_done;
+      if (rest <= 0 || observe_fetches_ || ticks_ + rest >= end_) {
+        // Completed already, or it must be seen after this first clock, or
+        // it goes past the end: on clock by clock from here.
+        const bool completed = rest <= 0;
+        Post();
+        if (DebugStops()) break;
+        if (ticks_ >= end_) break;
+        if ((completed || observe_fetches_) && !Look()) break;
+        continue;
+      }
+      Move(rest);
+      c.clocks_done = c.clocks_needed;
+      bus.ClearSfrWritten();
+      cpu.FastComplete(decoded);
+      if (bus.sfr_written()) AfterSfrWrites();
+      Post();
+      if (DebugStops()) break;
+      if (ticks_ >= end_) break;
+      // The ticks to come at the new speed, from here.
+      if (bus.sfr_written() && m_.HighSpeed() != high_) {
+        StartSpeed();
+        if (ticks_ >= end_) break;
+      }
+      if (!Look()) break;
+    }
+  } catch (...) {
+    Finish();
+    throw;
+  }
+  Finish();
+}
+
+}  // namespace
+
+void FastScheduler::Run(const StretchGoal& goal, StretchWatcher& watcher, StretchResult& result) {
+  Stretch(machine_, goal, watcher, result).Run();
+}
+
+}  // namespace orvane
