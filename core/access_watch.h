@@ -112,6 +112,11 @@ class AccessWatch {
   int LastWriter(size_t address) const {
     return (bits_[address] & kHasWriter) != 0 ? writers_[address] : kNoWriter;
   }
+  // The same kinds seen and the same last writers as another's, byte for
+  // byte (what two run paths must agree on).
+  bool SameRecords(const AccessWatch& other) const {
+    return bits_ == other.bits_ && writers_ == other.writers_;
+  }
   void ClearWriters() {
     for (uint8_t& b : bits_) b &= ~kHasWriter;
   }

@@ -12,8 +12,11 @@
 //    AccessPc) and raises DebugStop's attention flag; nothing is called. A
 //    write of kind 4 (the CPU's) also notes the instruction-address field as
 //    the byte's last writer. A path that reaches memory another way must do
-//    the same at the same clock. Kind 0 (windows, disassembly, this
-//    debugger) is never watched and notes no writer.
+//    the same at the same clock: the fast path's decode cache only ORs fetch
+//    flags (Bus::MarkFetched), so while an enabled watchpoint watches
+//    fetches WatchpointList turns Bus::SetFetchesObserved on, and every
+//    instruction is then decoded through ReadByte. Kind 0 (windows,
+//    disassembly, this debugger) is never watched and notes no writer.
 //
 // 2. The EEPROM engine's array accesses, SerialEeprom::CommitWrite (each
 //    byte stored: last writer noted, write watch tested) and LoadReadByte
@@ -23,7 +26,12 @@
 //    which is where these happen.
 //
 // 3. Instruction completion, Cpu::Complete (cpu/cpu.h), the last clock of
-//    every instruction and interrupt entry. DebugAids is the CPU's observer:
+//    every instruction and interrupt entry, through the CPU's hooks
+//    Cpu::BeforeRoutineHook and AfterRoutineHook around the routine; the
+//    fast path calls the same hooks in Cpu::FastComplete and in its lane of
+//    whole cached instructions (machine/fast_scheduler.cpp), with the
+//    operation and instruction-address fields written before the routine,
+//    since the bus charges accesses by them. DebugAids is the observer:
 //    while the trace is active, BeforeRoutine records the instruction with
 //    the registers before it; after the routine, AfterRoutine hears of the
 //    call stack's operations (calls, INT, entries) and of any instruction
@@ -31,20 +39,22 @@
 //    Out ends. An interrupt joins the trace and the call stack when its
 //    entry (operation TRAP) completes, since that is when it pushes its
 //    frame; it then also charges the three bytes it pushed to the address
-//    it interrupted. A path that completes instructions another way goes
-//    through Cpu::Complete or calls the observer exactly as it does.
+//    it interrupted.
 //
 // 4. The run loop's stop decision (machine/run_control.cpp). After every
 //    tick of a pass made while DebugAids::MayRequestStop() (an enabled
 //    watchpoint, or a Step Out waiting) the loop tests
-//    DebugStop::attention(); when it is raised it asks
-//    DebugAids::Attend, which matches the noted accesses against the
-//    watchpoints (value ranges included) and answers whether a watchpoint
-//    took one or a Step Out ended: the run then stops after that tick, like
-//    a breakpoint that fired before it. A path that runs several ticks at
-//    once must stop at the tick that raised the flag, with the machine as
-//    the clock-by-clock loop leaves it; while MayRequestStop() is false
-//    nothing can raise it. A run and a Clock Step
+//    DebugStop::attention(); when it is raised it asks DebugAids::Attend,
+//    which matches the noted accesses against the watchpoints (value ranges
+//    included) and answers whether a watchpoint took one or a Step Out
+//    ended: the run then stops after that tick, as for a breakpoint that
+//    fired before it. The flag can rise only on a tick that completes an
+//    instruction (data accesses, the EEPROM engine's commits and loads,
+//    which follow the CPU's line changes in the same tick, the call stack)
+//    or, while a fetch watchpoint makes the bus observe fetches, on one that
+//    decodes: the fast path's stretches (StretchGoal::attend_debug) look at
+//    it after those ticks and end right after the one that raised it. While
+//    MayRequestStop() is false nothing can raise it. A run and a Clock Step
 //    begin with DebugAids::BeginRun, which lowers it and forgets old notes.
 #pragma once
 
