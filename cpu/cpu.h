@@ -26,23 +26,26 @@ int ConditionHolds(int type, const RegisterFile& r);
 
 // Told of instructions and interrupt entries on their last clock, around the
 // routine: the debugger's trace and call stack follow the program here. The
-// CPU tells it only of what it asked for (Cpu::SetObserver), so that an
-// instruction it does not care about costs a table look-up and a compare.
+// CPU tells it only of what it asked for, per operation (Cpu::SetObserver),
+// so an instruction it does not care about costs one table look-up.
 class InstructionObserver {
  public:
   // Before PC moves past the instruction, so the registers are those before
   // it; for every instruction while ObserveBefore is on.
   virtual void BeforeRoutine(const CpuState& cpu) = 0;
-  // After the routine has run (not when it raised an error), if the
-  // operation is one it asked for or SP has risen above its bound.
+  // After the routine has run (not when it raised an error), as the
+  // operation's marks ask.
   virtual void AfterRoutine(const CpuState& cpu) = 0;
 
  protected:
   ~InstructionObserver() = default;
 };
 
-// Per operation number: whether the observer is told after its routine.
-using ObservedOperations = std::array<bool, 256>;
+// Per operation number, what the observer hears of: the OR of these.
+inline constexpr uint8_t kObserveBefore = 1;  // BeforeRoutine (ObserveBefore sets it for all)
+inline constexpr uint8_t kObserveAfter = 2;   // AfterRoutine, always
+inline constexpr uint8_t kObserveSpRise = 4;  // AfterRoutine when SP ends above the bound
+using ObservedOperations = std::array<uint8_t, 256>;
 
 class Cpu {
  public:
@@ -69,15 +72,14 @@ class Cpu {
     return Boundary();
   }
 
-  // One observer at most. After the routine it hears of the operations
-  // marked in `operations`, and of any instruction that leaves SP above
-  // ObserveSpAbove's bound; before the routine, of every instruction while
-  // ObserveBefore is on.
+  // One observer at most, told of each operation as `operations` marks it
+  // (kObserveBefore there is ignored: ObserveBefore switches it for all).
+  // SP's bound for kObserveSpRise starts above every SP.
   void SetObserver(InstructionObserver* observer, const ObservedOperations& operations);
   InstructionObserver* observer() const { return observer_; }
-  void ObserveSpAbove(uint32_t sp) { observe_sp_above_ = observer_ != nullptr ? sp : 0x10000; }
-  void ObserveBefore(bool on) { observe_before_ = on && observer_ != nullptr; }
-  bool observe_before() const { return observe_before_; }
+  void ObserveSpAbove(uint32_t sp) { observe_sp_above_ = sp; }
+  void ObserveBefore(bool on);
+  bool observe_before() const { return (observed_[0] & kObserveBefore) != 0; }
 
   // Table index of the instruction at an address; reads use the access kind.
   int DecodeIndex(int32_t address, uint8_t kind);
@@ -115,19 +117,19 @@ class Cpu {
   inline void FastComplete(const DecodedInstruction* decoded);
   // The observer's hooks around the routine of an instruction or entry, for
   // every path that completes one (Complete, FastComplete, the fast path's
-  // lane): before PC moves past it, and after the routine.
-  void BeforeRoutineHook() {
-    if (observe_before_) [[unlikely]] observer_->BeforeRoutine(state_.cpu);
+  // lane): before PC moves past it, and after the routine. The marks of the
+  // operation are looked up once, before.
+  uint8_t Observed(uint8_t operation) const { return observed_[operation]; }
+  void BeforeRoutineHook(uint8_t observed) {
+    if (observed & kObserveBefore) [[unlikely]] observer_->BeforeRoutine(state_.cpu);
   }
-  void AfterRoutineHook() {
-    if (WantsAfterRoutine(state_.cpu.operation)) [[unlikely]] NotifyAfterRoutine();
+  bool WantsAfterRoutine(uint8_t observed) const {
+    return observed > kObserveBefore &&
+           ((observed & kObserveAfter) || state_.cpu.regs.sp > observe_sp_above_);
   }
-  // The parts of it, for a path that keeps the operation number at hand and
-  // writes the sequencer fields only when the observer is told.
-  bool WantsAfterRoutine(uint8_t operation) const {
-    return state_.cpu.regs.sp > observe_sp_above_ || observed_operations_[operation];
+  void AfterRoutineHook(uint8_t observed) {
+    if (WantsAfterRoutine(observed)) [[unlikely]] observer_->AfterRoutine(state_.cpu);
   }
-  void NotifyAfterRoutine() { observer_->AfterRoutine(state_.cpu); }
   // The instruction table changed: nothing decoded from it before holds.
   void ClearDecodeCache() { cache_.Clear(); }
   DecodeCache& decode_cache() { return cache_; }
@@ -140,9 +142,10 @@ class Cpu {
   // observer's hooks around its routine: the one place every instruction
   // completes.
   void Complete() {
-    BeforeRoutineHook();
+    const uint8_t observed = Observed(state_.cpu.operation);
+    BeforeRoutineHook(observed);
     RunRoutine();
-    AfterRoutineHook();
+    AfterRoutineHook(observed);
   }
   // PC past the instruction, then its routine.
   void RunRoutine();
@@ -164,9 +167,8 @@ class Cpu {
   Bus& bus_;
   const InstructionTable& table_;
   InstructionObserver* observer_ = nullptr;
-  ObservedOperations observed_operations_{};
+  ObservedOperations observed_{};        // all 0 without an observer
   uint32_t observe_sp_above_ = 0x10000;  // above every SP
-  bool observe_before_ = false;
   DecodeCache cache_{table_};
 };
 

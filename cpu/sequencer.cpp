@@ -103,10 +103,17 @@ void Cpu::RunRoutine() {
 
 void Cpu::SetObserver(InstructionObserver* observer, const ObservedOperations& operations) {
   observer_ = observer;
-  observed_operations_ = operations;
-  if (observer == nullptr) observed_operations_.fill(false);
+  for (size_t op = 0; op < operations.size(); ++op) {
+    observed_[op] = observer != nullptr ? static_cast<uint8_t>(operations[op] & ~kObserveBefore) : 0;
+  }
   observe_sp_above_ = 0x10000;
-  observe_before_ = false;
+}
+
+void Cpu::ObserveBefore(bool on) {
+  if (observer_ == nullptr) return;
+  for (uint8_t& observed : observed_) {
+    observed = static_cast<uint8_t>(on ? observed | kObserveBefore : observed & ~kObserveBefore);
+  }
 }
 
 }  // namespace orvane

@@ -344,9 +344,10 @@ bool Stretch::RunLane() {
     c.instruction_address = static_cast<uint16_t>(pc);
     // The trace, while active, hears of the instruction with the registers
     // before it, as Cpu::Complete tells it.
-    if (cpu.observe_before()) [[unlikely]] {
+    const uint8_t observed = cpu.Observed(e->operation);
+    if (observed & kObserveBefore) [[unlikely]] {
       write_fields();
-      cpu.BeforeRoutineHook();
+      cpu.BeforeRoutineHook(observed);
     }
     c.regs.pc = static_cast<uint16_t>(pc + e->size);
     try {
@@ -357,9 +358,9 @@ bool Stretch::RunLane() {
         cpu.Execute(c.operation);
         if (c.halted == 1) open = false;  // HALT or SLP
       }
-      if (cpu.WantsAfterRoutine(e->operation)) [[unlikely]] {
+      if (cpu.WantsAfterRoutine(observed)) [[unlikely]] {
         write_fields();
-        cpu.NotifyAfterRoutine();
+        cpu.AfterRoutineHook(observed);
       }
     } catch (...) {
       // An error ends the tick in the operation, as the reference leaves it.

@@ -19,7 +19,7 @@ Machine::Machine(Messages& messages, HostFiles files)
       ports_(*this),
       buzzer_(*this),
       supply_voltage_(*this),
-      debug_(bus_, eeprom_, cpu_, state_.cpu) {}
+      debug_(bus_, eeprom_, cpu_, table_, state_.cpu) {}
 
 void Machine::ValidateInstructionTable() {
   orvane::ValidateInstructionTable(table_, messages_);

@@ -9,15 +9,33 @@ namespace orvane {
 
 namespace {
 
-ObservedOperations MakeFrameOperations() {
-  ObservedOperations t{};
+constexpr std::array<bool, 256> MakeFrameOperations() {
+  std::array<bool, 256> t{};
   for (int op : {kCars, kCarl, kCall, kInt, kTrap}) t[op] = true;
   return t;
 }
 
 }  // namespace
 
-const ObservedOperations CallStack::kFrameOperations = MakeFrameOperations();
+const std::array<bool, 256> CallStack::kFrameOperations = MakeFrameOperations();
+
+ObservedOperations CallStack::OperationsToObserve(const InstructionTable& table) {
+  ObservedOperations observed{};
+  for (const InstructionEntry& e : table) {
+    if (e.operand_type1 == kRegSP || e.operand_type2 == kRegSP) {
+      observed[e.operation] |= kObserveSpRise;
+    }
+  }
+  // Pops and returns move SP up; pushes too, when SP wraps past 0.
+  for (int op : {kPush, kPushw, kPop, kPopw, kPushAll, kPopAll, kPushAle, kPopAle, kRet, kRete,
+                 kRets}) {
+    observed[op] |= kObserveSpRise;
+  }
+  for (int op = 0; op < 256; ++op) {
+    if (kFrameOperations[op]) observed[op] |= kObserveAfter;
+  }
+  return observed;
+}
 
 // The frame a Step Out waits for is gone too: the run goes on as a plain
 // run, as a reset never stops one.

@@ -13,6 +13,7 @@
 
 #include "core/state_block.h"
 #include "cpu/cpu.h"
+#include "cpu/instruction_table.h"
 #include "machine/debug/debug_hooks.h"
 
 namespace orvane {
@@ -42,10 +43,12 @@ class CallStack {
   // the watch's 2 KB of RAM.
   static constexpr int kMaxFrames = 1024;
 
-  // The operations that can push a frame; the CPU reports them, and any
-  // instruction that moves SP above the newest frame (the bound is kept in
-  // the CPU by ObserveSpAbove).
-  static const ObservedOperations kFrameOperations;
+  // What the CPU must report: the operations that can push a frame
+  // (always), and those that can move SP up (when SP ends above the newest
+  // frame, a bound kept in the CPU by ObserveSpAbove), found in the
+  // instruction table as every operation with SP for an operand, and the
+  // pushes, pops and returns.
+  static ObservedOperations OperationsToObserve(const InstructionTable& table);
 
   CallStack(Cpu& cpu, Bus& bus, DebugStop& stop) : cpu_(cpu), bus_(bus), stop_(stop) {}
 
@@ -70,6 +73,8 @@ class CallStack {
   void RestoreFrom(const std::vector<CallFrame>& frames);
 
  private:
+  static const std::array<bool, 256> kFrameOperations;
+
   void DropAbove(uint32_t sp);
   void Enter(const CpuState& cpu);
   void Push(const CallFrame& frame);

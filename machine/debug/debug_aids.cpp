@@ -5,13 +5,14 @@
 
 namespace orvane {
 
-DebugAids::DebugAids(Bus& bus, SerialEeprom& eeprom, Cpu& cpu, const CpuState& cpu_state)
+DebugAids::DebugAids(Bus& bus, SerialEeprom& eeprom, Cpu& cpu, const InstructionTable& table,
+                     const CpuState& cpu_state)
     : bus_(bus),
       eeprom_(eeprom),
       watchpoints_(bus, eeprom.watch(), cpu_state, stop_),
       call_stack_(cpu, bus, stop_),
       trace_(bus, cpu) {
-  cpu.SetObserver(this, CallStack::kFrameOperations);
+  cpu.SetObserver(this, CallStack::OperationsToObserve(table));
 }
 
 int DebugAids::LastWriter(int32_t address) const {

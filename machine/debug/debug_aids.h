@@ -19,7 +19,8 @@ class DebugAids final : public InstructionObserver {
  public:
   // Becomes the CPU's instruction observer and the watch handler of the bus
   // and the EEPROM engine.
-  DebugAids(Bus& bus, SerialEeprom& eeprom, Cpu& cpu, const CpuState& cpu_state);
+  DebugAids(Bus& bus, SerialEeprom& eeprom, Cpu& cpu, const InstructionTable& table,
+            const CpuState& cpu_state);
   DebugAids(const DebugAids&) = delete;
   DebugAids& operator=(const DebugAids&) = delete;
 
