@@ -162,10 +162,11 @@ ORVANE_BOTH_PATHS(BM_RunHighSpeedOneBreakpoint);
 ORVANE_BOTH_PATHS(BM_RunLowSpeed256Breakpoints);
 ORVANE_BOTH_PATHS(BM_RunHighSpeed256Breakpoints);
 
-// The debugger's aids: one read, write and fetch watchpoint on an address the
-// mixed loop never touches (every access looks its address up in the watch
-// table anyway, so this should match BM_RunLowSpeed and BM_RunHighSpeed), and
-// the trace recording every instruction.
+// The debugger's aids: one read and write watchpoint on an address the mixed
+// loop never touches (every access looks its address up in the watch table
+// anyway, so this should match BM_RunLowSpeed and BM_RunHighSpeed; a fetch
+// watchpoint would also make the fast path decode every instruction through
+// the bus), and the trace recording every instruction.
 enum class Aid { kOneUntouchedWatchpoint, kTrace };
 
 void RunWithAid(benchmark::State& st, const std::string& program, Path path, Aid aid) {
@@ -173,7 +174,7 @@ void RunWithAid(benchmark::State& st, const std::string& program, Path path, Aid
   DebugAids& debug = r.b.machine->debug();
   if (aid == Aid::kOneUntouchedWatchpoint) {
     Watchpoint w;
-    w.kinds = kAccessRead | kAccessWrite | kAccessFetch;
+    w.kinds = kAccessRead | kAccessWrite;
     w.start = w.end = 0xF700;  // the loop's data and stack lie far from here
     if (!debug.watchpoints().Add(w).empty()) st.SkipWithError("watchpoint refused");
   } else {
