@@ -81,10 +81,13 @@ class Bus {
   void WriteByte(int32_t address, uint8_t value, uint8_t kind) {
     if (static_cast<uint32_t>(address) > 0xFFFF) ThrowWriteError(address);
     const bool watched = watch_.MarkWrite(address, kind, state_.cpu.instruction_address);
-    if (address >= 0xF000 && address < 0xF800) {
-      state_.ram[address - 0xF000] = value;
+    // One unsigned compare for the RAM range (and no false overflow warning
+    // from GCC 12 for constant addresses outside it).
+    const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
+    if (ram_offset < static_cast<uint32_t>(kRamSize)) {
+      state_.ram[ram_offset] = value;
       // Mostly set already (nobody took it since): then no store.
-      const uint64_t piece = uint64_t{1} << ((address - 0xF000) / kWrittenPieceBytes);
+      const uint64_t piece = uint64_t{1} << (ram_offset / kWrittenPieceBytes);
       if ((written_pieces_ & piece) == 0) written_pieces_ |= piece;
     } else {
       WriteOther(address, value);
