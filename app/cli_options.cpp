@@ -153,8 +153,10 @@ std::string ParseWatch(const std::string& argument, CliRange range, WatchSpace s
   w.kinds = 0;
   for (char c : argument.substr(0, colon)) {
     const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    const uint8_t kind = lower == 'r' ? kAccessRead : lower == 'w' ? kAccessWrite
-                         : lower == 'x' ? kAccessFetch : 0;
+    const uint8_t kind = lower == 'r'   ? kAccessRead
+                         : lower == 'w' ? kAccessWrite
+                         : lower == 'x' ? kAccessFetch
+                                        : 0;
     if (kind == 0) return "unknown access '" + std::string(1, c) + "' (r read, w write, x fetch)";
     if (w.kinds & kind) return "the access '" + std::string(1, c) + "' is given twice";
     w.kinds |= kind;
@@ -355,8 +357,7 @@ constexpr CliOption kOptions[] = {
      kEepromAddresses,
      "the same for the EEPROM byte at ADDR (the instruction whose STOP or START stored it), "
      "printed as \"E:ADDR ...\""},
-    {"--forget-who-wrote", nullptr, CliAction::kForgetWriters, CliRole::kSets, nullptr,
-     kNoNumbers,
+    {"--forget-who-wrote", nullptr, CliAction::kForgetWriters, CliRole::kSets, nullptr, kNoNumbers,
      "forget every last writer, of the CPU's addresses and of the EEPROM, as Debug > Forget "
      "Who Wrote does (a reset and a state load forget them too)"},
     {"--sound", nullptr, CliAction::kSound, CliRole::kSets, nullptr, kNoNumbers,

@@ -14,9 +14,9 @@
 #include "cpu/labels.h"
 #include "devices/buzzer/sound_output.h"
 #include "devices/display/buttons.h"
-#include "machine/debug/debug_text.h"
 #include "link/watch_link.h"
 #include "machine/debug/breakpoint_text.h"
+#include "machine/debug/debug_text.h"
 #include "machine/inspect/system_variables.h"
 #include "machine/inspect/viewer_pages.h"
 #include "machine/machine.h"
@@ -65,7 +65,8 @@ struct ButtonEvent {
 class TraceFile : public TraceSink {
  public:
   TraceFile(std::FILE* file, Machine& machine, const Labels& labels)
-      : file_(file), labels_(labels),
+      : file_(file),
+        labels_(labels),
         disassembler_(machine.bus(), machine.instruction_table(), labels) {}
   ~TraceFile() = default;
   void Traced(const TraceEntry& entry) override {
@@ -613,7 +614,7 @@ class CliRunner {
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;  // where the current option's runs end at the latest
   bool stopped_at_break_ = false;  // the last run ended at a breakpoint
-  bool watch_stopped_ = false;  // the last run was stopped by a watchpoint
+  bool watch_stopped_ = false;     // the last run was stopped by a watchpoint
   std::unique_ptr<TraceFile> trace_file_;
   std::string trace_file_name_;
 };

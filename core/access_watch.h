@@ -3,11 +3,10 @@
 // the PC of the instruction that last wrote the byte. The kinds seen and
 // whether a writer was noted share one byte, which an access ORs into; the
 // kinds watched have a table of their own, which an access tests with one
-// instruction, so an unwatched access costs one look-up. A watched access is only noted here, with a flag
-// raised; the debugger looks at the notes after the tick, so the access
-// path never calls out. The bus keeps one for the CPU's 64 KB, the EEPROM
-// engine one for its 32 KB; machine/debug/debug_hooks.h says who fills and
-// reads them.
+// instruction, so an unwatched access costs one look-up. A watched access is only noted here, with
+// a flag raised; the debugger looks at the notes after the tick, so the access path never calls
+// out. The bus keeps one for the CPU's 64 KB, the EEPROM engine one for its 32 KB;
+// machine/debug/debug_hooks.h says who fills and reads them.
 #pragma once
 
 #include <array>

@@ -71,7 +71,8 @@ class Bus {
     } else {
       value = ReadOther(address);
     }
-    if (watched) [[unlikely]] watch_.Note(address, value, kind, AccessPc(state_.cpu));
+    if (watched) [[unlikely]]
+      watch_.Note(address, value, kind, AccessPc(state_.cpu));
     return value;
   }
   // Only the CPU writes with kind 4, and so notes the writer: the address of
@@ -92,7 +93,8 @@ class Bus {
     } else {
       WriteOther(address, value);
     }
-    if (watched) [[unlikely]] watch_.Note(address, value, kind, AccessPc(state_.cpu));
+    if (watched) [[unlikely]]
+      watch_.Note(address, value, kind, AccessPc(state_.cpu));
   }
   uint16_t ReadWord(int32_t address, uint8_t kind) {
     uint8_t low = ReadByte(address, kind);
@@ -106,9 +108,7 @@ class Bus {
   // ORs four flag bytes, from the address up, into the access flags at once:
   // the fetches of a decoded instruction (address + 3 must be a CPU address).
   // Only for fetches no watchpoint watches (fetches_observed() is off).
-  void MarkFetched(int address, uint32_t flags) {
-    MarkFetched(watch_.seen_data(), address, flags);
-  }
+  void MarkFetched(int address, uint32_t flags) { MarkFetched(watch_.seen_data(), address, flags); }
   static void MarkFetched(uint8_t* access_flags, int address, uint32_t flags) {
     uint32_t now;
     std::memcpy(&now, access_flags + address, sizeof now);

@@ -121,14 +121,16 @@ class Cpu {
   // operation are looked up once, before.
   uint8_t Observed(uint8_t operation) const { return observed_[operation]; }
   void BeforeRoutineHook(uint8_t observed) {
-    if (observed & kObserveBefore) [[unlikely]] observer_->BeforeRoutine(state_.cpu);
+    if (observed & kObserveBefore) [[unlikely]]
+      observer_->BeforeRoutine(state_.cpu);
   }
   bool WantsAfterRoutine(uint8_t observed) const {
     return observed > kObserveBefore &&
            ((observed & kObserveAfter) || state_.cpu.regs.sp > observe_sp_above_);
   }
   void AfterRoutineHook(uint8_t observed) {
-    if (WantsAfterRoutine(observed)) [[unlikely]] observer_->AfterRoutine(state_.cpu);
+    if (WantsAfterRoutine(observed)) [[unlikely]]
+      observer_->AfterRoutine(state_.cpu);
   }
   // The instruction table changed: nothing decoded from it before holds.
   void ClearDecodeCache() { cache_.Clear(); }

@@ -6,7 +6,8 @@
 
 namespace orvane {
 
-static_assert(kTrap == kInterruptEntryOperation, "the bus charges interrupt entries by this number");
+static_assert(kTrap == kInterruptEntryOperation,
+              "the bus charges interrupt entries by this number");
 
 void RequestInterrupt(CpuState& cpu, int vector, int priority) {
   if (vector < 0 || vector > 31) return;
@@ -104,7 +105,8 @@ void Cpu::RunRoutine() {
 void Cpu::SetObserver(InstructionObserver* observer, const ObservedOperations& operations) {
   observer_ = observer;
   for (size_t op = 0; op < operations.size(); ++op) {
-    observed_[op] = observer != nullptr ? static_cast<uint8_t>(operations[op] & ~kObserveBefore) : 0;
+    observed_[op] =
+        observer != nullptr ? static_cast<uint8_t>(operations[op] & ~kObserveBefore) : 0;
   }
   observe_sp_above_ = 0x10000;
 }

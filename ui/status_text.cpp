@@ -41,8 +41,9 @@ std::string StopCauseText(const Machine& machine, const Labels& labels) {
   const DebugAids& debug = machine.debug();
   if (debug.stop().cause() != StopCause::kWatchpoint || !debug.watchpoints().hit()) return "";
   const WatchHit& hit = *debug.watchpoints().hit();
-  const char* access = hit.kind == kAccessRead ? "read" : hit.kind == kAccessFetch ? "fetch"
-                                                                                  : "write";
+  const char* access = hit.kind == kAccessRead    ? "read"
+                       : hit.kind == kAccessFetch ? "fetch"
+                                                  : "write";
   char text[160];
   std::snprintf(text, sizeof text, "Watchpoint %d (%s): %s %s%04X=%02X at PC=%04X", hit.index + 1,
                 WatchpointText(hit.watchpoint).c_str(), access,

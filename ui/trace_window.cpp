@@ -30,9 +30,7 @@ class TraceModel : public QAbstractListModel {
              QObject* parent)
       : QAbstractListModel(parent), trace_(trace), disassembler_(disassembler), labels_(labels) {}
 
-  int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : shown_;
-  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : shown_; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || index.row() >= shown_) return {};
     return QString::fromStdString(TraceLine(trace_.at(index.row()), disassembler_, labels_));
@@ -74,9 +72,8 @@ TFTrace::TFTrace(Machine& machine, const Labels& labels, Messages& messages, QAc
   connect(active_box_, &QCheckBox::clicked, this, [&active](bool on) {
     if (active.isChecked() != on) active.trigger();
   });
-  connect(&active, &QAction::toggled, active_box_, [this](bool on) {
-    active_box_->setChecked(on);
-  });
+  connect(&active, &QAction::toggled, active_box_,
+          [this](bool on) { active_box_->setChecked(on); });
 
   find_ = new QLineEdit(this);
   find_->setObjectName("EditFind");

@@ -106,9 +106,8 @@ std::string ChooseDumpFile(QWidget* parent) {
 
 }  // namespace
 
-ViewerWindow::ViewerWindow(Machine& machine, const Labels& labels, Viewer viewer,
-                           SettingsSlot slot, const char* name, const char* caption,
-                           QWidget* parent)
+ViewerWindow::ViewerWindow(Machine& machine, const Labels& labels, Viewer viewer, SettingsSlot slot,
+                           const char* name, const char* caption, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       machine_(machine),
@@ -263,13 +262,13 @@ std::string ViewerWindow::CellTip(int offset) const {
 }
 
 TFMemory::TFMemory(Machine& machine, const Labels& labels, QWidget* parent)
-    : ViewerWindow(machine, labels, Viewer::kMemory, kSectionMemory, "TFMemory", "Memory",
-                   parent) {}
+    : ViewerWindow(machine, labels, Viewer::kMemory, kSectionMemory, "TFMemory", "Memory", parent) {
+}
 
 void TFMemory::Commit() { machine_.bus().ClearAccessFlags(); }
 
 TFEeprom::TFEeprom(Machine& machine, const Labels& labels, QWidget* parent)
-    : ViewerWindow(machine, labels, Viewer::kEeprom, kSectionEeprom, "TFEeprom", "EEPROM",
-                   parent) {}
+    : ViewerWindow(machine, labels, Viewer::kEeprom, kSectionEeprom, "TFEeprom", "EEPROM", parent) {
+}
 
 }  // namespace orvane

@@ -27,8 +27,8 @@ ObservedOperations CallStack::OperationsToObserve(const InstructionTable& table)
     }
   }
   // Pops and returns move SP up; pushes too, when SP wraps past 0.
-  for (int op : {kPush, kPushw, kPop, kPopw, kPushAll, kPopAll, kPushAle, kPopAle, kRet, kRete,
-                 kRets}) {
+  for (int op :
+       {kPush, kPushw, kPop, kPopw, kPushAll, kPopAll, kPushAle, kPopAle, kRet, kRete, kRets}) {
     observed[op] |= kObserveSpRise;
   }
   for (int op = 0; op < 256; ++op) {

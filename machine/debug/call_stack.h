@@ -32,7 +32,7 @@ struct CallFrame {
   uint16_t entry;           // the first address of the routine or handler entered
   uint16_t sp;              // SP once the frame was pushed: its lowest byte
   FrameKind kind;
-  uint8_t vector;           // interrupts: the vector; INT: its vector cell nn
+  uint8_t vector;  // interrupts: the vector; INT: its vector cell nn
 
   bool operator==(const CallFrame&) const = default;
 };

@@ -78,8 +78,8 @@ int QueryAddress(const std::string& query) {
   int value = 0;
   for (char c : digits) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
-    value = value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                       : std::tolower(c) - 'a' + 10);
+    value = value * 16 +
+            (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
   }
   return value;
 }
@@ -103,9 +103,12 @@ int FindInTrace(const TraceLog& trace, const std::string& query, int from, bool 
 
 const char* AccessKindLetter(uint8_t kind) {
   switch (kind) {
-    case kAccessRead: return "r";
-    case kAccessFetch: return "x";
-    default: return "w";
+    case kAccessRead:
+      return "r";
+    case kAccessFetch:
+      return "x";
+    default:
+      return "w";
   }
 }
 

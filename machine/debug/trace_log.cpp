@@ -16,9 +16,7 @@ void TraceLog::SetActive(bool on) {
 
 TraceLog::~TraceLog() = default;
 
-int TraceLog::size() const {
-  return static_cast<int>(std::min<uint64_t>(recorded_, kCapacity));
-}
+int TraceLog::size() const { return static_cast<int>(std::min<uint64_t>(recorded_, kCapacity)); }
 
 const TraceEntry& TraceLog::at(int index) const {
   const uint64_t first = recorded_ - static_cast<uint64_t>(size());

@@ -27,9 +27,9 @@ struct Watchpoint {
   bool enabled = true;
   WatchSpace space = WatchSpace::kCpu;
   uint8_t kinds = kAccessWrite;  // OR of the access kinds watched
-  int32_t start = 0;      // first address watched
-  int32_t end = 0;        // last address watched, start <= end
-  bool value_filter = false;  // when set, only values low..high count
+  int32_t start = 0;             // first address watched
+  int32_t end = 0;               // last address watched, start <= end
+  bool value_filter = false;     // when set, only values low..high count
   uint8_t low = 0;
   uint8_t high = 0xFF;
 
@@ -45,12 +45,12 @@ std::string WatchpointError(const Watchpoint& watchpoint);
 
 // The access that stopped a run.
 struct WatchHit {
-  int index;                // the watchpoint's place in the list
-  Watchpoint watchpoint;    // as it was then
+  int index;              // the watchpoint's place in the list
+  Watchpoint watchpoint;  // as it was then
   int32_t address;
   uint8_t value;
-  uint8_t kind;             // the access: 1 read, 2 fetch, 4 write
-  uint16_t pc;              // the instruction that made it (AccessPc)
+  uint8_t kind;  // the access: 1 read, 2 fetch, 4 write
+  uint16_t pc;   // the instruction that made it (AccessPc)
 };
 
 class WatchpointList {

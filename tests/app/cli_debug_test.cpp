@@ -28,10 +28,10 @@ std::vector<std::string> Lines(const std::string& text) {
 const char* const kFill =
     ".org 0\n.dw start\n.org 0x100\n"
     "start:  LD SP, 0xF800\n"
-    "        CARS fill\n"       // 0x104
-    "        JRS start\n"       // 0x106
-    "fill:   LD HL, 0xF040\n"   // 0x108
-    "        LD [HL], A\n"      // 0x10B
+    "        CARS fill\n"      // 0x104
+    "        JRS start\n"      // 0x106
+    "fill:   LD HL, 0xF040\n"  // 0x108
+    "        LD [HL], A\n"     // 0x10B
     "        INC A\n"
     "        INC L\n"
     "        JRS fill + 3\n";
@@ -42,9 +42,9 @@ TEST(CliDebugTest, AWatchpointStopsEachRunOptionAndTheNextOneGoesOn) {
                      "--run-ms", "100", "--steps", "1000", "--save-state", "b.sta"}),
             kOk)
       << cli.errors;
-  EXPECT_EQ(Lines(cli.output), (std::vector<std::string>{"watch w F044=04 at PC=010B",
-                                                         "watch w F045=05 at PC=010B",
-                                                         "watch w F046=06 at PC=010B"}));
+  EXPECT_EQ(Lines(cli.output),
+            (std::vector<std::string>{"watch w F044=04 at PC=010B", "watch w F045=05 at PC=010B",
+                                      "watch w F046=06 at PC=010B"}));
   EXPECT_EQ(cli.SavedState("a.sta").cpu.regs.pc, 0x10C);  // right after the store
   // The watchpoint ended --steps long before its thousand steps.
   const StateBlock b = cli.SavedState("b.sta");
@@ -56,8 +56,8 @@ TEST(CliDebugTest, AWatchpointStopsEachRunOptionAndTheNextOneGoesOn) {
   ASSERT_EQ(cli.Run({"--watch", "W:F040..F05F=13..14", "--watch", "x:0106", "--run-ms", "100",
                      "--run-ms", "100"}),
             kOk);
-  EXPECT_EQ(Lines(cli.output), (std::vector<std::string>{"watch w F053=13 at PC=010B",
-                                                         "watch w F054=14 at PC=010B"}));
+  EXPECT_EQ(Lines(cli.output),
+            (std::vector<std::string>{"watch w F053=13 at PC=010B", "watch w F054=14 at PC=010B"}));
 }
 
 TEST(CliDebugTest, AnEepromWatchpointNamesTheEepromAddress) {

@@ -67,10 +67,10 @@ TEST(CallStackTest, FollowsCallsAndIntAndStepOutLeavesOneFrame) {
   r.run.RunToCursor(r.t.Symbol("service"));
   const std::vector<CallFrame> frames = r.Frames();
   ASSERT_EQ(frames.size(), 3u);  // the CARS NZ that was not taken pushed nothing
-  EXPECT_EQ(frames[0], (CallFrame{static_cast<uint16_t>(r.t.Symbol("back")),
-                                  static_cast<uint16_t>(r.t.Symbol("main")),
-                                  static_cast<uint16_t>(r.t.Symbol("outer")), 0xF7FE,
-                                  FrameKind::kCall, 0}));
+  EXPECT_EQ(frames[0],
+            (CallFrame{static_cast<uint16_t>(r.t.Symbol("back")),
+                       static_cast<uint16_t>(r.t.Symbol("main")),
+                       static_cast<uint16_t>(r.t.Symbol("outer")), 0xF7FE, FrameKind::kCall, 0}));
   EXPECT_EQ(frames[1].return_address, r.t.Symbol("o_ret"));
   EXPECT_EQ(frames[1].entry, r.t.Symbol("inner"));
   EXPECT_EQ(frames[1].sp, 0xF7FC);
@@ -163,12 +163,13 @@ TEST(CallStackTest, FramesAboveSpAreDroppedWhenFirmwareResetsTheStack) {
 }
 
 TEST(CallStackTest, APoppedReturnAddressEndsItsFrame) {
-  Rig r(".org 0\n.dw start\n.org 0x100\n"
-        "start:  LD SP, 0xF800\n"
-        "        CARS sub\n"
-        "        JRS start\n"
-        "sub:    POP HL\n"
-        "popped: JP HL\n");
+  Rig r(
+      ".org 0\n.dw start\n.org 0x100\n"
+      "start:  LD SP, 0xF800\n"
+      "        CARS sub\n"
+      "        JRS start\n"
+      "sub:    POP HL\n"
+      "popped: JP HL\n");
   r.run.RunToCursor(r.t.Symbol("sub"));
   ASSERT_EQ(r.calls().depth(), 1);
   ASSERT_TRUE(r.run.StepOut());

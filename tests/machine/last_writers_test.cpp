@@ -92,13 +92,14 @@ TEST(LastWritersTest, OnlyResetStateLoadsAndTheClearForgetWriters) {
 }
 
 TEST(LastWritersTest, AnInterruptEntryChargesItsFrameToTheAddressItInterrupted) {
-  Rig r(".org 0\n.dw start\n.dw divzero\n"
-        ".org 0x100\n"
-        "start:  LD SP, 0xF800\n"
-        "        LD A, 0\n"
-        "        DIV\n"
-        "after:  JRS after\n"
-        "divzero: RETE\n");
+  Rig r(
+      ".org 0\n.dw start\n.dw divzero\n"
+      ".org 0x100\n"
+      "start:  LD SP, 0xF800\n"
+      "        LD A, 0\n"
+      "        DIV\n"
+      "after:  JRS after\n"
+      "divzero: RETE\n");
   r.run.RunToCursor(r.t.Symbol("divzero"));
   for (int a = 0xF7FD; a <= 0xF7FF; ++a) EXPECT_EQ(r.Writer(a), r.t.Symbol("after")) << a;
 }

@@ -80,8 +80,8 @@ void DebugDifferences(Machine& rm, Machine& fm, std::ostringstream& why) {
   if (!rm.bus().watch().SameRecords(fm.bus().watch())) {
     for (int a = 0; a < 65536; ++a) {
       if (r.LastWriter(a) != f.LastWriter(a)) {
-        why << "\n  last writer of " << Hex(a, 4) << ": reference " << r.LastWriter(a)
-            << ", fast " << f.LastWriter(a);
+        why << "\n  last writer of " << Hex(a, 4) << ": reference " << r.LastWriter(a) << ", fast "
+            << f.LastWriter(a);
         break;
       }
     }
@@ -92,9 +92,9 @@ void DebugDifferences(Machine& rm, Machine& fm, std::ostringstream& why) {
   const std::optional<WatchHit>& hit_r = r.watchpoints().hit();
   const std::optional<WatchHit>& hit_f = f.watchpoints().hit();
   if (hit_r.has_value() != hit_f.has_value() ||
-      (hit_r && (hit_r->index != hit_f->index || hit_r->address != hit_f->address ||
-                 hit_r->value != hit_f->value || hit_r->kind != hit_f->kind ||
-                 hit_r->pc != hit_f->pc))) {
+      (hit_r &&
+       (hit_r->index != hit_f->index || hit_r->address != hit_f->address ||
+        hit_r->value != hit_f->value || hit_r->kind != hit_f->kind || hit_r->pc != hit_f->pc))) {
     why << "\n  watchpoint hits differ";
   }
   if (r.stop().cause() != f.stop().cause()) why << "\n  stop causes differ";

@@ -59,9 +59,8 @@ Watchpoint Watch(uint8_t kinds, int32_t start, int32_t end) {
 }
 
 void AddOnBoth(PathPair& pair, const Watchpoint& w) {
-  pair.Both([&w](PathPair::Side& side) {
-    ASSERT_EQ(side.machine().debug().watchpoints().Add(w), "");
-  });
+  pair.Both(
+      [&w](PathPair::Side& side) { ASSERT_EQ(side.machine().debug().watchpoints().Add(w), ""); });
 }
 
 TEST(TwoPathsDebugTest, WatchpointsStopBothPathsAtTheSameTick) {
@@ -130,7 +129,7 @@ TEST(TwoPathsDebugTest, EepromWatchpointsStopBothPathsOnTheDemoFirmware) {
   click(kLineMode);   // reads the record
   click(kLineStart);  // starts the chronograph
   run(1500);
-  click(kLineStop);   // stops it: the record is written
+  click(kLineStop);  // stops it: the record is written
   // The chip loads the three bytes one by one; one STOP stores all three.
   EXPECT_EQ(hits, 4);
   EXPECT_NE(pair.fast().machine().debug().LastEepromWriter(0x7F01), kNoWriter);

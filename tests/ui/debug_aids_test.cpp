@@ -5,19 +5,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <QToolButton>
-
-#include <QComboBox>
-#include <QHelpEvent>
-#include <QToolTip>
-#include <QListWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 #include <functional>
 
 #include "machine/machine.h"
@@ -25,9 +24,9 @@
 #include "ui/break_window.h"
 #include "ui/cpu_window.h"
 #include "ui/dump_view.h"
-#include "ui/viewer_window.h"
 #include "ui/main_window.h"
 #include "ui/trace_window.h"
+#include "ui/viewer_window.h"
 #include "ui/watch_dialog.h"
 
 namespace orvane {
@@ -141,16 +140,17 @@ TEST(DebugAidsGuiTest, TheTraceWindowListsSearchesCopiesAndSaves) {
 }
 
 TEST(DebugAidsGuiTest, TheCpuWindowListsTheCallStackAndShowsAFramesCode) {
-  GuiFixture f(".org 0\n.dw start\n.org 0x100\n"
-               "start:  LD SP, 0xF800\n"
-               "main:   CARS outer\n"   // 0x104
-               "        JRS main\n"
-               "outer:  CARS inner\n"   // 0x108
-               "        RET\n"
-               "inner:  NOP\n"          // 0x10B
-               "        RET\n"
-               ".org 0x300\n"
-               "far:    NOP\n");
+  GuiFixture f(
+      ".org 0\n.dw start\n.org 0x100\n"
+      "start:  LD SP, 0xF800\n"
+      "main:   CARS outer\n"  // 0x104
+      "        JRS main\n"
+      "outer:  CARS inner\n"  // 0x108
+      "        RET\n"
+      "inner:  NOP\n"  // 0x10B
+      "        RET\n"
+      ".org 0x300\n"
+      "far:    NOP\n");
   f.Start();
   f.gui().labels().Set(0x108, "outer");
   f.gui().labels().Set(0x10B, "inner");
@@ -199,9 +199,9 @@ TEST(DebugAidsGuiTest, TheMemoryViewersCellsSayWhoWroteThem) {
   QWidget* dump = r.f.Child<QWidget>(memory, "LBDump");
   char expected[48];
   std::snprintf(expected, sizeof expected, "written by %04X sub", r.f.Symbol("sub"));
-  EXPECT_EQ(TipAt(*dump, 1, 5), expected);   // F010's hex digits
-  EXPECT_EQ(TipAt(*dump, 1, 7), expected);   // the blank after them
-  EXPECT_EQ(TipAt(*dump, 1, 54), expected);  // its character
+  EXPECT_EQ(TipAt(*dump, 1, 5), expected);       // F010's hex digits
+  EXPECT_EQ(TipAt(*dump, 1, 7), expected);       // the blank after them
+  EXPECT_EQ(TipAt(*dump, 1, 54), expected);      // its character
   EXPECT_EQ(TipAt(*dump, 1, 8), "not written");  // F011
   // No cell under the address column or the blank between the halves.
   EXPECT_EQ(static_cast<DumpView*>(dump)->OffsetAt(CellPoint(*dump, 1, 2)), -1);
