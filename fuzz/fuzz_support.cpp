@@ -79,6 +79,13 @@ std::string_view AsText(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+std::array<uint8_t, 65536> AccessFlags(const Bus& bus) {
+  std::array<uint8_t, 65536> flags;
+  const auto seen = bus.access_flags();
+  for (size_t a = 0; a < flags.size(); ++a) flags[a] = seen[a];
+  return flags;
+}
+
 std::vector<ArchiveFile> ReadArchive(std::string_view input) {
   constexpr std::string_view kHeader = "== ";
   std::vector<ArchiveFile> files;

@@ -37,6 +37,9 @@ const std::array<uint8_t, kRomSize>& DemoRom();
 
 std::string_view AsText(const uint8_t* data, size_t size);
 
+// The access flags of every CPU address, as the memory viewer shows them.
+std::array<uint8_t, 65536> AccessFlags(const Bus& bus);
+
 // An input holding named files: each file starts with a line "== NAME" at the
 // start of the input or after a line feed, and its bytes run up to the line
 // feed before the next such line (or to the end). Bytes before the first

@@ -142,10 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rig->run.SetTickLimit(kRunTicks);
     rig->run.Run();
   }
-  FUZZ_CHECK(std::memcmp(&f.reference.machine.state(), &f.fast.machine.state(),
-                         sizeof(StateBlock)) == 0,
-             "the fast path ended in another state than the clock-by-clock loop");
-  FUZZ_CHECK(f.reference.machine.bus().access_flags() == f.fast.machine.bus().access_flags(),
+  FUZZ_CHECK(
+      std::memcmp(&f.reference.machine.state(), &f.fast.machine.state(), sizeof(StateBlock)) == 0,
+      "the fast path ended in another state than the clock-by-clock loop");
+  FUZZ_CHECK(AccessFlags(f.reference.machine.bus()) == AccessFlags(f.fast.machine.bus()),
              "the fast path marked other access flags");
   FUZZ_CHECK(f.reference.messages.errors == f.fast.messages.errors,
              "the fast path said something else");

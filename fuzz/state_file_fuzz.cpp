@@ -59,7 +59,7 @@ void Both(Fixture& f, const char* what, Command command) {
   command(f.fast);
   FUZZ_CHECK(SameBytes(f.reference.machine.state(), f.fast.machine.state()),
              std::string("the fast path ended in another state after ") + what);
-  FUZZ_CHECK(f.reference.machine.bus().access_flags() == f.fast.machine.bus().access_flags(),
+  FUZZ_CHECK(AccessFlags(f.reference.machine.bus()) == AccessFlags(f.fast.machine.bus()),
              std::string("the fast path marked other access flags after ") + what);
   FUZZ_CHECK(f.reference.messages.errors == f.fast.messages.errors,
              std::string("the fast path said something else after ") + what);

@@ -83,11 +83,11 @@ void CheckRow(const SystemRow& row, const std::string& value) {
 
 void CheckValues(Machine& machine, SystemVariables& vars) {
   const StateBlock before = machine.state();
-  const auto flags = machine.bus().access_flags();
+  const auto flags = AccessFlags(machine.bus());
   vars.Refresh(machine);
   FUZZ_CHECK(std::memcmp(&before, &machine.state(), sizeof before) == 0,
              "reading the values changed the machine");
-  FUZZ_CHECK(flags == machine.bus().access_flags(), "reading the values marked access flags");
+  FUZZ_CHECK(flags == AccessFlags(machine.bus()), "reading the values marked access flags");
   for (size_t i = 0; i < vars.rows().size(); ++i) {
     const std::string fresh = SystemValueText(machine, vars.rows()[i]);
     FUZZ_CHECK(vars.values()[i] == fresh, "a refreshed value differs from a fresh reading");
