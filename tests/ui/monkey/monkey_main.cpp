@@ -46,7 +46,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint64_t kDefaultSeed = 18;
+constexpr uint64_t kDefaultSeed = 20240518;
 constexpr double kDefaultSeconds = 120;
 constexpr double kWatchdogMs = 2000;
 // Past the session: the ending, the start-up, strace's own slowness.
