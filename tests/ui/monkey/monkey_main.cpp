@@ -1,7 +1,7 @@
 // ui_monkey: the desktop program driven at random for a while (two minutes
 // unless told otherwise) from a seed it prints, on a real X server:
 //
-//   tests/ui/with_xvfb.sh --window-manager build/tests/ui_monkey [--seconds N] [--seed N]
+//   sh tests/ui/with_xvfb.sh --window-manager build/tests/ui_monkey [--seconds N] [--seed N]
 //
 // It makes a program directory holding the demo firmware as romdump.bin, a
 // few wristapps and an Orvn.cfg with odd values and keys missing, a home, a
