@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
 #include "core/typed_hex.h"
 #include "cpu/labels.h"
@@ -107,6 +108,18 @@ class CodeLineDelegate : public QStyledItemDelegate {
   const TFCPU& window_;
 };
 
+// The register boxes hold upper-case hexadecimal: typed letters are shown
+// in capitals. Any text is let through, since a box that is not a number
+// commits 0.
+class UpperCase : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
 QString Hex(uint32_t value, int digits) { return QString::asprintf("%0*X", digits, value); }
 
 }  // namespace
@@ -161,6 +174,7 @@ void TFCPU::BuildRegisterBoxes() {
     edit->setObjectName(box.name);
     edit->setFont(FixedFont());
     edit->setMaxLength(box.digits);
+    edit->setValidator(new UpperCase(edit));
     for (const BoxPlace& p : kBoxPlaces) {
       if (std::string(p.name) == box.name) {
         edit->setGeometry(p.left, p.top, box.digits == 2 ? kByteBoxWidth : kWordBoxWidth,

@@ -63,7 +63,7 @@ TEST(CpuWindowTest, AfterResetAndItsCaptionsAndBoxes) {
   TFCPU& cpu = f.gui().cpu();
   EXPECT_EQ(cpu.windowTitle(), "CPU");
   EXPECT_EQ(cpu.size(), QSize(586, 380 + kCallStackHeight));  // the call stack below
-  EXPECT_TRUE(cpu.isVisible());  // open by default
+  EXPECT_TRUE(cpu.isVisible());                               // open by default
   struct Expected {
     const char* name;
     const char* text;
@@ -115,7 +115,8 @@ TEST(CpuWindowTest, ATypedRegisterTakesPartInTheNextStep) {
   f.main().DoCommand(Command::kSingleStep);  // LD SP
   QLineEdit* a = f.Child<QLineEdit>(f.gui().cpu(), "EditA");
   a->selectAll();
-  QTest::keyClicks(a, "7F");
+  QTest::keyClicks(a, "7f");
+  EXPECT_EQ(a->text().toStdString(), "7F");  // the boxes hold upper-case hexadecimal
   f.main().DoCommand(Command::kSingleStep);
   EXPECT_EQ(f.machine().state().cpu.regs.a, 0x80);
   EXPECT_EQ(a->text().toStdString(), "80");
