@@ -12,9 +12,11 @@
 
 #include "core/typed_hex.h"
 #include "cpu/labels.h"
+#include "machine/debug/breakpoint_text.h"
 #include "machine/debug/breakpoints.h"
 #include "machine/debug/debug_text.h"
 #include "machine/machine.h"
+#include "platform/messages.h"
 
 namespace orvane {
 
@@ -124,12 +126,14 @@ QString Hex(uint32_t value, int digits) { return QString::asprintf("%0*X", digit
 
 }  // namespace
 
-TFCPU::TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints, QWidget* parent)
+TFCPU::TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints,
+             Messages& messages, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       machine_(machine),
       labels_(labels),
       breakpoints_(breakpoints),
+      messages_(messages),
       disassembler_(machine.bus(), machine.instruction_table(), labels),
       listing_(disassembler_, labels) {
   setObjectName("TFCPU");
@@ -320,7 +324,10 @@ void TFCPU::BreakHere() {
   const int address = item->data(kAddressRole).toInt();
   const std::string& label = labels_.At(address);
   const std::string name = label.empty() ? Hex(address, 4).toStdString() : label;
-  ToggleBreakHere(breakpoints_, address, name);
+  if (ToggleBreakHere(breakpoints_, address, name) == BreakHere::kListFull) {
+    messages_.Info(BreakpointListFullText());
+    return;
+  }
   if (breakpoints_changed_) breakpoints_changed_();
 }
 

@@ -286,6 +286,18 @@ TEST(CpuWindowTest, BreakHereTogglesABreakpointOnTheSelectedLine) {
   EXPECT_EQ(list[1].name, "call");
   f.main().DoCommand(Command::kRun);
   EXPECT_EQ(f.machine().state().cpu.regs.pc, 0x106);
+
+  // With the list full, Break here says so and adds nothing.
+  BreakpointList& all = f.main().run_control().breakpoints();
+  while (all.size() < kMaxBreakpoints) all.Add("filler");
+  cpu.Refresh();
+  ClickRow(code, RowOf(code, 0x104));
+  QTest::keyClick(code, Qt::Key_F2);
+  EXPECT_EQ(all.size(), kMaxBreakpoints);
+  EXPECT_EQ(all[kMaxBreakpoints - 1].name, "filler");
+  ASSERT_FALSE(f.messages().infos.empty());
+  EXPECT_EQ(f.messages().infos.back(),
+            "The list holds 256 breakpoints: delete one to add another.");
 }
 
 }  // namespace
