@@ -5,6 +5,7 @@
 
 #include "core/emulated_time.h"
 #include "cpu/cpu_fast.h"
+#include "machine/debug/breakpoints.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 
@@ -284,6 +285,7 @@ bool Stretch::RunLane() {
   // A run toward no address (until a PC of -1) never stops for one.
   const bool stops_at_address = !until || (stop_address >= 0 && stop_address <= 0xFFFF);
   const bool watch = goal_.ask_checks || goal_.log;
+  const BreakpointList* const only_breakpoints = goal_.only_breakpoints;
   const bool attend_debug = goal_.attend_debug;
   const DebugStop& debug_stop = m_.debug().stop();
   int64_t ticks = ticks_;
@@ -401,7 +403,7 @@ bool Stretch::RunLane() {
       stop = true;
       break;
     }
-    if (watch) {
+    if (watch && !(only_breakpoints != nullptr && only_breakpoints->Settled(c.regs))) {
       write_fields();
       divider_field = divider;
       ticks_ = ticks;

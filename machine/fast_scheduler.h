@@ -68,6 +68,7 @@
 
 namespace orvane {
 
+class BreakpointList;
 class Machine;
 
 // What the run loop looks at before each tick, for the stretches to ask after
@@ -93,6 +94,10 @@ struct StretchGoal {
   int stop_address = -1;
   bool until = true;          // run while PC differs from stop_address (false: while it equals it)
   bool ask_checks = false;    // ask the watcher's stop checks
+  // When the breakpoints are the only check asked and nothing logs: after an
+  // instruction that leaves them settled, asking would change nothing, and
+  // the lane goes on without asking.
+  const BreakpointList* only_breakpoints = nullptr;
   bool log = false;           // let the watcher log
   // Look at the debugger's stop flag after every tick that can raise it
   // (DebugAids::MayRequestStop, machine/debug/debug_hooks.h).

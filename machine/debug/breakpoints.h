@@ -97,9 +97,14 @@ class BreakpointList {
   // breakpoints are evaluated, also after one has fired. Allocates nothing;
   // while no outcome can have changed it costs a few compares.
   bool CheckBreakpoints(const RegisterFile& regs) {
-    if (count_ == 0) return false;
-    if (generation_ == evaluated_generation_ && Quiet(regs)) return false;
+    if (Settled(regs)) return false;
     return Evaluate(regs);
+  }
+  // True when the check would now answer no and change nothing: the list is
+  // empty, or unchanged since the last evaluation with every register byte
+  // in its range. A caller may then leave the check out.
+  bool Settled(const RegisterFile& regs) const {
+    return count_ == 0 || (generation_ == evaluated_generation_ && Quiet(regs));
   }
 
   // How many checks have answered yes since the list was made, so that a

@@ -4,6 +4,7 @@
 // commands in them, and the demo firmware driven as a user drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,104 @@ TEST(TwoPathsRunLoopTest, StopChecksStopOnTheSameTick) {
   EXPECT_EQ(pair.reference().run.breakpoints().stops(), pair.fast().run.breakpoints().stops());
   EXPECT_GT(checks[0].stops, 0);
   EXPECT_EQ(checks[0].stops, checks[1].stops);
+}
+
+// Breakpoints as the only stop check, which the fast path leaves unasked
+// after every instruction that keeps them settled: a routine copied to RAM
+// and called from the ROM loop (PC in RAM), a byte range on A with a mask, and
+// PC in the loop together with B, at both speeds. Each side's records must
+// match after every run and every slice of k ticks.
+const char* const kBreakpointLoop = R"(
+ram_code .equ 0xF400
+        .org 0
+        .dw start
+        .org 0x100
+start:  LD SP, 0xF800
+        LD BR, 0xFF
+        LD IX, ram_code
+        LD HL, routine
+        LD B, routine_end - routine
+@copy:  LD A, [HL]
+        LD [IX], A
+        INC HL
+        INC IX
+        DJR NZ, @copy
+        LD A, 0
+loop:   INC A
+        LD B, A
+        AND B, 0x07
+        CP B, 0x05
+        JRS NZ, @skip
+        CARL ram_code
+@skip:  CP A, 0x80
+        JRS NZ, loop
+loop_end:
+        XOR [BR:0x02], 0x08
+        JRS loop
+routine:
+        LD L, A
+        INC H
+        RET
+routine_end:
+)";
+
+bool SameBreakpoints(const BreakpointList& ref, const BreakpointList& fast) {
+  EXPECT_EQ(ref.stops(), fast.stops());
+  bool same = ref.stops() == fast.stops();
+  for (int i = 0; i < ref.size(); ++i) {
+    SCOPED_TRACE(ref[i].name);
+    EXPECT_EQ(ref[i].last_state, fast[i].last_state);
+    EXPECT_EQ(ref[i].fired, fast[i].fired);
+    same = same && ref[i].last_state == fast[i].last_state && ref[i].fired == fast[i].fired;
+    for (int k = 0; k < ref[i].condition_count; ++k) {
+      EXPECT_EQ(ref[i].conditions[k].satisfied, fast[i].conditions[k].satisfied) << "condition " << k;
+      same = same && ref[i].conditions[k].satisfied == fast[i].conditions[k].satisfied;
+    }
+  }
+  return same;
+}
+
+TEST(TwoPathsRunLoopTest, BreakpointsAloneStopOnTheSameTick) {
+  PathPair probe(kBreakpointLoop);
+  const int loop = probe.Symbol("loop"), loop_end = probe.Symbol("loop_end");
+  auto add = [loop, loop_end](BreakpointList& list) {
+    list.Add("in RAM");
+    list.AddCondition(0, BreakCondition{});  // PC in [F000..F7FF]
+    BreakCondition a, pc, b;
+    FindConditionRegister("A", a.size, a.register_index);
+    a.mask = 0xF0, a.low = 0x40, a.high = 0x5F;
+    list.Add("A in 40..5F");
+    list.AddCondition(1, a);
+    FindConditionRegister("PC", pc.size, pc.register_index);
+    pc.low = static_cast<uint32_t>(loop), pc.high = static_cast<uint32_t>(loop_end);
+    FindConditionRegister("B", b.size, b.register_index);
+    b.mask = 0xFF, b.low = b.high = 5;
+    list.Add("B 5 in the loop");
+    list.AddCondition(2, pc);
+    list.AddCondition(2, b);
+  };
+  for (int64_t every : {1, 7, 61, 131, 4099}) {
+    SCOPED_TRACE(::testing::Message() << "stopping every " << every << " ticks");
+    PathPair pair(kBreakpointLoop);
+    pair.Both([&](PathPair::Side& side) { add(side.run.breakpoints()); });
+    BreakpointList& ref = pair.reference().run.breakpoints();
+    BreakpointList& fast = pair.fast().run.breakpoints();
+    for (int64_t done = 0; done < std::min<int64_t>(every * 2000, 60000); done += every) {
+      if (!pair.Ticks(every) || !SameBreakpoints(ref, fast)) return;
+    }
+    EXPECT_GT(ref.stops(), 3u);
+  }
+  PathPair pair(kBreakpointLoop);
+  pair.Both([&](PathPair::Side& side) { add(side.run.breakpoints()); });
+  BreakpointList& ref = pair.reference().run.breakpoints();
+  BreakpointList& fast = pair.fast().run.breakpoints();
+  bool fired[3] = {};
+  for (int run = 0; run < 200; ++run) {
+    if (!pair.Run(RunMode::kUntil, kNoStopAddress) || !SameBreakpoints(ref, fast)) return;
+    for (int i = 0; i < 3; ++i) fired[i] = fired[i] || ref[i].fired;
+    if (run % 9 == 0 && !pair.SingleStep()) return;
+  }
+  EXPECT_TRUE(fired[0] && fired[1] && fired[2]);
 }
 
 // The current-wristapp monitor on a ROM that points its ACB table into the
