@@ -42,7 +42,10 @@
 //   the time, which the devices change on other ticks, says so while it does
 //   (StretchWatcher::ChecksNeedEveryTick), and is then asked before every
 //   tick: the stretch ends at that look and the run loop goes on tick by
-//   tick.
+//   tick. The breakpoints, when they are the only check and nothing logs,
+//   are not asked after an instruction that leaves them settled
+//   (BreakpointList::Settled), where they would answer "no" and change
+//   nothing.
 // - Memory accesses: the CPU's data reads and writes go through the Bus at the
 //   completing tick on both paths; anything that watches them in the Bus sees
 //   the same accesses in the same order. Instruction fetches from ROM come

@@ -308,7 +308,7 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
       goal.ask_checks = checks;
       goal.log = log;
       // The breakpoints alone the lane may leave unasked while they are settled.
-      if (!log && !monitor_armed) goal.only_breakpoints = &breakpoints_;
+      if (checks && !log && !monitor_armed) goal.only_breakpoints = &breakpoints_;
       goal.attend_debug = machine_.debug().MayRequestStop();
       fast_.Run(goal, *this, stretch);
       const int64_t ran = stretch.ticks;

@@ -107,6 +107,26 @@ class BreakpointList {
     return count_ == 0 || (generation_ == evaluated_generation_ && Quiet(regs));
   }
 
+  // The settled test in a form a hot loop keeps at hand between two checks
+  // that evaluate, while nothing edits the list: four register bytes with the
+  // values each may take (a byte no condition restricts takes them all;
+  // enough for a PC range with two more registers). Not usable where only
+  // Settled can tell: the list changed since its last evaluation, or its
+  // ranges cover more bytes, or it compares whole register files.
+  struct SettledWindow {
+    bool usable = false;
+    bool four = false;  // the last two bytes have ranges too
+    std::array<uint8_t, 4> offset{}, low{}, width{};
+  };
+  SettledWindow Window() const;
+  static bool Inside(const SettledWindow& w, const RegisterFile& regs) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&regs);
+    auto in = [&](int i) {
+      return static_cast<uint8_t>(bytes[w.offset[i]] - w.low[i]) <= w.width[i];
+    };
+    return in(0) && in(1) && (!w.four || (in(2) && in(3)));
+  }
+
   // How many checks have answered yes since the list was made, so that a
   // caller can tell a run that a breakpoint ended.
   uint64_t stops() const { return stops_; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/watch_time.h"
@@ -115,9 +116,9 @@ TEST(TwoPathsRunLoopTest, StopChecksStopOnTheSameTick) {
 
 // Breakpoints as the only stop check, which the fast path leaves unasked
 // after every instruction that keeps them settled: a routine copied to RAM
-// and called from the ROM loop (PC in RAM), a byte range on A with a mask, and
-// PC in the loop together with B, at both speeds. Each side's records must
-// match after every run and every slice of k ticks.
+// and called from the ROM loop, and conditions on PC and other registers that
+// come and go as the loop runs, at both speeds. Each side's records must match
+// after every run and every slice of k ticks.
 const char* const kBreakpointLoop = R"(
 ram_code .equ 0xF400
         .org 0
@@ -168,47 +169,70 @@ bool SameBreakpoints(const BreakpointList& ref, const BreakpointList& fast) {
   return same;
 }
 
+// The first `count` of: PC in RAM; B below 8 (it falls and rises again in
+// every pass of the loop); A's low bits 1 (under a mask); PC in the loop with
+// B 5; L from 81 and H from 08, which watch more register bytes than the lane
+// keeps at hand, so that it asks the list itself.
+void AddBreakpoints(BreakpointList& list, int count, int loop, int loop_end) {
+  BreakCondition a, pc, b5, b8, l, h;
+  FindConditionRegister("A", a.size, a.register_index);
+  a.mask = 0x03, a.low = a.high = 1;
+  FindConditionRegister("PC", pc.size, pc.register_index);
+  pc.low = static_cast<uint32_t>(loop), pc.high = static_cast<uint32_t>(loop_end);
+  FindConditionRegister("B", b5.size, b5.register_index);
+  b5.mask = 0xFF, b5.low = b5.high = 5;
+  b8 = b5;
+  b8.low = 0, b8.high = 7;
+  FindConditionRegister("L", l.size, l.register_index);
+  l.mask = 0xFF, l.low = 0x81, l.high = 0xFF;
+  FindConditionRegister("H", h.size, h.register_index);
+  h.mask = 0xFF, h.low = 0x08, h.high = 0xFF;
+  const std::vector<std::pair<const char*, std::vector<BreakCondition>>> all = {
+      {"in RAM", {BreakCondition{}}},  // PC in [F000..F7FF]
+      {"B below 8", {b8}},
+      {"A low bits 1", {a}},
+      {"B 5 in the loop", {pc, b5}},
+      {"L and H high", {l, h}},
+  };
+  for (int i = 0; i < count; ++i) {
+    list.Add(all[i].first);
+    for (const BreakCondition& c : all[i].second) list.AddCondition(i, c);
+  }
+}
+
 TEST(TwoPathsRunLoopTest, BreakpointsAloneStopOnTheSameTick) {
   PathPair probe(kBreakpointLoop);
   const int loop = probe.Symbol("loop"), loop_end = probe.Symbol("loop_end");
-  auto add = [loop, loop_end](BreakpointList& list) {
-    list.Add("in RAM");
-    list.AddCondition(0, BreakCondition{});  // PC in [F000..F7FF]
-    BreakCondition a, pc, b;
-    FindConditionRegister("A", a.size, a.register_index);
-    a.mask = 0xF0, a.low = 0x40, a.high = 0x5F;
-    list.Add("A in 40..5F");
-    list.AddCondition(1, a);
-    FindConditionRegister("PC", pc.size, pc.register_index);
-    pc.low = static_cast<uint32_t>(loop), pc.high = static_cast<uint32_t>(loop_end);
-    FindConditionRegister("B", b.size, b.register_index);
-    b.mask = 0xFF, b.low = b.high = 5;
-    list.Add("B 5 in the loop");
-    list.AddCondition(2, pc);
-    list.AddCondition(2, b);
-  };
-  for (int64_t every : {1, 7, 61, 131, 4099}) {
-    SCOPED_TRACE(::testing::Message() << "stopping every " << every << " ticks");
+  for (int count : {1, 2, 4, 5}) {
+    SCOPED_TRACE(::testing::Message() << count << " breakpoints");
+    auto add = [&](PathPair::Side& side) {
+      AddBreakpoints(side.run.breakpoints(), count, loop, loop_end);
+    };
+    for (int64_t every : {1, 7, 61, 131, 4099}) {
+      SCOPED_TRACE(::testing::Message() << "stopping every " << every << " ticks");
+      PathPair pair(kBreakpointLoop);
+      pair.Both(add);
+      BreakpointList& ref = pair.reference().run.breakpoints();
+      BreakpointList& fast = pair.fast().run.breakpoints();
+      for (int64_t done = 0; done < std::min<int64_t>(every * 2000, 60000); done += every) {
+        if (!pair.Ticks(every) || !SameBreakpoints(ref, fast)) return;
+      }
+      EXPECT_GT(ref.stops(), 3u);
+      // The lane keeps the ranges of up to four breakpoints at hand.
+      EXPECT_EQ(fast.Window().usable, count <= 4);
+    }
     PathPair pair(kBreakpointLoop);
-    pair.Both([&](PathPair::Side& side) { add(side.run.breakpoints()); });
+    pair.Both(add);
     BreakpointList& ref = pair.reference().run.breakpoints();
     BreakpointList& fast = pair.fast().run.breakpoints();
-    for (int64_t done = 0; done < std::min<int64_t>(every * 2000, 60000); done += every) {
-      if (!pair.Ticks(every) || !SameBreakpoints(ref, fast)) return;
+    std::vector<bool> fired(count);
+    for (int run = 0; run < 300; ++run) {
+      if (!pair.Run(RunMode::kUntil, kNoStopAddress) || !SameBreakpoints(ref, fast)) return;
+      for (int i = 0; i < count; ++i) fired[i] = fired[i] || ref[i].fired;
+      if (run % 9 == 0 && !pair.SingleStep()) return;
     }
-    EXPECT_GT(ref.stops(), 3u);
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(fired[i]) << ref[i].name;
   }
-  PathPair pair(kBreakpointLoop);
-  pair.Both([&](PathPair::Side& side) { add(side.run.breakpoints()); });
-  BreakpointList& ref = pair.reference().run.breakpoints();
-  BreakpointList& fast = pair.fast().run.breakpoints();
-  bool fired[3] = {};
-  for (int run = 0; run < 200; ++run) {
-    if (!pair.Run(RunMode::kUntil, kNoStopAddress) || !SameBreakpoints(ref, fast)) return;
-    for (int i = 0; i < 3; ++i) fired[i] = fired[i] || ref[i].fired;
-    if (run % 9 == 0 && !pair.SingleStep()) return;
-  }
-  EXPECT_TRUE(fired[0] && fired[1] && fired[2]);
 }
 
 // The current-wristapp monitor on a ROM that points its ACB table into the
