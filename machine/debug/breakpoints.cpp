@@ -218,19 +218,20 @@ bool BreakpointList::Evaluate(const RegisterFile& regs) {
 }
 
 BreakpointList::SettledWindow BreakpointList::Window() const {
+  if (count_ == 0) return SettledWindow::Everywhere();
   SettledWindow w;
-  w.width.fill(0xFF);
-  if (count_ != 0 && (generation_ != evaluated_generation_ || !ranged_ ||
-                      range_count_ > static_cast<int>(w.offset.size()))) {
+  if (generation_ != evaluated_generation_ || !ranged_ ||
+      range_count_ > static_cast<int>(w.offset.size())) {
     return w;
   }
+  w.width.fill(0xFF);
   for (int i = 0; i < range_count_; ++i) {
     w.offset[i] = ranges_[i].offset;
     w.low[i] = ranges_[i].low;
     w.width[i] = ranges_[i].width;
   }
+  w.more = range_count_ > 1;
   w.four = range_count_ > 2;
-  w.usable = true;
   return w;
 }
 

@@ -108,15 +108,22 @@ class BreakpointList {
   }
 
   // The settled test in a form a hot loop keeps at hand between two checks
-  // that evaluate, while nothing edits the list: four register bytes with the
-  // values each may take (a byte no condition restricts takes them all;
-  // enough for a PC range with two more registers). Not usable where only
-  // Settled can tell: the list changed since its last evaluation, or its
-  // ranges cover more bytes, or it compares whole register files.
+  // that evaluate, while nothing edits the list: up to four register bytes
+  // with the values each may take (enough for a PC range with two more
+  // registers). Inside holds only where Settled does; a window that cannot
+  // tell (the list changed since its last evaluation, or its ranges cover
+  // more bytes, or it compares whole register files) holds nowhere.
   struct SettledWindow {
-    bool usable = false;
-    bool four = false;  // the last two bytes have ranges too
-    std::array<uint8_t, 4> offset{}, low{}, width{};
+    std::array<uint8_t, 4> offset{}, low{};
+    std::array<int16_t, 4> width{-1, -1, -1, -1};  // -1: no value
+    bool more = false;  // the second byte has a range
+    bool four = false;  // the third and fourth too
+    // Holds everywhere: for a loop that has nothing to ask.
+    static SettledWindow Everywhere() {
+      SettledWindow w;
+      w.width[0] = 0xFF;
+      return w;
+    }
   };
   SettledWindow Window() const;
   static bool Inside(const SettledWindow& w, const RegisterFile& regs) {
@@ -124,7 +131,7 @@ class BreakpointList {
     auto in = [&](int i) {
       return static_cast<uint8_t>(bytes[w.offset[i]] - w.low[i]) <= w.width[i];
     };
-    return in(0) && in(1) && (!w.four || (in(2) && in(3)));
+    return in(0) && (!w.more || (in(1) && (!w.four || (in(2) && in(3)))));
   }
 
   // How many checks have answered yes since the list was made, so that a

@@ -218,8 +218,11 @@ TEST(TwoPathsRunLoopTest, BreakpointsAloneStopOnTheSameTick) {
         if (!pair.Ticks(every) || !SameBreakpoints(ref, fast)) return;
       }
       EXPECT_GT(ref.stops(), 3u);
-      // The lane keeps the ranges of up to four breakpoints at hand.
-      EXPECT_EQ(fast.Window().usable, count <= 4);
+      // The lane keeps the ranges of up to four breakpoints at hand: just
+      // evaluated, the registers are inside their window unless it has more.
+      const RegisterFile& regs = pair.fast().state().cpu.regs;
+      fast.CheckBreakpoints(regs);
+      EXPECT_EQ(BreakpointList::Inside(fast.Window(), regs), count <= 4);
     }
     PathPair pair(kBreakpointLoop);
     pair.Both(add);
