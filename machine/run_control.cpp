@@ -103,11 +103,12 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   bool registers_may_differ = true;
 
   int64_t unchecked_ticks = 0;
+  bool attend = false;
   int n = 1;
   bool go = running_;
   // The ticks of one pass, up to the next refresh point; made for each
   // combination of stop checks, so that a check not in use costs nothing.
-  auto pass = [&]<bool kWatchBreakpoints, bool kWatchWristapp, bool kAttendDebug>() {
+  auto pass = [&]<bool kWatchBreakpoints, bool kWatchWristapp>() {
     for (;;) {
       // Until: stop when PC reaches the address; while: when it leaves it.
       if ((s.cpu.regs.pc == stop_address) == until) {
@@ -151,7 +152,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       --ticks_left;
       // A watchpoint took an access of this tick, or a Step Out ended in it:
       // the run stops after this tick, as for a breakpoint.
-      if (kAttendDebug && debug_stop.attention()) [[unlikely]] {
+      if (attend && debug_stop.attention()) [[unlikely]] {
         if (debug.Attend()) {
           running_ = false;
           stop = true;
@@ -174,24 +175,19 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     const bool breakpoints = !breakpoints_.empty();
     // The debugger's aids can ask for a stop only while a watchpoint is
     // enabled or a Step Out waits; both change between passes only.
-    const bool attend = debug.MayRequestStop();
-    auto pass_with = [&]<bool kBreakpoints, bool kWristapp>() {
-      if (attend) {
-        pass.template operator()<kBreakpoints, kWristapp, true>();
-      } else {
-        pass.template operator()<kBreakpoints, kWristapp, false>();
-      }
-    };
+    // A test of a local per tick, not more instances of the pass: those
+    // would crowd the tick's own code.
+    attend = debug.MayRequestStop();
     if (wristapp_check_ != nullptr && *wristapp_armed_) {
       if (breakpoints) {
-        pass_with.template operator()<true, true>();
+        pass.template operator()<true, true>();
       } else {
-        pass_with.template operator()<false, true>();
+        pass.template operator()<false, true>();
       }
     } else if (breakpoints) {
-      pass_with.template operator()<true, false>();
+      pass.template operator()<true, false>();
     } else {
-      pass_with.template operator()<false, false>();
+      pass.template operator()<false, false>();
     }
     if (!go) break;
 
