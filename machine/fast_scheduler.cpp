@@ -370,8 +370,13 @@ bool Stretch::RunLane() {
       // adds nothing for an instruction), here from what the lane has at
       // hand: the marks in the entry, the fields still unwritten.
       if constexpr (!kHooks) observed = e->marks;
-      if (observed > kObserveBefore) [[unlikely]]
-        calls.AfterLaneInstruction(*e, pc, descriptors, c.regs);
+      if (observed > kObserveBefore) [[unlikely]] {
+        if (observed & kObserveAfter) {
+          calls.AfterLaneCall(*e, pc, descriptors, c.regs);
+        } else {
+          calls.AfterSpMoved(c.regs.sp);
+        }
+      }
     } catch (...) {
       // An error ends the tick in the operation, as the reference leaves it.
       write_fields();

@@ -45,14 +45,16 @@ void CallStack::Clear() {
   NewLowest();
 }
 
-// Made apart from the lane's loop, which runs through here only for these
-// few operations.
-void CallStack::AfterLaneInstruction(const DecodedInstruction& e, int address,
-                                     uint64_t descriptors, const RegisterFile& regs) {
-  if ((e.marks & kObserveAfter) == 0 && regs.sp <= lowest_sp_) return;
+void CallStack::AfterLaneCall(const DecodedInstruction& e, int address, uint64_t descriptors,
+                              const RegisterFile& regs) {
+  if (regs.sp > lowest_sp_) DropAbove(regs.sp);
   const auto operand1 = static_cast<uint16_t>(descriptors >> 16);
-  AfterInstruction(e.operation, static_cast<uint16_t>(address), e.size, operand1,
-                   !e.conditional_call || operand1 != 0, regs);
+  if (e.conditional_call && operand1 == 0) return;  // its condition failed
+  PushCall(e.operation, static_cast<uint16_t>(address), e.size, operand1, regs);
+}
+
+void CallStack::AfterSpMoved(uint32_t sp) {
+  if (sp > lowest_sp_) DropAbove(sp);
 }
 
 void CallStack::StepOutEnded() {

@@ -66,12 +66,15 @@ class CallStack {
     AfterInstruction(op, cpu.instruction_address, static_cast<uint8_t>(cpu.instruction_size),
                      cpu.operand1.value, !conditional || cpu.operand1.value != 0, cpu.regs);
   }
-  // The same for an instruction the fast run path's lane ran from a
-  // decoded entry whose marks ask for it (a call stack operation, or one
-  // that can move SP up), from the fields the lane has not written: the
-  // address, and the descriptors as the block would hold them.
-  void AfterLaneInstruction(const DecodedInstruction& e, int address, uint64_t descriptors,
-                            const RegisterFile& regs);
+  // The same for the instructions the fast run path's lane runs from
+  // decoded entries, by their marks (the lane runs no interrupt entry), from
+  // the fields the lane has not written: a call stack operation (kObserveAfter)
+  // with its address and the descriptors as the block would hold them, and
+  // any other with SP after it. Apart from the lane's loop, which runs
+  // through here only for these few operations.
+  void AfterLaneCall(const DecodedInstruction& e, int address, uint64_t descriptors,
+                     const RegisterFile& regs);
+  void AfterSpMoved(uint32_t sp);
   // The same for an instruction, from what the fast run path has at hand
   // without the sequencer fields: its operation, address and size, operand
   // 1's value (an INT's vector cell), whether it called (false only for a
@@ -79,7 +82,11 @@ class CallStack {
   void AfterInstruction(uint8_t operation, uint16_t address, uint8_t size, uint16_t operand1,
                         bool called, const RegisterFile& regs) {
     if (regs.sp > lowest_sp_) DropAbove(regs.sp);
-    if (!kFrameOperations[operation] || !called) return;
+    if (kFrameOperations[operation] && called) PushCall(operation, address, size, operand1, regs);
+  }
+  // The frame of a call or INT that called.
+  void PushCall(uint8_t operation, uint16_t address, uint8_t size, uint16_t operand1,
+                const RegisterFile& regs) {
     CallFrame f;
     f.return_address = static_cast<uint16_t>(address + size);
     f.caller = address;
