@@ -103,7 +103,6 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   bool registers_may_differ = true;
 
   int64_t unchecked_ticks = 0;
-  bool attend = false;
   int n = 1;
   bool go = running_;
   // The ticks of one pass, up to the next refresh point; made for each
@@ -151,8 +150,10 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       if (kWatchBreakpoints) registers_may_differ = (tick & Machine::kTickCompletedCpu) != 0;
       --ticks_left;
       // A watchpoint took an access of this tick, or a Step Out ended in it:
-      // the run stops after this tick, as for a breakpoint.
-      if (attend && debug_stop.attention()) [[unlikely]] {
+      // the run stops after this tick, as for a breakpoint. Nothing raises
+      // the flag unless DebugAids::MayRequestStop(), so one test per tick
+      // (not more instances of the pass, which crowd the tick's own code).
+      if (debug_stop.attention()) [[unlikely]] {
         if (debug.Attend()) {
           running_ = false;
           stop = true;
@@ -173,11 +174,6 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     // one added between passes takes part from the next tick, and an idle
     // monitor costs nothing per tick.
     const bool breakpoints = !breakpoints_.empty();
-    // The debugger's aids can ask for a stop only while a watchpoint is
-    // enabled or a Step Out waits; both change between passes only.
-    // A test of a local per tick, not more instances of the pass: those
-    // would crowd the tick's own code.
-    attend = debug.MayRequestStop();
     if (wristapp_check_ != nullptr && *wristapp_armed_) {
       if (breakpoints) {
         pass.template operator()<true, true>();
