@@ -87,6 +87,10 @@ class CallStack {
   // The frame of a call or INT that called.
   void PushCall(uint8_t operation, uint16_t address, uint8_t size, uint16_t operand1,
                 const RegisterFile& regs) {
+    Push(CallFrameOf(operation, address, size, operand1, regs));
+  }
+  static CallFrame CallFrameOf(uint8_t operation, uint16_t address, uint8_t size,
+                               uint16_t operand1, const RegisterFile& regs) {
     CallFrame f;
     f.return_address = static_cast<uint16_t>(address + size);
     f.caller = address;
@@ -95,7 +99,7 @@ class CallStack {
     const bool int_nn = operation == kInt;
     f.kind = int_nn ? FrameKind::kInt : FrameKind::kCall;
     f.vector = int_nn ? static_cast<uint8_t>(operand1) : 0;
-    Push(f);
+    return f;
   }
 
   // Frame 0 is the oldest; depth() - 1 the current one.
@@ -127,6 +131,10 @@ class CallStack {
       StepOutEnded();
   }
   [[gnu::cold]] void StepOutEnded();
+  // AfterInstruction apart, for a call that drops frames or finds the stack
+  // full, so the usual call needs nothing kept across a call.
+  [[gnu::noinline]] void AfterRareCall(uint8_t operation, uint16_t address, uint8_t size,
+                                       uint16_t operand1, bool called, const RegisterFile& regs);
   void EnterInterrupt(const CpuState& cpu);
   void Push(const CallFrame& frame) {
     if (depth_ == kMaxFrames) [[unlikely]]
