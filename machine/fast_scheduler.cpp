@@ -305,9 +305,10 @@ bool Stretch::RunLane() {
   };
   bool stop = false;
   while (open) {
-    // No interrupt to accept (the words are cumulative: with word 0 empty
-    // no level has a request), and an instruction the cache holds.
-    if (c.pending[0] != 0 && c.pending[c.regs.sc >> 6] != 0) break;
+    // No interrupt to accept (the word of the current level: a state file
+    // may carry words that are not cumulative), and an instruction the
+    // cache holds.
+    if (c.pending[c.regs.sc >> 6] != 0) break;
     const int pc = c.regs.pc;
     if (pc >= DecodeCache::kLimit) break;
     const DecodedInstruction* e = cache.Lookup(entries, rom, pc);

@@ -173,6 +173,11 @@ bool PathPair::StepBackwards() {
   return Compare("a step back");
 }
 
+bool PathPair::Each(const std::string& what, const std::function<void(Side&)>& action) {
+  OnEach(action);
+  return Compare(what);
+}
+
 bool PathPair::TicksEvery(int64_t every, int64_t total) {
   for (int64_t done = 0; done < total && same_; done += every) {
     if (!Ticks(std::min(every, total - done))) return false;

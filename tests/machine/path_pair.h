@@ -61,6 +61,8 @@ class PathPair {
   bool SingleStep();
   bool StepOver();
   bool StepBackwards();
+  // Any other command, the same on both, then the comparison.
+  bool Each(const std::string& what, const std::function<void(Side&)>& action);
 
   // Runs `total` ticks in runs of `every` ticks, comparing after each.
   bool TicksEvery(int64_t every, int64_t total);
