@@ -102,6 +102,21 @@ bool IsRelative(int operation) {
          operation == kDjr;
 }
 
+bool LeavesTheBody(const InstructionEntry& e) {
+  switch (e.operation) {
+    case kRet: case kRete: case kRets: case kJp: case kCall: case kInt: case kBad:
+    case kPush: case kPushw: case kPop: case kPopw: case kPushAll: case kPopAll:
+    case kPushAle: case kPopAle: case kTrap:
+      return true;
+    default:
+      break;
+  }
+  for (int type : {e.operand_type1, e.operand_type2}) {
+    if (type == kRegSP || type == kRegPC) return true;
+  }
+  return false;
+}
+
 // A data address: mostly RAM and the SFRs, where stores do something.
 uint16_t DataAddress(std::mt19937& random, const RandomProgramOptions& options) {
   if (options.ram_code && random() % 8 == 0) {
@@ -117,7 +132,7 @@ uint16_t DataAddress(std::mt19937& random, const RandomProgramOptions& options) 
 
 // A piece of firmware-like device work, as assembly text. Each piece sets BR
 // itself where it needs it, since the body changes BR at random.
-std::string DevicePiece(std::mt19937& random) {
+std::string DevicePiece(std::mt19937& random, bool tame) {
   static const char* const kSfrs[] = {
       "0x02", "0x20", "0x21", "0x22", "0x23", "0x24", "0x25", "0x40", "0x41", "0x42",
       "0x43", "0x44", "0x45", "0x50", "0x51", "0x52", "0x53", "0x54", "0x55", "0x60",
@@ -139,7 +154,8 @@ std::string DevicePiece(std::mt19937& random) {
              "XOR [BR:0x60], " + Byte(random, 0x01);
     case 10: return "LD BR, 0xFF\nLD [BR:0x44], " + Byte(random) + "\nLD [BR:0x45], " + Byte(random);
     case 11: return "LD NB, " + Byte(random);
-    case 12: return "JP " + std::to_string(2 * (random() % 18));  // through a vector
+    case 12:  // through a vector, into a handler that returns anywhere
+      return tame ? "NOP" : "JP " + std::to_string(2 * (random() % 18));
     case 13: return "LD A, 0\nDIV";
     case 14: return "LD SC, " + Byte(random);  // decimal, unpacked, any level
     default: return "LD BR, 0xFF\nLD [BR:0x22], " + Byte(random) + "\nLD [BR:0x20], " + Byte(random);
@@ -162,7 +178,7 @@ int RandomInstructions(std::mt19937& random, const InstructionTable& table,
   int at = begin;
   while (at < end - 8) {
     if (options.device_pieces && random() % 8 == 0) {
-      const std::vector<uint8_t> piece = Assembled(DevicePiece(random));
+      const std::vector<uint8_t> piece = Assembled(DevicePiece(random, options.tame));
       if (at + static_cast<int>(piece.size()) >= end - 8) break;
       for (uint8_t b : piece) put(at++, b);
       continue;
@@ -186,6 +202,7 @@ int RandomInstructions(std::mt19937& random, const InstructionTable& table,
     // Any form; invalid opcodes and HALT now and then.
     int index = static_cast<int>(random() % kInstructionCount);
     const InstructionEntry& e = table[index];
+    if (options.tame && LeavesTheBody(e)) continue;
     if (e.operation == kBad && random() % 16 != 0) continue;
     if ((e.operation == kHalt || e.operation == kSlp) && random() % 4 != 0) continue;
     // Returns and jumps through memory leave the body for anywhere: fewer.

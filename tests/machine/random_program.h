@@ -24,6 +24,10 @@ struct RandomProgramOptions {
   // its own, land on its bytes now and then, so code runs that was just
   // rewritten, the next instruction included.
   bool ram_code = false;
+  // No returns, jumps through memory, stack operations, invalid opcodes or
+  // writes to SP and PC: the program stays in its body, working the devices
+  // for millions of ticks instead of running off into random bytes.
+  bool tame = false;
 };
 
 // A ROM image: a prologue that sets the stack, turns on timers and

@@ -85,6 +85,7 @@ class Soak {
       program.high_speed = random_() % 2 == 0;
       program.device_pieces = random_() % 4 != 0;
       program.ram_code = random_() % 3 != 0;
+      program.tame = random_() % 2 == 0;
       pair_.Rom(testing::RandomProgram(seed_, pair_.reference().machine().instruction_table(),
                                        program));
     }
