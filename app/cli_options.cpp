@@ -141,6 +141,74 @@ std::string ParseTime(const std::string& argument, CliRange, CliAction& action) 
   return "";
 }
 
+// [r][w][x]:START[..END][=LO[..HI]], in hexadecimal; range: the space's
+// addresses.
+std::string ParseWatch(const std::string& argument, CliRange range, WatchSpace space,
+                       Watchpoint& w) {
+  const char* const syntax = "[r][w][x]:START[..END][=LO[..HI]]";
+  const size_t colon = argument.find(':');
+  if (colon == std::string::npos) return "'" + argument + "' is not " + syntax;
+  w = Watchpoint{};
+  w.space = space;
+  w.kinds = 0;
+  for (char c : argument.substr(0, colon)) {
+    const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const uint8_t kind = lower == 'r'   ? kAccessRead
+                         : lower == 'w' ? kAccessWrite
+                         : lower == 'x' ? kAccessFetch
+                                        : 0;
+    if (kind == 0) return "unknown access '" + std::string(1, c) + "' (r read, w write, x fetch)";
+    if (w.kinds & kind) return "the access '" + std::string(1, c) + "' is given twice";
+    w.kinds |= kind;
+  }
+  std::string rest = argument.substr(colon + 1);
+  std::string values;
+  const size_t equals = rest.find('=');
+  if (equals != std::string::npos) {
+    values = rest.substr(equals + 1);
+    rest.resize(equals);
+    if (values.empty()) return "no value after '=' in '" + argument + "'";
+  }
+  int64_t start = 0, end = 0;
+  std::string error = rest.find("..") != std::string::npos ? ParseHexRange(rest, range, start, end)
+                                                           : ParseHex(rest, range, start);
+  if (rest.find("..") == std::string::npos) end = start;
+  if (!error.empty()) return "the addresses: " + error;
+  w.start = static_cast<int32_t>(start);
+  w.end = static_cast<int32_t>(end);
+  if (!values.empty()) {
+    constexpr CliRange kBytes{0, 0xFF, true};
+    int64_t low = 0, high = 0;
+    error = values.find("..") != std::string::npos ? ParseHexRange(values, kBytes, low, high)
+                                                   : ParseHex(values, kBytes, low);
+    if (values.find("..") == std::string::npos) high = low;
+    if (!error.empty()) return "the values: " + error;
+    w.value_filter = true;
+    w.low = static_cast<uint8_t>(low);
+    w.high = static_cast<uint8_t>(high);
+  }
+  return WatchpointError(w);
+}
+
+std::string ParseCpuWatch(const std::string& argument, CliRange range, CliAction& action) {
+  return ParseWatch(argument, range, WatchSpace::kCpu, action.watch);
+}
+
+std::string ParseEepromWatch(const std::string& argument, CliRange range, CliAction& action) {
+  return ParseWatch(argument, range, WatchSpace::kEeprom, action.watch);
+}
+
+// FILE, or off.
+std::string ParseTrace(const std::string& argument, CliRange range, CliAction& action) {
+  if (argument == "off") return "";
+  return ParseFile(argument, range, action);
+}
+
+std::string ParseEepromAddress(const std::string& argument, CliRange range, CliAction& action) {
+  action.eeprom = true;
+  return ParseHex(argument, range, action.address);
+}
+
 std::string ButtonNames() {
   std::string names;
   for (const ButtonInfo& b : kButtons) names += std::string(names.empty() ? "" : " ") + b.cli_name;
@@ -261,6 +329,37 @@ constexpr CliOption kOptions[] = {
      "print the variables that the System_Read.cfg file CFG describes with their values now, "
      "as the System window's \"Save to disk\" writes them: a line \"address,description,type,"
      "value\" for each variable, \"#\" and the title for each title"},
+    {"--watch", "SPEC", CliAction::kWatch, CliRole::kSets, ParseCpuWatch, kAddresses,
+     "add a watchpoint on the CPU's addresses; SPEC is [r][w][x]:START[..END][=LO[..HI]] in "
+     "hexadecimal (r read, w write, x instruction fetch; for example w:F040..F04F=10..1F): an "
+     "access of those kinds to an address in the range, with a value in LO..HI if given, "
+     "stops the run option in progress after that tick, prints \"watch r|w|x ADDR=VALUE at "
+     "PC=XXXX\" (the access and the instruction that made it) and goes on with the next "
+     "option; the exit status stays 0"},
+    {"--watch-eeprom", "SPEC", CliAction::kWatch, CliRole::kSets, ParseEepromWatch,
+     kEepromAddresses,
+     "the same over the EEPROM's addresses (r and w only): a byte the chip stores (at the "
+     "STOP or START that commits a write) or loads to send; the stop prints the address as "
+     "E:ADDR"},
+    {"--trace", "FILE|off", CliAction::kTrace, CliRole::kSets, ParseTrace, kNoNumbers,
+     "write one line per instruction, and per interrupt taken, that the run options after it "
+     "execute into FILE, as the Trace window shows them (address, bytes, text with the labels "
+     "of labels.cfg, the registers before it, the label of its address), until --trace off "
+     "(a file named off is written as ./off); a new --trace FILE ends the file before it"},
+    {"--step-out", nullptr, CliAction::kStepOut, CliRole::kRuns, nullptr, kNoNumbers,
+     "Step Out: run until the current frame of the call stack (a call, an INT or an "
+     "interrupt) has returned, or the program has left it by moving SP above it; without "
+     "one it prints \"Not inside a call or an interrupt\" and runs nothing"},
+    {"--who-wrote", "ADDR", CliAction::kWhoWrote, CliRole::kLooks, ParseAddress, kAddresses,
+     "print which instruction last wrote the byte at the CPU address ADDR since the last "
+     "reset or state load: \"ADDR written by PC LABEL\", or \"ADDR not written\""},
+    {"--who-wrote-eeprom", "ADDR", CliAction::kWhoWrote, CliRole::kLooks, ParseEepromAddress,
+     kEepromAddresses,
+     "the same for the EEPROM byte at ADDR (the instruction whose STOP or START stored it), "
+     "printed as \"E:ADDR ...\""},
+    {"--forget-who-wrote", nullptr, CliAction::kForgetWriters, CliRole::kSets, nullptr, kNoNumbers,
+     "forget every last writer, of the CPU's addresses and of the EEPROM, as Debug > Forget "
+     "Who Wrote does (a reset and a state load forget them too)"},
     {"--sound", nullptr, CliAction::kSound, CliRole::kSets, nullptr, kNoNumbers,
      "open the sound output (SDL2; off by default in orvane-cli) for the runs after it: the "
      "buzzer plays, and with --realtime the runs are paced by the sound played. Without a "

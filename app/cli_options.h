@@ -11,6 +11,7 @@
 #include "app/cli_break_spec.h"
 #include "app/cli_numbers.h"
 #include "devices/display/buttons.h"
+#include "machine/debug/watchpoints.h"
 
 namespace orvane {
 
@@ -50,6 +51,11 @@ struct CliAction {
     kSaveMemory,
     kSaveEeprom,
     kSystem,
+    kWatch,
+    kTrace,
+    kStepOut,
+    kWhoWrote,
+    kForgetWriters,
     kSound,
     kGetRom,
     kGetState,
@@ -80,6 +86,8 @@ struct CliAction {
   int stop_value = 0;                      // its state number or event code
   WatchButton button = kWatchButtonCount;  // --press
   int hour = 0, minute = 0, second = 0;    // --set-time
+  Watchpoint watch;                        // --watch, --watch-eeprom
+  bool eeprom = false;                     // --who-wrote-eeprom
   BreakSpec breakpoint;                    // --break
 };
 

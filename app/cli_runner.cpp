@@ -16,6 +16,7 @@
 #include "devices/display/buttons.h"
 #include "link/watch_link.h"
 #include "machine/debug/breakpoint_text.h"
+#include "machine/debug/debug_text.h"
 #include "machine/inspect/system_variables.h"
 #include "machine/inspect/viewer_pages.h"
 #include "machine/machine.h"
@@ -60,6 +61,30 @@ struct ButtonEvent {
   bool down;
 };
 
+// --trace FILE: each entry as a line of the file, as it is recorded.
+class TraceFile : public TraceSink {
+ public:
+  TraceFile(std::FILE* file, Machine& machine, const Labels& labels)
+      : file_(file),
+        labels_(labels),
+        disassembler_(machine.bus(), machine.instruction_table(), labels) {}
+  ~TraceFile() = default;
+  void Traced(const TraceEntry& entry) override {
+    std::fputs(TraceLine(entry, disassembler_, labels_).c_str(), file_);
+    std::fputc('\n', file_);
+  }
+  // Closes the file; false when something could not be written.
+  bool Close() {
+    const bool ok = std::ferror(file_) == 0;
+    return std::fclose(file_) == 0 && ok;
+  }
+
+ private:
+  std::FILE* file_;
+  const Labels& labels_;
+  Disassembler disassembler_;
+};
+
 class CliRunner {
  public:
   CliRunner(const CliOptions& options, const std::string& program_dir, std::FILE* out,
@@ -98,15 +123,20 @@ class CliRunner {
       messages_.SetFile(action.file);
       const int status = Do(action);
       messages_.SetFile("");
-      if (messages_.error_shown()) return kCliError;
+      if (messages_.error_shown()) {
+        EndTrace();
+        return kCliError;
+      }
       if (status == kCliLimit) {
         std::fprintf(stderr, "orvane-cli: %s stopped at its limit of %s ms (--limit-ms)\n",
                      action.text.c_str(), MsText(limit_ms_).c_str());
         stopped_at_limit = true;
       } else if (status != kCliOk) {
+        EndTrace();
         return status;
       }
     }
+    if (!EndTrace()) return kCliError;
     return stopped_at_limit ? kCliLimit : kCliOk;
   }
 
@@ -136,8 +166,10 @@ class CliRunner {
       case CliAction::kSteps:
         for (int64_t i = 0; i < a.count; ++i) {
           int status = RunBounded(RunMode::kWhile, state().cpu.regs.pc, kNoTarget, kNoTicks);
-          // A breakpoint or a monitor's stop ends the option.
-          if (status != kCliOk || stopped_by_monitor_ || stopped_at_break_) return status;
+          // A watchpoint, a breakpoint or a monitor's stop ends the option.
+          if (status != kCliOk || watch_stopped_ || stopped_by_monitor_ || stopped_at_break_) {
+            return status;
+          }
         }
         return kCliOk;
       case CliAction::kUntilPc:
@@ -194,6 +226,27 @@ class CliRunner {
         return SaveRangeToFile(Viewer::kEeprom, a);
       case CliAction::kSystem:
         return PrintSystemVariables(a.file);
+      case CliAction::kWatch: {
+        // The line was checked before anything ran; only a full list is left.
+        const std::string error = machine_->debug().watchpoints().Add(a.watch);
+        if (!error.empty()) messages_.Error(a.text + ": " + error);
+        return error.empty() ? kCliOk : kCliError;
+      }
+      case CliAction::kTrace:
+        return StartTrace(a.file);
+      case CliAction::kStepOut:
+        return StepOut();
+      case CliAction::kForgetWriters:
+        machine_->debug().ClearLastWriters();
+        return kCliOk;
+      case CliAction::kWhoWrote: {
+        const DebugAids& debug = machine_->debug();
+        const int address = static_cast<int>(a.address);
+        const int writer = a.eeprom ? debug.LastEepromWriter(address) : debug.LastWriter(address);
+        std::fprintf(out_, "%s%04X %s\n", a.eeprom ? "E:" : "", address,
+                     WrittenByText(writer, labels_).c_str());
+        return kCliOk;
+      }
       case CliAction::kSound:
         // A missing sound card is only a message; pacing then keeps to the
         // steady clock.
@@ -275,6 +328,48 @@ class CliRunner {
     variables.Refresh(*machine_);
     std::fputs(variables.SaveText().c_str(), out_);
     return kCliOk;
+  }
+
+  // --trace FILE starts a file, --trace off (no file) ends it.
+  int StartTrace(const std::string& file) {
+    if (!EndTrace()) return kCliError;
+    if (file.empty()) return kCliOk;
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    if (!f) {
+      messages_.Error("Could not write the trace file " + file);
+      return kCliError;
+    }
+    trace_file_name_ = file;
+    trace_file_ = std::make_unique<TraceFile>(f, *machine_, labels_);
+    TraceLog& trace = machine_->debug().trace();
+    trace.SetSink(trace_file_.get());
+    trace.SetActive(true);
+    return kCliOk;
+  }
+
+  // False (with the error shown) when the file could not be written whole.
+  bool EndTrace() {
+    if (!trace_file_) return true;
+    TraceLog& trace = machine_->debug().trace();
+    trace.SetActive(false);
+    trace.SetSink(nullptr);
+    const bool ok = trace_file_->Close();
+    trace_file_.reset();
+    if (!ok) messages_.Error("Could not write the trace file " + trace_file_name_);
+    return ok;
+  }
+
+  int StepOut() {
+    CallStack& calls = machine_->debug().call_stack();
+    if (calls.depth() == 0) {
+      messages_.Info(kNoFrameToStepOut);
+      return kCliOk;
+    }
+    // The runs RunBounded makes between button events all wait for the frame.
+    calls.StopBelowDepth(calls.depth());
+    const int status = RunBounded(RunMode::kUntil, kNoStopAddress, kNoTarget, kNoTicks);
+    calls.CancelStop();
+    return status;
   }
 
   void PrintLines(const std::vector<std::string>& lines) {
@@ -416,6 +511,7 @@ class CliRunner {
   int RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks) {
     const double limit_end = limit_end_ms_;
     int64_t ticks_left = ticks;
+    watch_stopped_ = false;
     stopped_by_monitor_ = false;
     stopped_at_break_ = false;
     for (;;) {
@@ -432,15 +528,19 @@ class CliRunner {
       ApplyDueNoticeSteps();
       ticks_left -= static_cast<int64_t>(TicksRun() - before);
       if (messages_.error_shown()) return kCliError;
-      // A breakpoint and a monitor's stop may end the same run.
+      // A watchpoint, a breakpoint and a monitor's stop may end the same run.
+      const std::optional<WatchHit>& hit = machine_->debug().watchpoints().hit();
+      if (hit) {
+        std::fprintf(out_, "%s\n", WatchHitText(*hit).c_str());
+        watch_stopped_ = true;
+      }
       if (run_->breakpoints().stops() != breaks_before) PrintBreakStop();
       if (monitor_->stops() != monitor_stops) {
-        // The option ends here; the next one follows.
         std::fprintf(out_, "wristapp stop at PC=%04X\n", state().cpu.regs.pc);
         stopped_by_monitor_ = true;
-        return kCliOk;
       }
-      if (stopped_at_break_) return kCliOk;
+      // The option ends here; the next one follows.
+      if (watch_stopped_ || stopped_by_monitor_ || stopped_at_break_) return kCliOk;
       if (!run_->time_limit_reached()) return kCliOk;  // stopped on its own
       const double now = state().time_ms;
       if (now >= target_ms) return kCliOk;
@@ -514,6 +614,9 @@ class CliRunner {
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;  // where the current option's runs end at the latest
   bool stopped_at_break_ = false;  // the last run ended at a breakpoint
+  bool watch_stopped_ = false;     // the last run was stopped by a watchpoint
+  std::unique_ptr<TraceFile> trace_file_;
+  std::string trace_file_name_;
 };
 
 }  // namespace

@@ -162,6 +162,41 @@ ORVANE_BOTH_PATHS(BM_RunHighSpeedOneBreakpoint);
 ORVANE_BOTH_PATHS(BM_RunLowSpeed256Breakpoints);
 ORVANE_BOTH_PATHS(BM_RunHighSpeed256Breakpoints);
 
+// The debugger's aids: one read and write watchpoint on an address the mixed
+// loop never touches (every access looks its address up in the watch table
+// anyway, so this should match BM_RunLowSpeed and BM_RunHighSpeed; a fetch
+// watchpoint would also make the fast path decode every instruction through
+// the bus), and the trace recording every instruction.
+enum class Aid { kOneUntouchedWatchpoint, kTrace };
+
+void RunWithAid(benchmark::State& st, const std::string& program, Path path, Aid aid) {
+  Rig r(program, path);
+  DebugAids& debug = r.b.machine->debug();
+  if (aid == Aid::kOneUntouchedWatchpoint) {
+    Watchpoint w;
+    w.kinds = kAccessRead | kAccessWrite;
+    w.start = w.end = 0xF700;  // the loop's data and stack lie far from here
+    if (!debug.watchpoints().Add(w).empty()) st.SkipWithError("watchpoint refused");
+  } else {
+    debug.trace().SetActive(true);
+  }
+  RunSlices(st, *r.b.machine, r.run, 100);
+  if (debug.watchpoints().hit()) st.SkipWithError("the untouched address was touched");
+}
+
+void BM_RunLowSpeedOneWatchpoint(benchmark::State& st, Path path) {
+  RunWithAid(st, kMixedLoop, path, Aid::kOneUntouchedWatchpoint);
+}
+void BM_RunHighSpeedOneWatchpoint(benchmark::State& st, Path path) {
+  RunWithAid(st, kMixedLoopHighSpeed, path, Aid::kOneUntouchedWatchpoint);
+}
+void BM_RunHighSpeedTraced(benchmark::State& st, Path path) {
+  RunWithAid(st, kMixedLoopHighSpeed, path, Aid::kTrace);
+}
+ORVANE_BOTH_PATHS(BM_RunLowSpeedOneWatchpoint);
+ORVANE_BOTH_PATHS(BM_RunHighSpeedOneWatchpoint);
+ORVANE_BOTH_PATHS(BM_RunHighSpeedTraced);
+
 // The eight-instruction loop, 40 clocks a pass: also counted in instructions
 // per host second, the figure to hold against a bare interpreter.
 void RunEightInstructionLoop(benchmark::State& st, bool log, Path path) {

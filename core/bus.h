@@ -1,6 +1,7 @@
 // The memory bus: the CPU's 16-bit address space over the ROM image and the
 // RAM, LCD RAM and SFR regions of the state block, with SFR masks, SFR
-// callbacks and the access flags the memory viewer shows.
+// callbacks, the access flags the memory viewer shows, and beside them the
+// debugger's watch table and last writers.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/access_watch.h"
 #include "core/state_block.h"
 
 namespace orvane {
@@ -56,16 +58,30 @@ class Bus {
 
   // Addresses are wider than 16 bits so that arithmetic running past 0xFFFF
   // is caught here instead of wrapping.
+  // Every access of the CPU goes through these two: they are the one place
+  // where watchpoints on the CPU space are tested and writers are noted.
   uint8_t ReadByte(int32_t address, uint8_t kind) {
     if (static_cast<uint32_t>(address) > 0xFFFF) ThrowReadError(address);
-    MarkAccess(address, kind);
-    if (address < kRomSize) return rom_[address];
-    if (address >= 0xF000 && address < 0xF800) return state_.ram[address - 0xF000];
-    return ReadOther(address);
+    const bool watched = watch_.Mark(address, kind);
+    uint8_t value;
+    if (address < kRomSize) {
+      value = rom_[address];
+    } else if (address >= 0xF000 && address < 0xF800) {
+      value = state_.ram[address - 0xF000];
+    } else {
+      value = ReadOther(address);
+    }
+    if (watched) [[unlikely]]
+      watch_.Note(address, value, kind, AccessPc(state_.cpu));
+    return value;
   }
+  // Only the CPU writes with kind 4, and so notes the writer: the address of
+  // the instruction in flight (DebugAids charges an interrupt entry's pushes
+  // to the address it interrupted once the entry completes). The windows'
+  // own writes (kind 0) leave it alone.
   void WriteByte(int32_t address, uint8_t value, uint8_t kind) {
     if (static_cast<uint32_t>(address) > 0xFFFF) ThrowWriteError(address);
-    MarkAccess(address, kind);
+    const bool watched = watch_.MarkWrite(address, kind, state_.cpu.instruction_address);
     // One unsigned compare for the RAM range (and no false overflow warning
     // from GCC 12 for constant addresses outside it).
     const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
@@ -74,9 +90,11 @@ class Bus {
       // Mostly set already (nobody took it since): then no store.
       const uint64_t piece = uint64_t{1} << (ram_offset / kWrittenPieceBytes);
       if ((written_pieces_ & piece) == 0) written_pieces_ |= piece;
-      return;
+    } else {
+      WriteOther(address, value);
     }
-    WriteOther(address, value);
+    if (watched) [[unlikely]]
+      watch_.Note(address, value, kind, AccessPc(state_.cpu));
   }
   uint16_t ReadWord(int32_t address, uint8_t kind) {
     uint8_t low = ReadByte(address, kind);
@@ -89,7 +107,8 @@ class Bus {
 
   // ORs four flag bytes, from the address up, into the access flags at once:
   // the fetches of a decoded instruction (address + 3 must be a CPU address).
-  void MarkFetched(int address, uint32_t flags) { MarkFetched(access_flags_.data(), address, flags); }
+  // Only for fetches no watchpoint watches (fetches_observed() is off).
+  void MarkFetched(int address, uint32_t flags) { MarkFetched(watch_.seen_data(), address, flags); }
   static void MarkFetched(uint8_t* access_flags, int address, uint32_t flags) {
     uint32_t now;
     std::memcpy(&now, access_flags + address, sizeof now);
@@ -103,13 +122,18 @@ class Bus {
 
   // RAM and LCD RAM to zero, SFRs to their reset values. The display is not told.
   void ResetMemory();
-  void ClearAccessFlags() { access_flags_.fill(0); }
+  void ClearAccessFlags() { watch_.ClearSeen(); }
 
   std::array<uint8_t, kRomSize>& rom() { return rom_; }
   const std::array<uint8_t, kRomSize>& rom() const { return rom_; }
-  const std::array<uint8_t, 65536>& access_flags() const { return access_flags_; }
+  // The OR of the access kinds seen at each address since the last clear.
+  AccessWatch<65536>::SeenFlags access_flags() const { return watch_.seen(); }
   // For MarkFetched's callers that keep the flags at hand.
-  uint8_t* access_flags_data() { return access_flags_.data(); }
+  uint8_t* access_flags_data() { return watch_.seen_data(); }
+  // The access flags' table, with the watched kinds and the last writers of
+  // the CPU space beside them (machine/debug fills those).
+  AccessWatch<65536>& watch() { return watch_; }
+  const AccessWatch<65536>& watch() const { return watch_; }
 
   // The pieces the bus wrote since the last call (bit p: piece p), and those
   // of the SFRs and device fields whenever a device may have written them,
@@ -129,8 +153,9 @@ class Bus {
   void ClearSfrWritten() { sfr_written_ = false; }
 
   // On while something must see every instruction fetch through ReadByte (a
-  // fetch watchpoint): the fast run path then decodes through the bus as the
-  // clock-by-clock path does instead of from its cache of ROM instructions.
+  // fetch watchpoint: WatchpointList sets it): the fast run path then decodes
+  // through the bus as the clock-by-clock path does instead of from its cache
+  // of ROM instructions.
   bool fetches_observed() const { return fetches_observed_; }
   void SetFetchesObserved(bool on) { fetches_observed_ = on; }
 
@@ -140,12 +165,6 @@ class Bus {
   }
 
  private:
-  // ORs the kind into the address's flag; a program mostly touches the same
-  // addresses again and again, so the flag is mostly set and left unwritten.
-  void MarkAccess(int32_t address, uint8_t kind) {
-    uint8_t& flag = access_flags_[address];
-    if ((flag & kind) != kind) flag |= kind;
-  }
   uint8_t ReadOther(int32_t address);
   void WriteOther(int32_t address, uint8_t value);
   [[noreturn]] static void ThrowReadError(int32_t address);
@@ -154,7 +173,7 @@ class Bus {
   Machine& machine_;
   StateBlock& state_;
   std::array<uint8_t, kRomSize> rom_{};
-  std::array<uint8_t, 65536> access_flags_{};
+  AccessWatch<65536> watch_;
   SfrCallback callbacks_[2][256][kMaxSfrCallbacks] = {};
   uint8_t callback_counts_[2][256] = {};
   bool sfr_written_ = false;

@@ -33,6 +33,9 @@ class CodeListing {
   void Refresh(int pc);
   // Emptied: the next refresh builds the list from PC.
   void Clear() { lines_.clear(); }
+  // The code from another address (a frame of the call stack); the next
+  // refresh goes back to PC unless PC lies in it.
+  void ShowFrom(int address) { Build(address); }
 
   const std::vector<ListingLine>& lines() const { return lines_; }
 

@@ -4,6 +4,7 @@
 // instructions from the pending words; HALT and SLP park the sequencer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/bus.h"
@@ -22,6 +23,29 @@ void RequestInterrupt(CpuState& cpu, int vector, int priority);
 bool ResolveRegisterOperand(int type, OperandDescriptor& d);
 // The truth of a condition operand type (Z to NF3), 0 or 1.
 int ConditionHolds(int type, const RegisterFile& r);
+
+// Told of instructions and interrupt entries on their last clock, around the
+// routine: the debugger's trace and call stack follow the program here. The
+// CPU tells it only of what it asked for, per operation (Cpu::SetObserver),
+// so an instruction it does not care about costs one table look-up.
+class InstructionObserver {
+ public:
+  // Before PC moves past the instruction, so the registers are those before
+  // it; for every instruction while ObserveBefore is on.
+  virtual void BeforeRoutine(const CpuState& cpu) = 0;
+  // After the routine has run (not when it raised an error), as the
+  // operation's marks ask.
+  virtual void AfterRoutine(const CpuState& cpu) = 0;
+
+ protected:
+  ~InstructionObserver() = default;
+};
+
+// Per operation number, what the observer hears of: the OR of these.
+inline constexpr uint8_t kObserveBefore = 1;  // BeforeRoutine (ObserveBefore sets it for all)
+inline constexpr uint8_t kObserveAfter = 2;   // AfterRoutine, always
+inline constexpr uint8_t kObserveSpRise = 4;  // AfterRoutine when SP ends above the bound
+using ObservedOperations = std::array<uint8_t, 256>;
 
 class Cpu {
  public:
@@ -47,6 +71,15 @@ class Cpu {
     }
     return Boundary();
   }
+
+  // One observer at most, told of each operation as `operations` marks it
+  // (kObserveBefore there is ignored: ObserveBefore switches it for all).
+  // SP's bound for kObserveSpRise starts above every SP.
+  void SetObserver(InstructionObserver* observer, const ObservedOperations& operations);
+  InstructionObserver* observer() const { return observer_; }
+  void ObserveSpAbove(uint32_t sp) { observe_sp_above_ = sp; }
+  void ObserveBefore(bool on);
+  bool observe_before() const { return (observed_[0] & kObserveBefore) != 0; }
 
   // Table index of the instruction at an address; reads use the access kind.
   int DecodeIndex(int32_t address, uint8_t kind);
@@ -82,6 +115,23 @@ class Cpu {
   // The last clock of the instruction FastBoundary decoded, clocks done
   // already set to clocks needed: PC moves on and the operation runs.
   inline void FastComplete(const DecodedInstruction* decoded);
+  // The observer's hooks around the routine of an instruction or entry, for
+  // every path that completes one (Complete, FastComplete, the fast path's
+  // lane): before PC moves past it, and after the routine. The marks of the
+  // operation are looked up once, before.
+  uint8_t Observed(uint8_t operation) const { return observed_[operation]; }
+  void BeforeRoutineHook(uint8_t observed) {
+    if (observed & kObserveBefore) [[unlikely]]
+      observer_->BeforeRoutine(state_.cpu);
+  }
+  bool WantsAfterRoutine(uint8_t observed) const {
+    return observed > kObserveBefore &&
+           ((observed & kObserveAfter) || state_.cpu.regs.sp > observe_sp_above_);
+  }
+  void AfterRoutineHook(uint8_t observed) {
+    if (WantsAfterRoutine(observed)) [[unlikely]]
+      observer_->AfterRoutine(state_.cpu);
+  }
   // The instruction table changed: nothing decoded from it before holds.
   void ClearDecodeCache() { cache_.Clear(); }
   DecodeCache& decode_cache() { return cache_; }
@@ -90,7 +140,17 @@ class Cpu {
   friend struct FastOperations;
 
   bool Boundary();  // true when it completed the instruction too
-  void Complete();
+  // The last clock of the instruction or entry in flight, with the
+  // observer's hooks around its routine: the one place every instruction
+  // completes.
+  void Complete() {
+    const uint8_t observed = Observed(state_.cpu.operation);
+    BeforeRoutineHook(observed);
+    RunRoutine();
+    AfterRoutineHook(observed);
+  }
+  // PC past the instruction, then its routine.
+  void RunRoutine();
   void SetFlag(uint8_t flag, bool on) {
     uint8_t& sc = state_.cpu.regs.sc;
     sc = on ? (sc | flag) : (sc & ~flag);
@@ -105,10 +165,12 @@ class Cpu {
   void ExecuteDivide();
   void EnterVector(uint16_t vector_address, uint8_t kind);
 
-
   StateBlock& state_;
   Bus& bus_;
   const InstructionTable& table_;
+  InstructionObserver* observer_ = nullptr;
+  ObservedOperations observed_{};        // all 0 without an observer
+  uint32_t observe_sp_above_ = 0x10000;  // above every SP
   DecodeCache cache_{table_};
 };
 

@@ -23,6 +23,9 @@ Disassembler::Disassembler(Bus& bus, const InstructionTable& table, const Labels
 // A listing near the top of memory may reach past FFFF; those bytes read 0
 // rather than ending the listing with an error.
 uint8_t Disassembler::Byte(int address) {
+  if (kept_bytes_ && address >= kept_start_ && address < kept_start_ + kept_count_) {
+    return kept_bytes_[address - kept_start_];
+  }
   if (address < 0 || address > 0xFFFF) return 0;
   return bus_.ReadByte(address, kAccessNone);
 }
@@ -81,6 +84,15 @@ DisassembledLine Disassembler::DisassembleLine(int address) {
   char head[40];
   std::snprintf(head, sizeof head, "%4X %-12s", address, bytes.c_str());
   return {head + InstructionText(entry, address), address + entry.size};
+}
+
+DisassembledLine Disassembler::DisassembleBytes(int address, const uint8_t* bytes, int count) {
+  kept_bytes_ = bytes;
+  kept_start_ = address;
+  kept_count_ = count;
+  DisassembledLine line = DisassembleLine(address);
+  kept_bytes_ = nullptr;
+  return line;
 }
 
 std::string Disassembler::InstructionInFlightText(const CpuState& cpu) {

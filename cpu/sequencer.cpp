@@ -6,6 +6,9 @@
 
 namespace orvane {
 
+static_assert(kTrap == kInterruptEntryOperation,
+              "the bus charges interrupt entries by this number");
+
 void RequestInterrupt(CpuState& cpu, int vector, int priority) {
   if (vector < 0 || vector > 31) return;
   uint32_t bit = 1u << vector;
@@ -93,10 +96,26 @@ bool Cpu::Boundary() {
   return true;
 }
 
-void Cpu::Complete() {
+void Cpu::RunRoutine() {
   CpuState& c = state_.cpu;
   c.regs.pc = static_cast<uint16_t>(c.regs.pc + static_cast<uint32_t>(c.instruction_size));
   Execute(c.operation);
+}
+
+void Cpu::SetObserver(InstructionObserver* observer, const ObservedOperations& operations) {
+  observer_ = observer;
+  for (size_t op = 0; op < operations.size(); ++op) {
+    observed_[op] =
+        observer != nullptr ? static_cast<uint8_t>(operations[op] & ~kObserveBefore) : 0;
+  }
+  observe_sp_above_ = 0x10000;
+}
+
+void Cpu::ObserveBefore(bool on) {
+  if (observer_ == nullptr) return;
+  for (uint8_t& observed : observed_) {
+    observed = static_cast<uint8_t>(on ? observed | kObserveBefore : observed & ~kObserveBefore);
+  }
 }
 
 }  // namespace orvane

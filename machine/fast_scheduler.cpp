@@ -107,6 +107,15 @@ class Stretch {
     return true;
   }
   void AskWatcher();
+  // After a tick: true when the debugger's stop flag rose in it and a
+  // watchpoint or a Step Out asks for the stop; the stretch then ends here.
+  bool DebugStops() {
+    if (!goal_.attend_debug || !m_.debug().stop().attention()) return false;
+    if (!m_.debug().Attend()) return false;
+    result_.stopped_by_debug = true;
+    end_ = ticks_;
+    return true;
+  }
   // Once the CPU has written an SFR: what it may have moved.
   void AfterSfrWrites() {
     eeprom_settled_ = m_.eeprom().Settled();
@@ -275,6 +284,8 @@ bool Stretch::RunLane() {
   // A run toward no address (until a PC of -1) never stops for one.
   const bool stops_at_address = !until || (stop_address >= 0 && stop_address <= 0xFFFF);
   const bool watch = goal_.ask_checks || goal_.log;
+  const bool attend_debug = goal_.attend_debug;
+  const DebugStop& debug_stop = m_.debug().stop();
   int64_t ticks = ticks_;
   int64_t end = end_;
   bool high = high_;
@@ -328,6 +339,17 @@ bool Stretch::RunLane() {
     unwritten_pc = pc;
     unwritten_needed = needed;
     bus.ClearSfrWritten();
+    // The bus charges the routine's accesses to the instruction (AccessPc):
+    // these two fields it reads are always written.
+    c.operation = e->operation;
+    c.instruction_address = static_cast<uint16_t>(pc);
+    // The trace, while active, hears of the instruction with the registers
+    // before it, as Cpu::Complete tells it.
+    const uint8_t observed = cpu.Observed(e->operation);
+    if (observed & kObserveBefore) [[unlikely]] {
+      write_fields();
+      cpu.BeforeRoutineHook(observed);
+    }
     c.regs.pc = static_cast<uint16_t>(pc + e->size);
     try {
       if (e->routine != nullptr) {
@@ -336,6 +358,10 @@ bool Stretch::RunLane() {
         write_fields();
         cpu.Execute(c.operation);
         if (c.halted == 1) open = false;  // HALT or SLP
+      }
+      if (cpu.WantsAfterRoutine(observed)) [[unlikely]] {
+        write_fields();
+        cpu.AfterRoutineHook(observed);
       }
     } catch (...) {
       // An error ends the tick in the operation, as the reference leaves it.
@@ -361,6 +387,15 @@ bool Stretch::RunLane() {
       divider = divider_field;
       crossing_ticks_devices = high_ && osc1_running_;
       open = open && LaneOpen();
+    }
+    if (attend_debug && debug_stop.attention()) [[unlikely]] {
+      write_fields();
+      divider_field = divider;
+      ticks_ = ticks;
+      if (DebugStops()) {
+        end = end_;
+        break;
+      }
     }
     if (ticks >= end) break;
     if (stops_at_address && (c.regs.pc == stop_address) == until) {
@@ -416,6 +451,7 @@ void Stretch::Run() {
         const bool completed = c.clocks_done == c.clocks_needed;
         if (bus.sfr_written()) AfterSfrWrites();
         Post();
+        if (DebugStops()) break;
         if (ticks_ >= end_) break;
         if (bus.sfr_written() && m_.HighSpeed() != high_) StartSpeed();
         if (ticks_ >= end_) break;
@@ -432,6 +468,7 @@ void Stretch::Run() {
         // it goes past the end: on clock by clock from here.
         const bool completed = rest <= 0;
         Post();
+        if (DebugStops()) break;
         if (ticks_ >= end_) break;
         if ((completed || observe_fetches_) && !Look()) break;
         continue;
@@ -442,6 +479,7 @@ void Stretch::Run() {
       cpu.FastComplete(decoded);
       if (bus.sfr_written()) AfterSfrWrites();
       Post();
+      if (DebugStops()) break;
       if (ticks_ >= end_) break;
       // The ticks to come at the new speed, from here.
       if (bus.sfr_written() && m_.HighSpeed() != high_) {

@@ -53,12 +53,15 @@
 //   too, where the reference's next look would see the fetch.
 // - Memory watchers (watchpoints, last writers) belong in Bus::ReadByte and
 //   Bus::WriteByte (and the word forms), which both paths call.
-// - Per-instruction observers (a trace, a call stack) belong in the code the
-//   reference runs: Cpu::Tick's boundary and completion. The stretches' lane
-//   of whole cached instructions runs operations without Cpu::Tick, so such
-//   an observer, while active, turns Bus::SetFetchesObserved on as well: the
-//   lane then stays closed and every CPU clock goes through Cpu::Tick at the
-//   reference's ticks (the device parts between are still done in one call).
+// - Per-instruction observers (the trace, the call stack) hear of every
+//   instruction through the CPU's observer hooks (Cpu::BeforeRoutineHook and
+//   AfterRoutineHook), which Cpu::Complete and FastComplete call around the
+//   routine and the stretches' lane calls as well, with the sequencer fields
+//   written first. The debugger's stop flag (a watchpoint's access, the end
+//   of a Step Out) can only rise on a tick that completes an instruction or,
+//   while fetches are observed, decodes one: a stretch with attend_debug
+//   looks at it after such ticks and ends right after the tick that raised
+//   it (machine/debug/debug_hooks.h).
 #pragma once
 
 #include <cstdint>
@@ -91,6 +94,9 @@ struct StretchGoal {
   bool until = true;          // run while PC differs from stop_address (false: while it equals it)
   bool ask_checks = false;    // ask the watcher's stop checks
   bool log = false;           // let the watcher log
+  // Look at the debugger's stop flag after every tick that can raise it
+  // (DebugAids::MayRequestStop, machine/debug/debug_hooks.h).
+  bool attend_debug = false;
 };
 
 struct StretchResult {
@@ -98,6 +104,7 @@ struct StretchResult {
   uint32_t high_speed_ticks = 0;
   uint32_t low_speed_ticks = 0;
   bool stopped_by_check = false;  // a stop check said stop; the tick after it has run
+  bool stopped_by_debug = false;  // a watchpoint or a Step Out: the stretch ended after its tick
 };
 
 class FastScheduler {

@@ -18,7 +18,8 @@ Machine::Machine(Messages& messages, HostFiles files)
       eeprom_(*this),
       ports_(*this),
       buzzer_(*this),
-      supply_voltage_(*this) {}
+      supply_voltage_(*this),
+      debug_(bus_, eeprom_, cpu_, table_, state_.cpu) {}
 
 void Machine::ValidateInstructionTable() {
   orvane::ValidateInstructionTable(table_, messages_);
@@ -42,6 +43,7 @@ void Machine::ResetMachine() {
   buzzer_.Reset();
   supply_voltage_.Reset();
   NoteEepromWritten();
+  debug_.ClearRecords();
   PublishTime();
 }
 
@@ -52,6 +54,7 @@ bool Machine::SaveState(const std::string& file_name) {
 bool Machine::LoadState(const std::string& file_name) {
   if (!ReadStateFile(state_, file_name, messages_)) return false;
   NoteEepromWritten();
+  debug_.ClearRecords();
   PublishTime();
   return true;
 }

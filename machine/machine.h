@@ -18,6 +18,7 @@
 #include "devices/ports/ports.h"
 #include "devices/stopwatch/stopwatch.h"
 #include "devices/svd/supply_voltage.h"
+#include "machine/debug/debug_aids.h"
 #include "platform/host_files.h"
 
 namespace orvane {
@@ -53,6 +54,9 @@ class Machine {
   Ports& ports() { return ports_; }
   Buzzer& buzzer() { return buzzer_; }
   SupplyVoltage& supply_voltage() { return supply_voltage_; }
+  // Watchpoints, trace, call stack and last writers.
+  DebugAids& debug() { return debug_; }
+  const DebugAids& debug() const { return debug_; }
 
   // Start-up steps.
   void ValidateInstructionTable();
@@ -102,7 +106,8 @@ class Machine {
 
   // State files. Save: false (and an error box) when the file cannot be
   // written. Load: false when it cannot be opened or is too short; the block is
-  // then unchanged.
+  // then unchanged. A load, like a reset, starts the call stack and the last
+  // writers afresh.
   bool SaveState(const std::string& file_name);
   bool LoadState(const std::string& file_name);
   // Replaces the whole block (a loaded state, a restored snapshot).
@@ -140,6 +145,7 @@ class Machine {
   Ports ports_;
   Buzzer buzzer_;
   SupplyVoltage supply_voltage_;
+  DebugAids debug_;
   uint64_t eeprom_generation_ = 0;
 #ifdef NDEBUG
   bool eeprom_sharing_checks_ = false;

@@ -33,6 +33,7 @@ void RunControl::SetLogActive(bool on) {
 void RunControl::RunUntil(RunMode mode, int stop_address) {
   running_ = true;
   time_limit_reached_ = false;
+  machine_.debug().BeginRun();
   // Anything may have written the memory since the last run.
   history_.ForgetSharing();
   try {
@@ -69,6 +70,9 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   const bool real_time = real_time_;
   const bool log = log_active_;
   const bool until = mode == RunMode::kUntil;
+  // Raised during a tick by a watched access or the end of a Step Out.
+  DebugAids& debug = machine_.debug();
+  const DebugStop& debug_stop = debug.stop();
   double run_start = s.time_ms;
   double last_refresh = s.time_ms;
   double last_time = s.time_ms;
@@ -103,7 +107,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   bool go = running_;
   // The ticks of one pass, up to the next refresh point; made for each
   // combination of stop checks, so that a check not in use costs nothing.
-  auto pass = [&]<bool kWatchBreakpoints, bool kWatchWristapp>() {
+  auto pass = [&]<bool kWatchBreakpoints, bool kWatchWristapp, bool kAttendDebug>() {
     for (;;) {
       // Until: stop when PC reaches the address; while: when it leaves it.
       if ((s.cpu.regs.pc == stop_address) == until) {
@@ -145,6 +149,14 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       }
       if (kWatchBreakpoints) registers_may_differ = (tick & Machine::kTickCompletedCpu) != 0;
       --ticks_left;
+      // A watchpoint took an access of this tick, or a Step Out ended in it:
+      // the run stops after this tick, as for a breakpoint.
+      if (kAttendDebug && debug_stop.attention()) [[unlikely]] {
+        if (debug.Attend()) {
+          running_ = false;
+          stop = true;
+        }
+      }
       if (++n >= kTicksPerPass) return;
       if (stop) {
         go = false;
@@ -160,16 +172,26 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     // one added between passes takes part from the next tick, and an idle
     // monitor costs nothing per tick.
     const bool breakpoints = !breakpoints_.empty();
+    // The debugger's aids can ask for a stop only while a watchpoint is
+    // enabled or a Step Out waits; both change between passes only.
+    const bool attend = debug.MayRequestStop();
+    auto pass_with = [&]<bool kBreakpoints, bool kWristapp>() {
+      if (attend) {
+        pass.template operator()<kBreakpoints, kWristapp, true>();
+      } else {
+        pass.template operator()<kBreakpoints, kWristapp, false>();
+      }
+    };
     if (wristapp_check_ != nullptr && *wristapp_armed_) {
       if (breakpoints) {
-        pass.template operator()<true, true>();
+        pass_with.template operator()<true, true>();
       } else {
-        pass.template operator()<false, true>();
+        pass_with.template operator()<false, true>();
       }
     } else if (breakpoints) {
-      pass.template operator()<true, false>();
+      pass_with.template operator()<true, false>();
     } else {
-      pass.template operator()<false, false>();
+      pass_with.template operator()<false, false>();
     }
     if (!go) break;
 
@@ -285,10 +307,12 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
       goal.until = until;
       goal.ask_checks = checks;
       goal.log = log;
+      goal.attend_debug = machine_.debug().MayRequestStop();
       fast_.Run(goal, *this, stretch);
       const int64_t ran = stretch.ticks;
       ticks_left -= ran;
-      const bool checked_stop = stop || stretch.stopped_by_check;
+      if (stretch.stopped_by_debug) running_ = false;
+      const bool checked_stop = stop || stretch.stopped_by_check || stretch.stopped_by_debug;
       count();
       // Pass ends run through count nothing and see nothing.
       int64_t position = n + ran;
@@ -345,8 +369,10 @@ void RunControl::SingleStep() {
 void RunControl::ClockStep() {
   running_ = false;
   host_.CommitEdits();
+  machine_.debug().BeginRun();
   try {
     machine_.SchedulerTick();
+    machine_.debug().Attend();  // no stop, but the status bar names a hit
   } catch (const EmulationError& error) {
     messages_.Error(error.what());
   }
@@ -375,6 +401,20 @@ void RunControl::StepOver() {
       // is not wrapped, so a call at the top of memory runs until paused.
       RunUntil(RunMode::kUntil, pc + entry.size);
   }
+}
+
+bool RunControl::StepOut() {
+  running_ = false;
+  host_.CommitEdits();
+  CallStack& calls = machine_.debug().call_stack();
+  if (calls.depth() == 0) {
+    messages_.Info(kNoFrameToStepOut);
+    return false;
+  }
+  calls.StopBelowDepth(calls.depth());
+  RunUntil(RunMode::kUntil, kNoStopAddress);
+  calls.CancelStop();
+  return true;
 }
 
 void RunControl::RunToCursor(int address) {

@@ -24,6 +24,8 @@ inline constexpr int kNoStopAddress = -1;  // never equals a 16-bit PC
 // Emulated time between two refreshes of the windows during a run.
 inline constexpr double kRefreshIntervalMs = 37.853;
 inline constexpr int kTicksPerPass = 128;
+// Step Out with no call or interrupt to return from.
+inline constexpr const char* kNoFrameToStepOut = "Not inside a call or an interrupt";
 
 // A stop check, asked once per tick before the tick; true stops the machine
 // one tick later. Context is the object that registered it.
@@ -68,6 +70,10 @@ class RunControl : private StretchWatcher {
   void SingleStep();
   void ClockStep();
   void StepOver();
+  // Runs until the current frame of the call stack has returned (or the
+  // program has abandoned it), then stops after that instruction. Without a
+  // frame it says so and runs nothing; false then.
+  bool StepOut();
   void RunToCursor(int address);
   void StepBackwards();
 

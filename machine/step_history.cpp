@@ -61,6 +61,10 @@ struct StepHistory::Slot {
   uint16_t first_copy;   // where this snapshot's copies began in their ring
   uint16_t first_table;  // where the tables' ring was before it
   int eeprom_buffer = -1;
+  // The call stack lives outside the block but must step back with it. The
+  // vector keeps its capacity, so after the first rounds logging allocates
+  // nothing.
+  std::vector<CallFrame> call_frames;
 };
 
 uint16_t StepHistory::PcOf(const Slot& slot) {
@@ -193,6 +197,7 @@ void StepHistory::Log() {
   int buffer = AcquireEepromCopy();
   Release(slot.eeprom_buffer);
   slot.eeprom_buffer = buffer;
+  machine_.debug().call_stack().SaveTo(slot.call_frames);
   latest_pc_ = state_.cpu.regs.pc;
   ++index_;
   if (count_ < kSlots) ++count_;
@@ -225,6 +230,7 @@ bool StepHistory::StepBack() {
   sharing_ = false;
   std::memcpy(state_.eeprom, EepromCopy(slot.eeprom_buffer), kEepromSize);
   machine_.NoteEepromWritten();
+  machine_.debug().call_stack().RestoreFrom(slot.call_frames);
   // The contents now equal that copy: the next snapshot may share it again.
   latest_buffer_ = slot.eeprom_buffer;
   latest_generation_ = machine_.eeprom_generation();

@@ -1,7 +1,8 @@
 // The step-back history: a ring of 512 snapshots of the state block, one per
 // change of PC while Log Active is on. Restoring gives back the block byte for
-// byte. Most of the block stays as it was from one instruction to the next,
-// so a snapshot copies only what may have changed and shares the rest:
+// byte, and the call stack as it was with it. Most of the block stays as it
+// was from one instruction to the next, so a snapshot copies only what may
+// have changed and shares the rest:
 //
 // - The 32 KB of EEPROM contents are shared between snapshots for as long as
 //   nobody writes them (every writer calls Machine::NoteEepromWritten).

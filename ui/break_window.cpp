@@ -11,6 +11,7 @@
 #include "machine/debug/breakpoints.h"
 #include "platform/messages.h"
 #include "ui/break_cond_dialog.h"
+#include "ui/watch_list_panel.h"
 
 namespace orvane {
 
@@ -40,7 +41,8 @@ void ShowLine(QListWidgetItem* item, const std::string& text, bool ticked) {
 
 }  // namespace
 
-TFBreak::TFBreak(BreakpointList& breakpoints, Messages& messages, QWidget* parent)
+TFBreak::TFBreak(BreakpointList& breakpoints, WatchpointList& watchpoints, Messages& messages,
+                 QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       breakpoints_(breakpoints),
@@ -55,6 +57,7 @@ TFBreak::TFBreak(BreakpointList& breakpoints, Messages& messages, QWidget* paren
   auto* add_condition = new QPushButton("&Add", this);
   add_condition->setObjectName("BAddCond");
   dialog_ = new TFBreakCond(messages_, this);
+  watches_ = new WatchListPanel(watchpoints, messages_, this);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel("Breakpoints", this), 0, 0);
@@ -63,9 +66,11 @@ TFBreak::TFBreak(BreakpointList& breakpoints, Messages& messages, QWidget* paren
   grid->addWidget(new QLabel("Conditions", this), 0, 2);
   grid->addWidget(conditions_, 1, 2);
   grid->addWidget(add_condition, 1, 3, Qt::AlignTop);
+  grid->addWidget(watches_, 2, 0, 1, 4);
   grid->setColumnStretch(2, 1);
   grid->setRowStretch(1, 1);
-  resize(640, 220);
+  grid->setRowStretch(2, 1);
+  resize(640, 360);
 
   connect(add, &QPushButton::clicked, this, &TFBreak::AddBreakpoint);
   connect(add_condition, &QPushButton::clicked, this, &TFBreak::AddCondition);
@@ -106,6 +111,7 @@ void TFBreak::Refresh() {
   }
   filling_ = false;
   FillConditions();
+  watches_->Refresh();
 }
 
 // Rebuilt with the line that was selected selected again (the first line

@@ -1,7 +1,9 @@
 // TFBreak, "Breakpoints": the list of breakpoints with their check marks and,
-// for the one selected, its conditions. The window only edits the list the
-// run control checks (machine/debug/breakpoints.h) and shows it; a change
-// made while the machine runs takes effect at the next tick.
+// for the one selected, its conditions; below them the list of watchpoints
+// (ui/watch_list_panel.h). The window only edits the lists the run control
+// and the machine's debugger aids check (machine/debug/breakpoints.h,
+// watchpoints.h) and shows them; a change made while the machine runs takes
+// effect at the next tick.
 #pragma once
 
 #include <QWidget>
@@ -19,16 +21,19 @@ namespace orvane {
 class BreakpointList;
 class Messages;
 class TFBreakCond;
+class WatchListPanel;
+class WatchpointList;
 
 inline constexpr const char* kBreakWindowTitle = "Breakpoints";
 
 class TFBreak : public QWidget, public MachineWindow {
  public:
-  TFBreak(BreakpointList& breakpoints, Messages& messages, QWidget* parent = nullptr);
+  TFBreak(BreakpointList& breakpoints, WatchpointList& watchpoints, Messages& messages,
+          QWidget* parent = nullptr);
   ~TFBreak() override;
 
   QWidget* widget() override { return this; }
-  // Rewrites both lists from the breakpoints.
+  // Rewrites the lists from the breakpoints and the watchpoints.
   void Refresh() override;
 
   // The commands of the buttons and the context menus.
@@ -38,6 +43,7 @@ class TFBreak : public QWidget, public MachineWindow {
   void AddCondition();
   void EditCondition();
   void DeleteCondition();
+  WatchListPanel& watchpoints() { return *watches_; }
 
   // Section Break: Visible, Top and Left.
   WindowPlace& place() { return place_; }
@@ -56,6 +62,7 @@ class TFBreak : public QWidget, public MachineWindow {
   QListWidget* list_ = nullptr;        // LBBreak
   QListWidget* conditions_ = nullptr;  // LBCond
   TFBreakCond* dialog_ = nullptr;
+  WatchListPanel* watches_ = nullptr;
   bool filling_ = false;  // the lists are being written: their ticks are not the user's
   WindowPlace place_{*this, kSectionBreak};
 };

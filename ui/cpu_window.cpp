@@ -12,6 +12,7 @@
 #include "core/typed_hex.h"
 #include "cpu/labels.h"
 #include "machine/debug/breakpoints.h"
+#include "machine/debug/debug_text.h"
 #include "machine/machine.h"
 
 namespace orvane {
@@ -120,7 +121,7 @@ TFCPU::TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints
       listing_(disassembler_, labels) {
   setObjectName("TFCPU");
   setWindowTitle(kCpuWindowTitle);
-  setFixedSize(kCpuClientWidth, kCpuClientHeight);
+  setFixedSize(kCpuClientWidth, kCpuClientHeight + kCallStackHeight);
   BuildRegisterBoxes();
   BuildFlags();
   BuildInstructionFields();
@@ -139,6 +140,15 @@ TFCPU::TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints
   break_here->setShortcutContext(Qt::ApplicationShortcut);
   code_->addAction(break_here);
   connect(break_here, &QAction::triggered, this, &TFCPU::BreakHere);
+
+  CaptionAt("Call stack (return address, routine, called from)", 6, kCpuClientHeight, this);
+  calls_ = new QListWidget(this);
+  calls_->setObjectName("LBCallStack");
+  calls_->setGeometry(4, kCpuClientHeight + 18, kCpuClientWidth - 8, kCallStackHeight - 22);
+  calls_->setFont(FixedFont());
+  calls_->setUniformItemSizes(true);
+  connect(calls_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { ShowFrame(calls_->row(item)); });
 }
 
 TFCPU::~TFCPU() = default;
@@ -207,6 +217,37 @@ void TFCPU::Refresh() {
   pc_ = s.cpu.regs.pc;
   listing_.Refresh(pc_);
   ShowCodeList();
+  ShowCallStack();
+}
+
+// Rewritten only where a line differs, so a refresh during a run keeps the
+// selection and the scroll position.
+void TFCPU::ShowCallStack() {
+  const CallStack& stack = machine_.debug().call_stack();
+  const int depth = stack.depth();
+  while (calls_->count() > depth) delete calls_->takeItem(calls_->count() - 1);
+  while (calls_->count() < depth) calls_->addItem(new QListWidgetItem);
+  for (int row = 0; row < depth; ++row) {
+    const QString text =
+        QString::fromStdString(CallFrameText(stack.frame(depth - 1 - row), labels_));
+    if (calls_->item(row)->text() != text) calls_->item(row)->setText(text);
+  }
+}
+
+void TFCPU::ShowFrame(int row) {
+  const CallStack& stack = machine_.debug().call_stack();
+  if (row < 0 || row >= stack.depth()) return;
+  const int caller = stack.frame(stack.depth() - 1 - row).caller;
+  listing_.ShowFrom(caller);
+  ShowCodeList();
+  for (int i = 0; i < code_->count(); ++i) {
+    QListWidgetItem* item = code_->item(i);
+    if (item->data(kAddressRole).toInt() == caller && !item->data(kLabelRole).toBool()) {
+      code_->setCurrentItem(item);
+      code_->scrollToItem(item);
+      break;
+    }
+  }
 }
 
 // Lines the list shows already are only repainted (the green line moves);

@@ -3,7 +3,9 @@
 // the line at PC in green. Its commit writes back only what the user changed
 // since its last refresh (ui/edit_tracker.h); its code list's selected line
 // is the target of Run to Cursor, and "Break here" (F2 or the list's context
-// menu) toggles a breakpoint on it.
+// menu) toggles a breakpoint on it. Below, the call stack (LBCallStack), the
+// newest frame first; double-clicking a frame shows the code it was called
+// from.
 #pragma once
 
 #include <QWidget>
@@ -32,6 +34,8 @@ inline constexpr const char* kCpuWindowTitle = "CPU";
 inline constexpr int kCpuClientWidth = 586;
 inline constexpr int kCpuClientHeight = 380;
 inline constexpr int kCodeLineHeight = 16;
+// The call stack's list under the registers and the code.
+inline constexpr int kCallStackHeight = 118;
 
 class TFCPU : public QWidget, public MachineWindow {
  public:
@@ -57,6 +61,10 @@ class TFCPU : public QWidget, public MachineWindow {
   // shows it.
   void SetBreakpointsChanged(std::function<void()> changed) { breakpoints_changed_ = changed; }
 
+  // Shows in the code list the code of the call stack's row (0 = the newest
+  // frame): from its caller's address, that line selected.
+  void ShowFrame(int row);
+
   // The PC the code list was last drawn for (its green line).
   int pc() const { return pc_; }
 
@@ -68,6 +76,7 @@ class TFCPU : public QWidget, public MachineWindow {
   void BuildFlags();
   void BuildInstructionFields();
   void ShowCodeList();
+  void ShowCallStack();
 
   Machine& machine_;
   const Labels& labels_;
@@ -82,6 +91,7 @@ class TFCPU : public QWidget, public MachineWindow {
   QLineEdit* clocks_done_ = nullptr;
   QLineEdit* clocks_needed_ = nullptr;
   QListWidget* code_ = nullptr;  // LDisAsm
+  QListWidget* calls_ = nullptr;  // LBCallStack
   int pc_ = -1;
   std::function<void()> breakpoints_changed_;
   WindowPlace place_{*this, kSectionCpu};

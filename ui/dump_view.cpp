@@ -1,7 +1,9 @@
 #include "ui/dump_view.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "devices/fonts/dump_colours.h"
 #include "devices/fonts/glyphs.h"
@@ -84,6 +86,29 @@ void DumpView::paintEvent(QPaintEvent* event) {
       if (run.twice) PaintRun(painter, text, x + 1, top, top + ascent);
     }
   }
+}
+
+int DumpView::OffsetAt(QPoint point) const {
+  const int top = contentsRect().top();
+  if (point.y() < top || point.x() < kTextLeft) return -1;
+  const int line = (point.y() - top) / kDumpLineHeight;
+  const int byte = DumpByteAtColumn((point.x() - kTextLeft) / kDumpCellWidth);
+  if (line >= kDumpLines || byte < 0) return -1;
+  return line * kDumpBytesPerLine + byte;
+}
+
+bool DumpView::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !tip_) return QFrame::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const int offset = OffsetAt(help->pos());
+  const std::string text = offset >= 0 ? tip_(offset) : std::string();
+  if (text.empty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+  }
+  return true;
 }
 
 DumpHeader::DumpHeader(QWidget* parent) : QLabel(parent) {

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,20 @@ class DumpView : public QFrame {
   // Where the text of the lines starts inside the widget.
   static constexpr int kTextLeft = 2;
 
+  // The tool tip of a cell, by the byte's offset in the page (0-255); an
+  // empty text shows none.
+  using CellTip = std::function<std::string(int offset)>;
+  void SetCellTip(CellTip tip) { tip_ = std::move(tip); }
+  // The offset of the byte whose cell (hex digits or character) lies under
+  // a point of the widget, or -1.
+  int OffsetAt(QPoint point) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  CellTip tip_;
   std::array<std::string, kDumpLines> lines_;
   std::array<std::vector<ColouredRun>, kDumpLines> runs_;
 };

@@ -18,6 +18,7 @@
 #include "ui/progress_window.h"
 #include "ui/real_watch_menu.h"
 #include "ui/system_window.h"
+#include "ui/trace_window.h"
 #include "ui/viewer_window.h"
 #include "wristapp/current_wristapp_window.h"
 #include "wristapp/end_loading_window.h"
@@ -33,7 +34,8 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       display_(std::make_unique<TFDisplay>(machine_, main_.get())),
       cpu_(std::make_unique<TFCPU>(machine_, labels_, main_->run_control().breakpoints(),
                                    main_.get())),
-      break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(), messages, main_.get())),
+      break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(),
+                                       machine_.debug().watchpoints(), messages, main_.get())),
       clock_timer_(std::make_unique<TFClockTimer>(machine_.state(), main_.get())),
       stopwatch_(std::make_unique<TFStopWatch>(machine_.state(), main_.get())),
       ports_(std::make_unique<TFPorts>(machine_.state(), main_.get())),
@@ -45,8 +47,8 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       options_(
           std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
       disassembler_(std::make_unique<TFDisassembler>(main_.get())),
-      memory_(std::make_unique<TFMemory>(machine_, main_.get())),
-      eeprom_(std::make_unique<TFEeprom>(machine_, main_.get())),
+      memory_(std::make_unique<TFMemory>(machine_, labels_, main_.get())),
+      eeprom_(std::make_unique<TFEeprom>(machine_, labels_, main_.get())),
       system_(std::make_unique<TFSystem>(machine_, main_.get())),
       wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
       manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
@@ -98,6 +100,9 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   main_->RegisterSettings(kSectionCurrentWristapp, *current_wristapp_);
   main_->RegisterWindow(kWindowReport, *report_);
   main_->RegisterSettings(kSectionReport, report_->place());
+  trace_ = std::make_unique<TFTrace>(machine_, labels_, messages, *main_->menus().trace_active,
+                                     main_.get());
+  main_->RegisterWindow(kWindowTrace, *trace_);
 }
 
 Gui::~Gui() = default;

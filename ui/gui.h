@@ -40,6 +40,7 @@ class TFStopWatch;
 class TFSvd;
 class TFSystem;
 class TFUSB;
+class TFTrace;
 class WatchLink;
 
 class Gui {
@@ -82,6 +83,7 @@ class Gui {
   CurrentWristappMonitor& monitor() { return *monitor_; }
   TFCurrentWristapp& current_wristapp() { return *current_wristapp_; }
   TFReport& report() { return *report_; }
+  TFTrace& trace() { return *trace_; }
 
  private:
   Machine machine_;
@@ -119,6 +121,7 @@ class Gui {
   std::unique_ptr<CurrentWristappMonitor> monitor_;
   std::unique_ptr<TFCurrentWristapp> current_wristapp_;
   std::unique_ptr<TFReport> report_;
+  std::unique_ptr<TFTrace> trace_;
 };
 
 }  // namespace orvane

@@ -77,11 +77,23 @@ void TFMain::Execute(Command command, WindowId window) {
     case Command::kStepOver:
       run_.StepOver();
       break;
+    case Command::kStepOut:
+      run_.StepOut();
+      break;
     case Command::kRealTime:
       run_.SetRealTime(menus_.real_time->isChecked());
       break;
     case Command::kLogActive:
       run_.SetLogActive(menus_.log_active->isChecked());
+      break;
+    case Command::kTraceActive:
+      // What was recorded stays; the Trace window's Clear empties it.
+      machine_.debug().trace().SetActive(menus_.trace_active->isChecked());
+      break;
+    case Command::kClearLastWriters:
+      // The viewers' tooltips say "not written" from here on.
+      machine_.debug().ClearLastWriters();
+      UpdateWindows();
       break;
     case Command::kOpenWindow:
       windows_.Open(window);

@@ -56,9 +56,12 @@ constexpr MenuItem kMenuItems[] = {
     {kDebug, "C&lock Step", "F6", C::kClockStep, kNoWindow, false, nullptr},
     {kDebug, "&Single Step", "F7", C::kSingleStep, kNoWindow, false, nullptr},
     {kDebug, "Step &Backwards", "F5", C::kStepBackwards, kNoWindow, false, nullptr},
-    {kDebug, "Step &Over", "F8", C::kStepOver, kNoWindow, true, nullptr},
+    {kDebug, "Step &Over", "F8", C::kStepOver, kNoWindow, false, nullptr},
+    {kDebug, "Step O&ut", "Shift+F8", C::kStepOut, kNoWindow, true, nullptr},
     {kDebug, "Real &Time", nullptr, C::kRealTime, kNoWindow, false, "MenuRealTime"},
     {kDebug, "Log Active", nullptr, C::kLogActive, kNoWindow, false, "MenuLogActive"},
+    {kDebug, "Trace Active", nullptr, C::kTraceActive, kNoWindow, false, "MenuTraceActive"},
+    {kDebug, "Forget Who &Wrote", nullptr, C::kClearLastWriters, kNoWindow, false, nullptr},
 
     {kWindow, "&CPU", nullptr, C::kOpenWindow, kWindowCpu, false, nullptr},
     {kWindow, "&Display", nullptr, C::kOpenWindow, kWindowDisplay, true, nullptr},
@@ -72,7 +75,8 @@ constexpr MenuItem kMenuItems[] = {
     {kWindow, "&USB Comm", nullptr, C::kOpenWindow, kWindowUsb, true, nullptr},
     {kWindow, "S&ystem", nullptr, C::kOpenWindow, kWindowSystem, false, nullptr},
     {kWindow, "Current &Wristapp", nullptr, C::kOpenWindow, kWindowCurrentWristapp, false, nullptr},
-    {kWindow, "&Report", nullptr, C::kOpenWindow, kWindowReport, false, nullptr},
+    {kWindow, "&Report", nullptr, C::kOpenWindow, kWindowReport, true, nullptr},
+    {kWindow, "Tr&ace", nullptr, C::kOpenWindow, kWindowTrace, false, nullptr},
 
     {kRealWatch, "Get ROM", nullptr, C::kGetRom, kNoWindow, false, nullptr},
     {kRealWatch, "Get State", nullptr, C::kGetState, kNoWindow, false, nullptr},
@@ -195,6 +199,14 @@ constexpr ToolItem kToolItems[] = {
      "Step over (F8)",
      {QStyle::SP_MediaSkipForward, nullptr, 0},
      "TBStepOver"},
+    {0,
+     false,
+     C::kStepOut,
+     kNoWindow,
+     0,
+     "Step out (Shift+F8)",
+     {QStyle::SP_ArrowUp, nullptr, 0},
+     "TBStepOut"},
     {0,
      false,
      C::kEditBreakpoints,
@@ -370,11 +382,13 @@ MainMenus BuildMenus(QMainWindow& window, const CommandHandler& handler,
     if (item.separator_after) menu->addSeparator();
     if (command == C::kRealTime) menus.real_time = action;
     if (command == C::kLogActive) menus.log_active = action;
+    if (command == C::kTraceActive) menus.trace_active = action;
     menus.controls.push_back({command, id, action, nullptr});
   }
   menus.real_time->setCheckable(true);
   menus.real_time->setChecked(true);
   menus.log_active->setCheckable(true);
+  menus.trace_active->setCheckable(true);
   return menus;
 }
 

@@ -39,6 +39,7 @@ struct MainMenus {
   QMenu* real_watch = nullptr;
   QAction* real_time = nullptr;
   QAction* log_active = nullptr;
+  QAction* trace_active = nullptr;
   std::vector<CommandControl> controls;
 };
 

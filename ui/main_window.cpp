@@ -34,6 +34,7 @@ TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& stea
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                                Qt::CustomizeWindowHint),
       machine_(machine),
+      labels_(labels),
       messages_(messages),
       real_clock_(steady_clock),
       run_(machine, *this, messages),
@@ -222,6 +223,7 @@ void TFMain::ShowStatus() {
   // About), but the machine does not move until the dialog closes.
   if (blocked_by_modal_) texts[0].clear();
   status_->Show(texts);
+  status_->ShowStopCause(StopCauseText(machine_, labels_));
 }
 
 void TFMain::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

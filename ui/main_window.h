@@ -116,6 +116,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   void ShowStatus();
 
   Machine& machine_;
+  const Labels& labels_;
   Messages& messages_;
   RealClock real_clock_;
   RunControl run_;

@@ -44,7 +44,7 @@ int TimePanelWidth(const QLabel& label) {
 
 }  // namespace
 
-StatusPanels::StatusPanels(QStatusBar& bar) {
+StatusPanels::StatusPanels(QStatusBar& bar) : bar_(bar) {
   // The row of panels has its own fixed width inside a view that the status
   // bar may make as narrow as it likes; the view shows what fits.
   auto* view = new QWidget(&bar);
@@ -63,9 +63,20 @@ StatusPanels::StatusPanels(QStatusBar& bar) {
     layout->addWidget(label);
     panels_[i] = label;
   }
+
   row->setFixedSize(row->sizeHint());
   view->setMinimumHeight(row->height());
   bar.addWidget(view, 1);
+}
+
+void StatusPanels::ShowStopCause(const std::string& text) {
+  if (text == stop_cause_) return;
+  stop_cause_ = text;
+  if (text.empty()) {
+    bar_.clearMessage();
+  } else {
+    bar_.showMessage(QString::fromStdString(text));
+  }
 }
 
 void StatusPanels::Show(const std::array<std::string, kStatusPanelCount>& texts) {

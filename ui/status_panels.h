@@ -17,9 +17,15 @@ class StatusPanels {
  public:
   explicit StatusPanels(QStatusBar& bar);
   void Show(const std::array<std::string, kStatusPanelCount>& texts);
+  // What stopped the last run (StopCauseText), as the bar's message, which
+  // stands in for the panels at any width of the window until the next run
+  // or step begins; empty takes it away.
+  void ShowStopCause(const std::string& text);
 
  private:
+  QStatusBar& bar_;
   std::array<QLabel*, kStatusPanelCount> panels_{};
+  std::string stop_cause_;
 };
 
 }  // namespace orvane

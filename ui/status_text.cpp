@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cpu/labels.h"
+#include "machine/debug/debug_text.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 
@@ -33,6 +35,24 @@ std::array<std::string, kStatusPanelCount> StatusPanelTexts(const Machine& machi
   std::snprintf(ls, sizeof ls, "LS:%u", static_cast<unsigned>(run.low_speed_ticks()));
   return {run.running() ? "Running..." : "", FormatEmulatedTime(machine.state().time_ms),
           machine.HighSpeed() ? "High Speed" : "", hs, ls};
+}
+
+std::string StopCauseText(const Machine& machine, const Labels& labels) {
+  const DebugAids& debug = machine.debug();
+  if (debug.stop().cause() != StopCause::kWatchpoint || !debug.watchpoints().hit()) return "";
+  const WatchHit& hit = *debug.watchpoints().hit();
+  const char* access = hit.kind == kAccessRead    ? "read"
+                       : hit.kind == kAccessFetch ? "fetch"
+                                                  : "write";
+  char text[160];
+  std::snprintf(text, sizeof text, "Watchpoint %d (%s): %s %s%04X=%02X at PC=%04X", hit.index + 1,
+                WatchpointText(hit.watchpoint).c_str(), access,
+                hit.watchpoint.space == WatchSpace::kEeprom ? "E:" : "", hit.address, hit.value,
+                hit.pc);
+  std::string result = text;
+  const std::string& label = labels.At(hit.pc);
+  if (!label.empty()) result += " " + label;
+  return result;
 }
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 
 namespace orvane {
 
+class Labels;
 class Machine;
 class RunControl;
 
@@ -21,5 +22,11 @@ inline constexpr const char* kLongestEmulatedTime = "9999h59m59.999999s";
 
 std::array<std::string, kStatusPanelCount> StatusPanelTexts(const Machine& machine,
                                                             const RunControl& run);
+
+// What stopped the last run, when the debugger's aids did, for the panel
+// beside the five: "Watchpoint 2 (w F040..F04F = 10..1F): write F044=04 at
+// PC=0105 fill" (the label of the PC when it has one). Empty otherwise, and
+// once the next run or step has begun.
+std::string StopCauseText(const Machine& machine, const Labels& labels);
 
 }  // namespace orvane

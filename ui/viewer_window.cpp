@@ -13,6 +13,7 @@
 
 #include "devices/fonts/glyphs.h"
 #include "devices/fonts/number_text.h"
+#include "machine/debug/debug_text.h"
 #include "machine/machine.h"
 #include "platform/file_save.h"
 #include "platform/ini_file.h"
@@ -105,11 +106,12 @@ std::string ChooseDumpFile(QWidget* parent) {
 
 }  // namespace
 
-ViewerWindow::ViewerWindow(Machine& machine, Viewer viewer, SettingsSlot slot, const char* name,
-                           const char* caption, QWidget* parent)
+ViewerWindow::ViewerWindow(Machine& machine, const Labels& labels, Viewer viewer, SettingsSlot slot,
+                           const char* name, const char* caption, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       machine_(machine),
+      labels_(labels),
       viewer_(viewer),
       section_(SectionLayoutOf(slot).name),
       set_(kSmallDotMatrixSet),
@@ -143,6 +145,7 @@ ViewerWindow::ViewerWindow(Machine& machine, Viewer viewer, SettingsSlot slot, c
   header->setGeometry(kDumpLeft, kHeaderTop, kDumpWidth, kHeaderHeight);
   header->setContentsMargins(DumpView::kTextLeft, 0, 0, 0);
   dump_ = new DumpView(this);
+  dump_->SetCellTip([this](int offset) { return CellTip(offset); });
   dump_->setGeometry(kDumpLeft, kDumpTop, kDumpWidth, kDumpHeight);
 
   for (int i = 0; i < 3; ++i) {
@@ -250,12 +253,22 @@ void ViewerWindow::Save() {
   if (!error.empty()) machine_.messages().Error(error);
 }
 
-TFMemory::TFMemory(Machine& machine, QWidget* parent)
-    : ViewerWindow(machine, Viewer::kMemory, kSectionMemory, "TFMemory", "Memory", parent) {}
+std::string ViewerWindow::CellTip(int offset) const {
+  const int address = PageBase() + offset;
+  const DebugAids& debug = machine_.debug();
+  return WrittenByText(
+      viewer_ == Viewer::kMemory ? debug.LastWriter(address) : debug.LastEepromWriter(address),
+      labels_);
+}
+
+TFMemory::TFMemory(Machine& machine, const Labels& labels, QWidget* parent)
+    : ViewerWindow(machine, labels, Viewer::kMemory, kSectionMemory, "TFMemory", "Memory", parent) {
+}
 
 void TFMemory::Commit() { machine_.bus().ClearAccessFlags(); }
 
-TFEeprom::TFEeprom(Machine& machine, QWidget* parent)
-    : ViewerWindow(machine, Viewer::kEeprom, kSectionEeprom, "TFEeprom", "EEPROM", parent) {}
+TFEeprom::TFEeprom(Machine& machine, const Labels& labels, QWidget* parent)
+    : ViewerWindow(machine, labels, Viewer::kEeprom, kSectionEeprom, "TFEeprom", "EEPROM", parent) {
+}
 
 }  // namespace orvane

@@ -21,6 +21,7 @@ class QRadioButton;
 namespace orvane {
 
 class DumpView;
+class Labels;
 class Machine;
 
 inline constexpr int kBookmarkCount = 4;
@@ -47,11 +48,16 @@ class ViewerWindow : public QWidget, public MachineWindow, public SettingsSectio
   // The Save button: asks for the file, then writes the range of the boxes.
   void Save();
 
+  // The tool tip of the cell of the page's byte at offset: who wrote it
+  // ("written by 04E5 chrono_refresh", or "not written").
+  std::string CellTip(int offset) const;
+
  protected:
-  ViewerWindow(Machine& machine, Viewer viewer, SettingsSlot slot, const char* name,
-               const char* caption, QWidget* parent);
+  ViewerWindow(Machine& machine, const Labels& labels, Viewer viewer, SettingsSlot slot,
+               const char* name, const char* caption, QWidget* parent);
 
   Machine& machine_;
+  const Labels& labels_;
 
  private:
   void SelectSet(int set);
@@ -83,7 +89,7 @@ class ViewerWindow : public QWidget, public MachineWindow, public SettingsSectio
 
 class TFMemory : public ViewerWindow {
  public:
-  explicit TFMemory(Machine& machine, QWidget* parent = nullptr);
+  TFMemory(Machine& machine, const Labels& labels, QWidget* parent = nullptr);
   // Before each run or step while the viewer is open: the access flags start
   // afresh, so the colours show what that run or step did.
   void Commit() override;
@@ -91,7 +97,7 @@ class TFMemory : public ViewerWindow {
 
 class TFEeprom : public ViewerWindow {
  public:
-  explicit TFEeprom(Machine& machine, QWidget* parent = nullptr);
+  TFEeprom(Machine& machine, const Labels& labels, QWidget* parent = nullptr);
 };
 
 }  // namespace orvane

@@ -10,6 +10,7 @@ constexpr WindowId kRefreshOrder[] = {
     kWindowMemory, kWindowCpu,         kWindowDisplay,   kWindowClockTimer,
     kWindowEeprom, kWindowPorts,       kWindowStopwatch, kWindowBuzzer,
     kWindowSvd,    kWindowBreakpoints, kWindowSystem,    kWindowCurrentWristapp,
+    kWindowTrace,
 };
 
 constexpr WindowId kCommitOrder[] = {
@@ -20,7 +21,7 @@ constexpr WindowId kRaiseOrder[] = {
     kWindowMemory, kWindowBuzzer,         kWindowClockTimer, kWindowStopwatch,
     kWindowCpu,    kWindowEeprom,         kWindowPorts,      kWindowDisplay,
     kWindowSvd,    kWindowBreakpoints,    kWindowSystem,     kWindowCurrentWristapp,
-    kWindowReport, kWindowManageWristapp,
+    kWindowReport, kWindowManageWristapp, kWindowTrace,
 };
 
 bool IsShown(MachineWindow* window) { return window && window->widget()->isVisible(); }

@@ -26,6 +26,7 @@ enum WindowId {
   kWindowCurrentWristapp,
   kWindowReport,
   kWindowManageWristapp,
+  kWindowTrace,
   kWindowIdCount,
   kNoWindow = kWindowIdCount
 };

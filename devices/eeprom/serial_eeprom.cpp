@@ -58,8 +58,14 @@ void SerialEeprom::CommitWrite() {
   if (length < 2) return;
   e.pointer = static_cast<uint16_t>(e.buffer[0] << 8 | e.buffer[1]);
   if (length == 2) return;
+  // The byte is charged to the instruction whose line change made the STOP
+  // or START that commits it.
+  const uint16_t pc = AccessPc(state_.cpu);
   for (int i = 2; i < length; ++i) {
-    state_.eeprom[e.pointer & kEepromAddressMask] = e.buffer[i];
+    const int address = e.pointer & kEepromAddressMask;
+    state_.eeprom[address] = e.buffer[i];
+    watch_.NoteWriter(address, pc);
+    if (watch_.Watched(address, kAccessWrite)) watch_.Note(address, e.buffer[i], kAccessWrite, pc);
     ++e.pointer;  // wraps at 0x10000; only the low 15 bits address the array
   }
   machine_.NoteEepromWritten();
@@ -176,7 +182,11 @@ void SerialEeprom::ClockFall() {
 // the other seven follow on the falling edges.
 void SerialEeprom::LoadReadByte() {
   EepromEngineState& e = state_.eeprom_engine;
-  e.shift_register = state_.eeprom[e.pointer & kEepromAddressMask];
+  const int address = e.pointer & kEepromAddressMask;
+  e.shift_register = state_.eeprom[address];
+  if (watch_.Watched(address, kAccessRead)) {
+    watch_.Note(address, state_.eeprom[address], kAccessRead, AccessPc(state_.cpu));
+  }
   ++e.pointer;
   DriveData((e.shift_register >> 7) & 1);
   e.shift_register = ShiftIn(e.shift_register, 0);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/access_watch.h"
 #include "core/state_block.h"
 
 namespace orvane {
@@ -70,6 +71,12 @@ class SerialEeprom {
   // the buffer. Safe whatever length and bytes a state file left there.
   void CommitWrite();
 
+  // Watch table and last writers of the contents, tested where the engine
+  // stores a committed byte and where it loads a byte to send (machine/debug
+  // fills them). The windows' and installers' direct writes pass by them.
+  AccessWatch<kEepromSize>& watch() { return watch_; }
+  const AccessWatch<kEepromSize>& watch() const { return watch_; }
+
  private:
   void PowerUp();
   void LinesChanged(int scl, int sda);
@@ -80,6 +87,7 @@ class SerialEeprom {
 
   Machine& machine_;
   StateBlock& state_;
+  AccessWatch<kEepromSize> watch_;
 };
 
 }  // namespace orvane

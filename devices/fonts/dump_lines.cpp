@@ -42,4 +42,14 @@ std::array<std::string, kDumpLines> DumpLines(int kind, const DumpFetch& fetch, 
   return lines;
 }
 
+int DumpByteAtColumn(int column) {
+  constexpr int kHexStart = 5;  // "F000 "
+  constexpr int kCharStart = kHexStart + 3 * kDumpBytesPerLine + 1;
+  if (column >= kHexStart && column < kHexStart + 3 * kDumpBytesPerLine) {
+    return (column - kHexStart) / 3;
+  }
+  if (column >= kCharStart && column < kCharStart + kDumpBytesPerLine) return column - kCharStart;
+  return -1;
+}
+
 }  // namespace orvane

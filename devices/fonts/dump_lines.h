@@ -35,4 +35,9 @@ using DumpFetch = std::function<DumpByte(int address)>;
 // FormatCell(value, kind).
 std::array<std::string, kDumpLines> DumpLines(int kind, const DumpFetch& fetch, int start);
 
+// Which byte of its line (0-15) a column of a dump line shows, in the hex
+// digits (with the blank after them, which takes their colour) or in the
+// characters; -1 for the address and the blank between the two halves.
+int DumpByteAtColumn(int column);
+
 }  // namespace orvane

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "machine/machine.h"
+
 namespace orvane::testing {
 
 namespace {
@@ -62,6 +64,52 @@ std::string Differences(const StateBlock& want, const StateBlock& got) {
     out << text;
   }
   return out.str();
+}
+
+// The call stack, the last writers, the watchpoint hit and the trace.
+void DebugDifferences(Machine& rm, Machine& fm, std::ostringstream& why) {
+  const DebugAids& r = rm.debug();
+  const DebugAids& f = fm.debug();
+  std::vector<CallFrame> frames_r, frames_f;
+  r.call_stack().SaveTo(frames_r);
+  f.call_stack().SaveTo(frames_f);
+  if (frames_r != frames_f) {
+    why << "\n  call stacks: reference " << frames_r.size() << " frames, fast " << frames_f.size();
+  }
+  // Compared whole first: the search for the address only when they differ.
+  if (!rm.bus().watch().SameRecords(fm.bus().watch())) {
+    for (int a = 0; a < 65536; ++a) {
+      if (r.LastWriter(a) != f.LastWriter(a)) {
+        why << "\n  last writer of " << Hex(a, 4) << ": reference " << r.LastWriter(a) << ", fast "
+            << f.LastWriter(a);
+        break;
+      }
+    }
+  }
+  if (!rm.eeprom().watch().SameRecords(fm.eeprom().watch())) {
+    why << "\n  last writers of the EEPROM differ";
+  }
+  const std::optional<WatchHit>& hit_r = r.watchpoints().hit();
+  const std::optional<WatchHit>& hit_f = f.watchpoints().hit();
+  if (hit_r.has_value() != hit_f.has_value() ||
+      (hit_r &&
+       (hit_r->index != hit_f->index || hit_r->address != hit_f->address ||
+        hit_r->value != hit_f->value || hit_r->kind != hit_f->kind || hit_r->pc != hit_f->pc))) {
+    why << "\n  watchpoint hits differ";
+  }
+  if (r.stop().cause() != f.stop().cause()) why << "\n  stop causes differ";
+  const TraceLog& trace_r = r.trace();
+  const TraceLog& trace_f = f.trace();
+  if (trace_r.recorded() != trace_f.recorded()) {
+    why << "\n  trace entries: reference " << trace_r.recorded() << ", fast " << trace_f.recorded();
+  } else {
+    for (int i = 0; i < trace_r.size(); ++i) {
+      if (std::memcmp(&trace_r.at(i), &trace_f.at(i), sizeof(TraceEntry)) != 0) {
+        why << "\n  trace entry " << i << " differs";
+        break;
+      }
+    }
+  }
 }
 
 bool SameBlock(const StateBlock& a, const StateBlock& b) {
@@ -168,6 +216,11 @@ bool PathPair::StepOver() {
   return Compare("a step over");
 }
 
+bool PathPair::StepOut() {
+  OnEach([](Side& side) { side.run.StepOut(); });
+  return Compare("a step out");
+}
+
 bool PathPair::StepBackwards() {
   OnEach([](Side& side) { side.run.StepBackwards(); });
   return Compare("a step back");
@@ -238,6 +291,7 @@ bool PathPair::Compare(const std::string& after) {
                   i < f.event_times.size() ? f.event_times[i] : -1.0);
     why << text;
   }
+  DebugDifferences(r.machine(), f.machine(), why);
   if (r.t.messages().errors != f.t.messages().errors) why << "\n  error messages differ";
   if (r.t.messages().infos != f.t.messages().infos) why << "\n  messages differ";
 

@@ -2,7 +2,9 @@
 // reference) and one by the fast path, given the same commands. After each
 // command everything either path can show is compared: the whole state block,
 // the access flags, the buzzer's recorded changes, the run loop's counters,
-// flags and messages, and the ticks at which it refreshed and let events in.
+// flags and messages, the ticks at which it refreshed and let events in, and
+// what the debugger's aids hold (the call stack, the last writers, the
+// watchpoint hit, the trace).
 // At the first difference the pair goes back to the last state both agreed on
 // and looks for the first tick after which the two blocks differ.
 #pragma once
@@ -60,6 +62,7 @@ class PathPair {
   bool Run(RunMode mode, int stop_address);
   bool SingleStep();
   bool StepOver();
+  bool StepOut();
   bool StepBackwards();
   // Any other command, the same on both, then the comparison.
   bool Each(const std::string& what, const std::function<void(Side&)>& action);

@@ -62,7 +62,7 @@ TEST(CpuWindowTest, AfterResetAndItsCaptionsAndBoxes) {
   f.Start();
   TFCPU& cpu = f.gui().cpu();
   EXPECT_EQ(cpu.windowTitle(), "CPU");
-  EXPECT_EQ(cpu.size(), QSize(586, 380));
+  EXPECT_EQ(cpu.size(), QSize(586, 380 + kCallStackHeight));  // the call stack below
   EXPECT_TRUE(cpu.isVisible());  // open by default
   struct Expected {
     const char* name;

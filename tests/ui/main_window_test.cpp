@@ -67,10 +67,11 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
        "&Options", "-", "E&xit"},
       {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints...", "-", "&Run\tF9", "Run to &Cursor\tF4",
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
-       "Step &Over\tF8", "-", "Real &Time", "Log Active"},
+       "Step &Over\tF8", "Step O&ut\tShift+F8", "-", "Real &Time", "Log Active", "Trace Active",
+       "Forget Who &Wrote"},
       {"&CPU", "&Display", "-", "&Memory RAM/ROM/SFR", "&EEPROM", "-", "Clock &Timer",
        "&Stopwatch", "&Ports", "&Buzzer", "SVD", "&USB Comm", "-", "S&ystem",
-       "Current &Wristapp", "&Report"},
+       "Current &Wristapp", "&Report", "-", "Tr&ace"},
       {"Get ROM", "Get State"},
       {"&About..."},
   };
@@ -79,6 +80,7 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
   }
   EXPECT_TRUE(m.menus().real_time->isCheckable() && m.menus().real_time->isChecked());
   EXPECT_TRUE(m.menus().log_active->isCheckable() && !m.menus().log_active->isChecked());
+  EXPECT_TRUE(m.menus().trace_active->isCheckable() && !m.menus().trace_active->isChecked());
 }
 
 TEST(MainWindowTest, ToolbarRowsAndHints) {
@@ -91,7 +93,8 @@ TEST(MainWindowTest, ToolbarRowsAndHints) {
       {"Load a watch state from disk (Ctrl+O)", "Save the current watch state to disk (Ctrl+S)",
        "-", fast, fast, fast, "-", "Load wristapps from disk", "-", "Run emulator (F9)",
        "Pause the emulator (Ctrl+C)", "-", "Single step (F7)", "Clock step (F6)",
-       "Step backward (F5)", "Step over (F8)", "Show the breakpoint window"},
+       "Step backward (F5)", "Step over (F8)", "Step out (Shift+F8)",
+       "Show the breakpoint window"},
       {"Show the CPU window", "Show the ports window", "-", "Show the watch screen", "-",
        "Show the RAM/ROM/SFR window", "Show the Eeprom window",
        "Show the Clock/Timer window", "Show the Stopwatch window", "Show the USB window",

@@ -1,0 +1,45 @@
+#include "machine/debug/debug_aids.h"
+
+#include "core/bus.h"
+#include "devices/eeprom/serial_eeprom.h"
+
+namespace orvane {
+
+DebugAids::DebugAids(Bus& bus, SerialEeprom& eeprom, Cpu& cpu, const InstructionTable& table,
+                     const CpuState& cpu_state)
+    : bus_(bus),
+      eeprom_(eeprom),
+      watchpoints_(bus, eeprom.watch(), cpu_state, stop_),
+      call_stack_(cpu, bus, stop_),
+      trace_(bus, cpu) {
+  cpu.SetObserver(this, CallStack::OperationsToObserve(table));
+}
+
+int DebugAids::LastWriter(int32_t address) const {
+  return bus_.watch().LastWriter(static_cast<size_t>(address) & 0xFFFF);
+}
+
+int DebugAids::LastEepromWriter(int32_t address) const {
+  return eeprom_.watch().LastWriter(static_cast<size_t>(address) & (kEepromSize - 1));
+}
+
+void DebugAids::ClearLastWriters() {
+  bus_.watch().ClearWriters();
+  eeprom_.watch().ClearWriters();
+}
+
+void DebugAids::ChargeEntryPushes(const CpuState& cpu) {
+  // The entry's frame: SC at SP, the return address (where the entry was
+  // taken) above it.
+  const int32_t sp = cpu.regs.sp;
+  if (sp > 0xFFFD) return;  // the entry failed on the bus before it got here
+  const uint16_t interrupted = bus_.ReadWord(sp + 1, kAccessNone);
+  for (int32_t a = sp; a <= sp + 2; ++a) bus_.watch().NoteWriter(a, interrupted);
+}
+
+void DebugAids::ClearRecords() {
+  call_stack_.Clear();
+  ClearLastWriters();
+}
+
+}  // namespace orvane
