@@ -116,6 +116,11 @@ class Stretch {
     end_ = ticks_;
     return true;
   }
+  // The EEPROM engine, while its lines have moved, may store or load a
+  // watched byte on any CPU clock, not only on those that complete an
+  // instruction: while the debugger's flag is attended, its ticks are then
+  // run one by one with a look at the flag after each.
+  bool EepromMayRaiseStop() const { return goal_.attend_debug && !eeprom_settled_; }
   // Once the CPU has written an SFR: what it may have moved.
   void AfterSfrWrites() {
     eeprom_settled_ = m_.eeprom().Settled();
@@ -436,6 +441,16 @@ void Stretch::Run() {
         // clocks up to the one that wakes or completes, done by Tick.
         int64_t quiet;
         while ((quiet = QuietClocks()) != 0) {
+          if (EepromMayRaiseStop()) [[unlikely]] {
+            if (c.halted != 1) ++c.clocks_done;
+            Post();
+            if (DebugStops() || ticks_ >= end_) {
+              Finish();
+              return;
+            }
+            Pre();
+            continue;
+          }
           quiet = std::min(quiet, end_ - ticks_);
           if (c.halted != 1) c.clocks_done += static_cast<int32_t>(quiet);
           if (ticks_ + quiet >= end_) {
@@ -463,9 +478,9 @@ void Stretch::Run() {
       // clock, and when the whole instruction fits, complete it at once.
       const DecodedInstruction* decoded = cpu.FastBoundary();
       const int64_t rest = int64_t{c.clocks_needed} - c.clocks_done;
-      if (rest <= 0 || observe_fetches_ || ticks_ + rest >= end_) {
-        // Completed already, or it must be seen after this first clock, or
-        // it goes past the end: on clock by clock from here.
+      if (rest <= 0 || observe_fetches_ || ticks_ + rest >= end_ || EepromMayRaiseStop()) {
+        // Completed already, or it must be seen after this first clock (or
+        // the EEPROM's), or it goes past the end: on clock by clock from here.
         const bool completed = rest <= 0;
         Post();
         if (DebugStops()) break;

@@ -90,6 +90,7 @@ class PathPair {
   bool same_ = true;
   std::unique_ptr<StateBlock> agreed_;  // the last block both had
   int64_t agreed_ticks_ = 0;
+  uint64_t trace_agreed_ = 0;  // trace entries recorded when the two last agreed
 };
 
 // Where a state-block offset lies, for messages: "0x8C10 time_ms".

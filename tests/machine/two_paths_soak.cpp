@@ -8,9 +8,11 @@
 // loaded (times near the limit, counters where no run leaves them, an
 // instruction or an interrupt entry half done), breakpoints, the wristapp
 // monitor and a stop check that reads the devices, cleared access flags,
-// observed fetches, resets. After every command the pair compares the whole
-// state block, the access flags, the buzzer's changes, the stop and the
-// refreshes.
+// observed fetches, resets, and the debugger's aids: watchpoints on the CPU
+// space and the EEPROM (any kinds, value ranges), the trace, Step Out, the
+// last writers cleared. After every command the pair compares the whole
+// state block, the access flags, the buzzer's changes, the stop, the
+// refreshes and what the aids hold.
 //
 //   two_paths_soak [--first SEED] [--seeds N] [--commands N] [--demo-every N]
 //
@@ -18,6 +20,7 @@
 // a test of its own, so a failure names the seed that reproduces it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,7 @@
 #include "core/watch_time.h"
 #include "devices/ports/ports.h"
 #include "machine/debug/breakpoints.h"
+#include "machine/debug/watchpoints.h"
 #include "tests/machine/path_pair.h"
 #include "tests/machine/random_program.h"
 #include "wristapp/wristapp_monitor.h"
@@ -66,6 +70,14 @@ struct DeviceByteCheck {
     return fire;
   }
 };
+
+bool FetchesWatched(const WatchpointList& list) {
+  for (int i = 0; i < list.size(); ++i) {
+    const Watchpoint& w = list.at(i);
+    if (w.enabled && w.space == WatchSpace::kCpu && (w.kinds & kAccessFetch) != 0) return true;
+  }
+  return false;
+}
 
 const int kInputLines[] = {kLineCrownSet,  kLineCrownHome, kLineLight, kLineMode,
                            kLineStop,      kLineStart,     kLineCrownCw, kLineCrownCcw,
@@ -115,6 +127,7 @@ class Soak {
     const bool sound_open = OneIn(5);
     const int checks = static_cast<int>(random_() % 4);  // none, breakpoints, monitor, device byte
     const bool observe = OneIn(6);
+    const bool trace = OneIn(3);
     const uint32_t events_seed = random_();
     const int events_rate = static_cast<int>(Between(2, 12));
     BreakCondition condition;
@@ -132,7 +145,7 @@ class Soak {
     log_.push_back("set up: log " + std::to_string(log) + ", real time " +
                    std::to_string(real_time) + ", sound " + std::to_string(sound_open) +
                    ", checks " + std::to_string(checks) + ", fetches observed " +
-                   std::to_string(observe) + (demo ? ", demo firmware" : ""));
+                   std::to_string(observe) + ", trace " + std::to_string(trace) + (demo ? ", demo firmware" : ""));
     int index = 0;
     pair_.Both([&](Side& side) {
       const int me = index++;
@@ -140,6 +153,7 @@ class Soak {
       side.run.SetRealTime(real_time);
       side.machine().buzzer().sound().open.store(sound_open);
       side.machine().bus().SetFetchesObserved(observe);
+      side.machine().debug().trace().SetActive(trace);
       if (checks == 1) {
         side.run.breakpoints().Add("soak");
         side.run.breakpoints().AddCondition(0, condition);
@@ -255,7 +269,11 @@ class Soak {
     } else if (pick < 77) {
       const bool on = OneIn(2);
       log_.push_back("fetches observed " + std::to_string(on));
-      pair_.Each("observing fetches", [on](Side& s) { s.machine().bus().SetFetchesObserved(on); });
+      // Only the watchpoint list turns the observation off in the program:
+      // never under an enabled fetch watchpoint.
+      pair_.Each("observing fetches", [on](Side& s) {
+        s.machine().bus().SetFetchesObserved(on || FetchesWatched(s.machine().debug().watchpoints()));
+      });
     } else if (pick < 78) {
       const bool on = !OneIn(3);
       log_.push_back("log active " + std::to_string(on));
@@ -270,17 +288,82 @@ class Soak {
     } else if (pick < 85) {
       log_.push_back("reset");
       pair_.Each("a reset", [](Side& s) { s.machine().ResetMachine(); });
-    } else if (pick < 87) {
+    } else if (pick < 86) {
       const int h = static_cast<int>(random_() % 24), m = static_cast<int>(random_() % 60),
                 sec = static_cast<int>(random_() % 60);
       log_.push_back("set time");
       pair_.Each("set time", [&](Side& s) { SetWatchTime(s.state(), h, m, sec); });
+    } else if (pick < 89) {
+      AddWatchpoint();
+    } else if (pick < 90) {
+      const int which = static_cast<int>(random_() % 8);
+      const bool remove = OneIn(2);
+      log_.push_back((remove ? "watchpoint removed " : "watchpoint switched ") +
+                     std::to_string(which));
+      pair_.Each("a watchpoint edited", [which, remove](Side& s) {
+        WatchpointList& list = s.machine().debug().watchpoints();
+        if (which >= list.size()) return;
+        if (remove) {
+          list.Remove(which);
+        } else {
+          list.SetEnabled(which, !list.at(which).enabled);
+        }
+      });
+    } else if (pick < 92) {
+      Bounded("step out", SomeTicks(), [](Side& s, int) { s.run.StepOut(); }, 0);
+    } else if (pick < 93) {
+      const int what = static_cast<int>(random_() % 3);
+      log_.push_back("trace " + std::to_string(what));
+      pair_.Each("the trace", [what](Side& s) {
+        TraceLog& trace = s.machine().debug().trace();
+        if (what == 2) {
+          trace.Clear();
+        } else {
+          trace.SetActive(what == 1);
+        }
+      });
+    } else if (pick < 94) {
+      log_.push_back("last writers cleared");
+      pair_.Each("clearing the last writers", [](Side& s) { s.machine().debug().ClearLastWriters(); });
     } else {
       const int64_t ticks = SomeTicks();
       const int64_t every = Between(1, 300);
       log_.push_back(std::to_string(ticks) + " ticks in runs of " + std::to_string(every));
       pair_.TicksEvery(every, ticks);
     }
+  }
+
+  // A watchpoint on the CPU space (reads, writes, fetches in any mix) or on
+  // the EEPROM, over a few bytes where the programs work or anywhere, now and
+  // then only for a range of values.
+  void AddWatchpoint() {
+    Watchpoint w;
+    w.space = OneIn(4) ? WatchSpace::kEeprom : WatchSpace::kCpu;
+    if (w.space == WatchSpace::kCpu) {
+      w.kinds = static_cast<uint8_t>(Between(1, 7));  // read 1, fetch 2, write 4
+      w.start = SomeAddress();
+      w.end = std::min<int32_t>(0xFFFF, w.start + static_cast<int32_t>(Between(0, OneIn(4) ? 4096 : 16)));
+    } else {
+      w.kinds = OneIn(3) ? kAccessRead : OneIn(2) ? kAccessWrite : kAccessRead | kAccessWrite;
+      w.start = OneIn(2) ? static_cast<int32_t>(Between(0x7F00, 0x7FFF))
+                         : static_cast<int32_t>(random_() % 0x8000);
+      w.end = std::min<int32_t>(0x7FFF, w.start + static_cast<int32_t>(Between(0, 256)));
+    }
+    if (OneIn(3)) {
+      w.value_filter = true;
+      w.low = static_cast<uint8_t>(random_());
+      w.high = static_cast<uint8_t>(std::min<int>(0xFF, w.low + static_cast<int>(Between(0, 64))));
+    }
+    char text[80];
+    std::snprintf(text, sizeof text, "watchpoint %d %s%X..%X", w.kinds,
+                  w.space == WatchSpace::kEeprom ? "E:" : "", w.start, w.end);
+    std::string what = text;
+    if (w.value_filter) {
+      std::snprintf(text, sizeof text, "=%02X..%02X", w.low, w.high);
+      what += text;
+    }
+    log_.push_back(what);
+    pair_.Each("a watchpoint added", [&w](Side& s) { s.machine().debug().watchpoints().Add(w); });
   }
 
   // States no run leaves, as a state file or a window's edit may: the time
