@@ -14,7 +14,7 @@
 // state block, the access flags, the buzzer's changes, the stop, the
 // refreshes and what the aids hold.
 //
-//   two_paths_soak [--first SEED] [--seeds N] [--commands N] [--demo-every N]
+//   two_paths_soak [--first SEED] [--seeds N] [--commands N] [--demo-every N] [--verbose 1]
 //
 // Not part of the test run by default beyond a short smoke run; each seed is
 // a test of its own, so a failure names the seed that reproduces it.
@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -49,6 +50,7 @@ struct SoakOptions {
   int seeds = 20;
   int commands = 150;
   int demo_every = 7;  // every so many seeds the demo firmware instead of a random program
+  bool verbose = false;
 };
 
 // A stop check that reads a byte the devices change between instructions
@@ -120,6 +122,11 @@ class Soak {
     return low + static_cast<int64_t>(random_() % static_cast<uint64_t>(high - low + 1));
   }
   bool OneIn(int n) { return random_() % n == 0; }
+  // Kept for the failure's message; printed as it happens with --verbose 1.
+  void Log(const std::string& command) {
+    log_.push_back(command);
+    if (options_.verbose) std::fprintf(stderr, "%s\n", command.c_str());
+  }
 
   void SetUp(bool demo) {
     const bool log = OneIn(2);
@@ -142,7 +149,7 @@ class Soak {
     device_check.sfr = static_cast<int>(0x40 + random_() % 6);
     device_check.mask = static_cast<uint8_t>(1u << (random_() % 8));
     const int monitor_kind = static_cast<int>(random_() % 3);
-    log_.push_back("set up: log " + std::to_string(log) + ", real time " +
+    Log("set up: log " + std::to_string(log) + ", real time " +
                    std::to_string(real_time) + ", sound " + std::to_string(sound_open) +
                    ", checks " + std::to_string(checks) + ", fetches observed " +
                    std::to_string(observe) + ", trace " + std::to_string(trace) + (demo ? ", demo firmware" : ""));
@@ -200,7 +207,7 @@ class Soak {
   // reached can hang the soak.
   bool Bounded(const std::string& what, int64_t tick_limit, void (*command)(Side&, int),
                int argument) {
-    log_.push_back(what + " (at most " + std::to_string(tick_limit) + " ticks)");
+    Log(what + " (at most " + std::to_string(tick_limit) + " ticks)");
     return pair_.Each(what, [&](Side& side) {
       side.run.SetTickLimit(tick_limit);
       command(side, argument);
@@ -231,12 +238,12 @@ class Soak {
     const int pick = static_cast<int>(random_() % 100);
     if (pick < 36) {
       const int64_t ticks = SomeTicks();
-      log_.push_back(std::to_string(ticks) + " ticks");
+      Log(std::to_string(ticks) + " ticks");
       pair_.Ticks(ticks);
     } else if (pick < 42) {
       const double ms = OneIn(3) ? static_cast<double>(Between(1, 1000)) / 10000.0
                                  : static_cast<double>(Between(1, 400000)) / 1000.0;
-      log_.push_back(std::to_string(ms) + " ms");
+      Log(std::to_string(ms) + " ms");
       pair_.Ms(ms);
     } else if (pick < 48) {
       Bounded("single step", 300000, [](Side& s, int) { s.run.SingleStep(); }, 0);
@@ -250,25 +257,25 @@ class Soak {
       Bounded("run", SomeTicks(), [](Side& s, int) { s.run.Run(); }, 0);
     } else if (pick < 63) {
       const int64_t times = Between(1, 40);
-      log_.push_back(std::to_string(times) + " steps back");
+      Log(std::to_string(times) + " steps back");
       for (int64_t i = 0; i < times && pair_.StepBackwards(); ++i) {
       }
     } else if (pick < 67) {
       const int line = kInputLines[random_() % std::size(kInputLines)];
       const int level = static_cast<int>(random_() % 2);
-      log_.push_back("line " + std::to_string(line) + " to " + std::to_string(level));
+      Log("line " + std::to_string(line) + " to " + std::to_string(level));
       pair_.Each("an input line", [&](Side& s) { s.machine().ports().SetInputLine(line, level); });
     } else if (pick < 72) {
       OddState();
     } else if (pick < 74) {
-      log_.push_back("clock step");
+      Log("clock step");
       pair_.Each("a clock step", [](Side& s) { s.run.ClockStep(); });
     } else if (pick < 76) {
-      log_.push_back("access flags cleared");
+      Log("access flags cleared");
       pair_.Each("clearing the access flags", [](Side& s) { s.machine().bus().ClearAccessFlags(); });
     } else if (pick < 77) {
       const bool on = OneIn(2);
-      log_.push_back("fetches observed " + std::to_string(on));
+      Log("fetches observed " + std::to_string(on));
       // Only the watchpoint list turns the observation off in the program:
       // never under an enabled fetch watchpoint.
       pair_.Each("observing fetches", [on](Side& s) {
@@ -276,29 +283,29 @@ class Soak {
       });
     } else if (pick < 78) {
       const bool on = !OneIn(3);
-      log_.push_back("log active " + std::to_string(on));
+      Log("log active " + std::to_string(on));
       pair_.Each("log active", [on](Side& s) { s.run.SetLogActive(on); });
     } else if (pick < 81) {
-      log_.push_back("state kept");
+      Log("state kept");
       saved_ = std::make_unique<StateBlock>(pair_.reference().state());
     } else if (pick < 84) {
       if (!saved_) return;
-      log_.push_back("kept state loaded");
+      Log("kept state loaded");
       pair_.Each("loading a state", [this](Side& s) { s.machine().ReplaceState(*saved_); });
     } else if (pick < 85) {
-      log_.push_back("reset");
+      Log("reset");
       pair_.Each("a reset", [](Side& s) { s.machine().ResetMachine(); });
     } else if (pick < 86) {
       const int h = static_cast<int>(random_() % 24), m = static_cast<int>(random_() % 60),
                 sec = static_cast<int>(random_() % 60);
-      log_.push_back("set time");
+      Log("set time");
       pair_.Each("set time", [&](Side& s) { SetWatchTime(s.state(), h, m, sec); });
     } else if (pick < 89) {
       AddWatchpoint();
     } else if (pick < 90) {
       const int which = static_cast<int>(random_() % 8);
       const bool remove = OneIn(2);
-      log_.push_back((remove ? "watchpoint removed " : "watchpoint switched ") +
+      Log((remove ? "watchpoint removed " : "watchpoint switched ") +
                      std::to_string(which));
       pair_.Each("a watchpoint edited", [which, remove](Side& s) {
         WatchpointList& list = s.machine().debug().watchpoints();
@@ -313,7 +320,7 @@ class Soak {
       Bounded("step out", SomeTicks(), [](Side& s, int) { s.run.StepOut(); }, 0);
     } else if (pick < 93) {
       const int what = static_cast<int>(random_() % 3);
-      log_.push_back("trace " + std::to_string(what));
+      Log("trace " + std::to_string(what));
       pair_.Each("the trace", [what](Side& s) {
         TraceLog& trace = s.machine().debug().trace();
         if (what == 2) {
@@ -323,12 +330,12 @@ class Soak {
         }
       });
     } else if (pick < 94) {
-      log_.push_back("last writers cleared");
+      Log("last writers cleared");
       pair_.Each("clearing the last writers", [](Side& s) { s.machine().debug().ClearLastWriters(); });
     } else {
       const int64_t ticks = SomeTicks();
       const int64_t every = Between(1, 300);
-      log_.push_back(std::to_string(ticks) + " ticks in runs of " + std::to_string(every));
+      Log(std::to_string(ticks) + " ticks in runs of " + std::to_string(every));
       pair_.TicksEvery(every, ticks);
     }
   }
@@ -362,7 +369,7 @@ class Soak {
       std::snprintf(text, sizeof text, "=%02X..%02X", w.low, w.high);
       what += text;
     }
-    log_.push_back(what);
+    Log(what);
     pair_.Each("a watchpoint added", [&w](Side& s) { s.machine().debug().watchpoints().Add(w); });
   }
 
@@ -371,9 +378,9 @@ class Soak {
   // range, an instruction half done with odd clock counts, a halted CPU,
   // requests the flags do not explain, the EEPROM engine anywhere.
   void OddState() {
-    const int what = static_cast<int>(random_() % 11);
+    const int what = static_cast<int>(random_() % 14);
     const uint32_t a = random_(), b = random_(), c = random_();
-    log_.push_back("odd state " + std::to_string(what) + " (" + std::to_string(a) + ", " +
+    Log("odd state " + std::to_string(what) + " (" + std::to_string(a) + ", " +
                    std::to_string(b) + ", " + std::to_string(c) + ")");
     pair_.Each("an odd state", [&](Side& side) {
       StateBlock& s = side.state();
@@ -420,6 +427,26 @@ class Soak {
           e.buffer_length = static_cast<int32_t>(a % 260);
           break;
         }
+        case 10: {
+          // Times no run reaches: below zero, tiny, not finite. (Times so
+          // large that a tick adds nothing would hang a run to a time limit
+          // on either path; state files refuse them.)
+          const double times[] = {-0.0, -3.5, -1e6, 4e-320, 0x1p40 - 1,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+          s.time_ms = times[a % std::size(times)];
+          break;
+        }
+        case 11: {
+          // Clock counts a state file may carry, and a halted flag that is not 1.
+          const int32_t counts[] = {-5, 0, 1, 7, 0x7FFFFFF0, INT32_MIN + 3};
+          s.cpu.clocks_done = counts[a % std::size(counts)];
+          s.cpu.clocks_needed = counts[b % std::size(counts)];
+          if (c % 4 == 0) s.cpu.halted = static_cast<uint8_t>(2 + c % 200);
+          break;
+        }
+        case 12: s.high_speed_divider = static_cast<int32_t>(a); break;  // anything at all
         default: s.ram[a % kRamSize] = static_cast<uint8_t>(b); break;
       }
     });
@@ -452,9 +479,11 @@ int main(int argc, char** argv) {
       options.commands = static_cast<int>(value);
     } else if (flag == "--demo-every") {
       options.demo_every = static_cast<int>(value);
+    } else if (flag == "--verbose") {
+      options.verbose = value != 0;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--first SEED] [--seeds N] [--commands N] [--demo-every N]\n",
+                   "usage: %s [--first SEED] [--seeds N] [--commands N] [--demo-every N] [--verbose 1]\n",
                    argv[0]);
       return 2;
     }
