@@ -425,6 +425,22 @@ class Soak {
           e.last_sda = static_cast<int32_t>((c >> 1) % 2);
           e.powered = static_cast<int32_t>((c >> 2) % 2);
           e.buffer_length = static_cast<int32_t>(a % 260);
+          if ((c >> 3) % 2 != 0) {
+            // A write buffered, or a read begun, where the watchpoints mostly look.
+            e.buffer[0] = 0x7F;
+            e.buffer[1] = static_cast<uint8_t>(b >> 8);
+            e.pointer = static_cast<uint16_t>(0x7F00 | (b >> 16 & 0xFF));
+            e.buffer_length = static_cast<int32_t>(3 + a % 8);
+            if ((c >> 4) % 2 != 0) {
+              // Powered, the clock high and the data line moved: a STOP or
+              // START on the next CPU clock, inside whatever runs then.
+              s.sfr[0x75] |= 0x01;
+              s.sfr[0x74] |= 0x04;
+              e.powered = 1;
+              e.last_scl = 1;
+              e.last_sda = 1 - (s.sfr[0x62] & 1);
+            }
+          }
           break;
         }
         case 10: {
