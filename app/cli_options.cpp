@@ -393,6 +393,8 @@ constexpr CliOption kOptions[] = {
      "print the limits check of the list as the manager's text area shows it: the six "
      "resource lines, the code, database and total sizes, and the RAM for the wristapps' "
      "data; a limit passed is an error"},
+    {"--limits", nullptr, CliAction::kWristappLimits, CliRole::kLooks, nullptr, kNoNumbers,
+     "the same as --wristapp-limits"},
     {"--wristapp-stop", "state:N|event:HH|background|off", CliAction::kWristappStop, CliRole::kSets,
      ParseWristappStop, kNoNumbers,
      "tick a box of the Current Wristapp window for the runs after it (repeat it for more): "

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
+#include <cstring>
 
 #include "core/typed_hex.h"
 #include "platform/messages.h"
@@ -31,6 +33,17 @@ TFBreakCond::TFBreakCond(Messages& messages, QWidget* parent)
   size_->addItems({"1 byte", "2 bytes"});
   registers_ = new QComboBox(this);
   registers_->setObjectName("CBRegs");
+  // As wide as the longest name of either size from the start: the dialog is
+  // first shown on a word condition (PC), and switching to bytes must not
+  // leave "high(IX)" cut short.
+  int longest = 0;
+  for (int size : {kByteRegister, kWordRegister}) {
+    for (int i = 0; i < ConditionRegisterCount(size); ++i) {
+      longest = std::max(longest, static_cast<int>(std::strlen(ConditionRegisterName(size, i))));
+    }
+  }
+  registers_->setMinimumContentsLength(longest);
+  registers_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   auto box = [this](const char* name) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);

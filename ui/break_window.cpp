@@ -167,8 +167,7 @@ bool TFBreak::AskName(const char* title, QString& name) {
 
 void TFBreak::AddBreakpoint() {
   if (breakpoints_.size() >= kMaxBreakpoints) {
-    messages_.Info("The list holds " + std::to_string(kMaxBreakpoints) +
-                   " breakpoints: delete one to add another.");
+    messages_.Info(BreakpointListFullText());
     return;
   }
   QString name = QString("breakpoint %1").arg(breakpoints_.size() + 1);

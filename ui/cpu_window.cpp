@@ -8,12 +8,15 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
 #include "core/typed_hex.h"
 #include "cpu/labels.h"
+#include "machine/debug/breakpoint_text.h"
 #include "machine/debug/breakpoints.h"
 #include "machine/debug/debug_text.h"
 #include "machine/machine.h"
+#include "platform/messages.h"
 
 namespace orvane {
 
@@ -107,16 +110,30 @@ class CodeLineDelegate : public QStyledItemDelegate {
   const TFCPU& window_;
 };
 
+// The register boxes hold upper-case hexadecimal: typed letters are shown
+// in capitals. Any text is let through, since a box that is not a number
+// commits 0.
+class UpperCase : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
 QString Hex(uint32_t value, int digits) { return QString::asprintf("%0*X", digits, value); }
 
 }  // namespace
 
-TFCPU::TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints, QWidget* parent)
+TFCPU::TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints,
+             Messages& messages, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       machine_(machine),
       labels_(labels),
       breakpoints_(breakpoints),
+      messages_(messages),
       disassembler_(machine.bus(), machine.instruction_table(), labels),
       listing_(disassembler_, labels) {
   setObjectName("TFCPU");
@@ -161,6 +178,7 @@ void TFCPU::BuildRegisterBoxes() {
     edit->setObjectName(box.name);
     edit->setFont(FixedFont());
     edit->setMaxLength(box.digits);
+    edit->setValidator(new UpperCase(edit));
     for (const BoxPlace& p : kBoxPlaces) {
       if (std::string(p.name) == box.name) {
         edit->setGeometry(p.left, p.top, box.digits == 2 ? kByteBoxWidth : kWordBoxWidth,
@@ -306,7 +324,10 @@ void TFCPU::BreakHere() {
   const int address = item->data(kAddressRole).toInt();
   const std::string& label = labels_.At(address);
   const std::string name = label.empty() ? Hex(address, 4).toStdString() : label;
-  ToggleBreakHere(breakpoints_, address, name);
+  if (ToggleBreakHere(breakpoints_, address, name) == BreakHere::kListFull) {
+    messages_.Info(BreakpointListFullText());
+    return;
+  }
   if (breakpoints_changed_) breakpoints_changed_();
 }
 

@@ -29,6 +29,7 @@ namespace orvane {
 class BreakpointList;
 class Labels;
 class Machine;
+class Messages;
 
 inline constexpr const char* kCpuWindowTitle = "CPU";
 inline constexpr int kCpuClientWidth = 586;
@@ -39,7 +40,7 @@ inline constexpr int kCallStackHeight = 118;
 
 class TFCPU : public QWidget, public MachineWindow {
  public:
-  TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints,
+  TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints, Messages& messages,
         QWidget* parent = nullptr);
   ~TFCPU() override;
 
@@ -55,7 +56,8 @@ class TFCPU : public QWidget, public MachineWindow {
   // Empties the code list: the next refresh builds it from PC.
   void ClearCodeList();
   // Toggles a breakpoint on the selected line, named after its label or its
-  // address, with the one condition PC = that address.
+  // address, with the one condition PC = that address; with the list full it
+  // says so and adds nothing.
   void BreakHere();
   // Called after Break here changed the breakpoints, so that their window
   // shows it.
@@ -81,6 +83,7 @@ class TFCPU : public QWidget, public MachineWindow {
   Machine& machine_;
   const Labels& labels_;
   BreakpointList& breakpoints_;
+  Messages& messages_;
   Disassembler disassembler_;
   CodeListing listing_;
   EditTracker edits_;
@@ -90,7 +93,7 @@ class TFCPU : public QWidget, public MachineWindow {
   QLineEdit* op_ = nullptr;
   QLineEdit* clocks_done_ = nullptr;
   QLineEdit* clocks_needed_ = nullptr;
-  QListWidget* code_ = nullptr;  // LDisAsm
+  QListWidget* code_ = nullptr;   // LDisAsm
   QListWidget* calls_ = nullptr;  // LBCallStack
   int pc_ = -1;
   std::function<void()> breakpoints_changed_;

@@ -32,7 +32,7 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
     : machine_(messages, std::move(files)),
       main_(std::make_unique<TFMain>(machine_, messages, labels_, devices.clock)),
       display_(std::make_unique<TFDisplay>(machine_, main_.get())),
-      cpu_(std::make_unique<TFCPU>(machine_, labels_, main_->run_control().breakpoints(),
+      cpu_(std::make_unique<TFCPU>(machine_, labels_, main_->run_control().breakpoints(), messages,
                                    main_.get())),
       break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(),
                                        machine_.debug().watchpoints(), messages, main_.get())),

@@ -123,6 +123,12 @@ bool TFWatch::ReadBoxes(Watchpoint& into) {
   w.kinds = (read_->isChecked() ? kAccessRead : 0) | (write_->isChecked() ? kAccessWrite : 0) |
             (fetch_->isChecked() ? kAccessFetch : 0);
   w.value_filter = values_->isChecked();
+  if (w.kinds == 0) {
+    // Said in the dialog's own words; the list's rule speaks of r, w and x.
+    messages_.Error("No access to watch: tick Read, Write or Fetch.");
+    read_->setFocus();
+    return false;
+  }
   struct Box {
     QLineEdit* edit;
     const char* name;

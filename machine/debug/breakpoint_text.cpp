@@ -1,6 +1,7 @@
 #include "machine/debug/breakpoint_text.h"
 
 #include <cstdio>
+#include <string>
 
 namespace orvane {
 
@@ -30,6 +31,11 @@ std::string ConditionText(const BreakCondition& condition) {
 
 std::string BreakpointText(const TBreakpoint& breakpoint) {
   return breakpoint.last_state ? Bracketed(breakpoint.name) : breakpoint.name;
+}
+
+std::string BreakpointListFullText() {
+  return "The list holds " + std::to_string(kMaxBreakpoints) +
+         " breakpoints: delete one to add another.";
 }
 
 }  // namespace orvane

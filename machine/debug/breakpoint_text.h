@@ -16,4 +16,7 @@ std::string ConditionText(const BreakCondition& condition);
 // The name; in square brackets while the breakpoint's last state is true.
 std::string BreakpointText(const TBreakpoint& breakpoint);
 
+// What a user is told when a breakpoint cannot be added: the list is full.
+std::string BreakpointListFullText();
+
 }  // namespace orvane

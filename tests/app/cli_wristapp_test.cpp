@@ -82,6 +82,9 @@ TEST_F(CliWristappTest, WristappLimitsPrintsTheSummary) {
             "Databe size : 32 bytes\n"
             "Total       : 288 bytes (0%)\n"
             "ASD size    : 4 bytes  Max:354\n");
+  const std::string summary = cli_.output;
+  ASSERT_EQ(cli_.Run({"--add-wristapp", "a.app", "--limits"}), kOk) << cli_.errors;
+  EXPECT_EQ(cli_.output, summary);  // the short name does the same
 }
 
 TEST_F(CliWristappTest, ErrorBoxesEndTheScriptWithStatusOne) {

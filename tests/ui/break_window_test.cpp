@@ -164,7 +164,11 @@ TEST(BreakWindowTest, TheRegisterChoiceStaysValidWhenTheSizeChanges) {
     size->setCurrentIndex(0);
     EXPECT_EQ(regs->count(), 20);
     EXPECT_EQ(regs->currentText().toStdString(), "YP");  // PC's index 5 kept
-    regs->setCurrentIndex(3);                            // H
+    // First shown on PC, the box still has room for the longest byte name.
+    QComboBox longest;
+    longest.addItem("high(IX)");
+    EXPECT_GE(regs->width(), longest.sizeHint().width());
+    regs->setCurrentIndex(3);  // H
     size->setCurrentIndex(1);
     EXPECT_EQ(regs->currentText().toStdString(), "IX");  // index 3 kept
     size->setCurrentIndex(0);

@@ -63,7 +63,7 @@ TEST(CpuWindowTest, AfterResetAndItsCaptionsAndBoxes) {
   TFCPU& cpu = f.gui().cpu();
   EXPECT_EQ(cpu.windowTitle(), "CPU");
   EXPECT_EQ(cpu.size(), QSize(586, 380 + kCallStackHeight));  // the call stack below
-  EXPECT_TRUE(cpu.isVisible());  // open by default
+  EXPECT_TRUE(cpu.isVisible());                               // open by default
   struct Expected {
     const char* name;
     const char* text;
@@ -115,7 +115,8 @@ TEST(CpuWindowTest, ATypedRegisterTakesPartInTheNextStep) {
   f.main().DoCommand(Command::kSingleStep);  // LD SP
   QLineEdit* a = f.Child<QLineEdit>(f.gui().cpu(), "EditA");
   a->selectAll();
-  QTest::keyClicks(a, "7F");
+  QTest::keyClicks(a, "7f");
+  EXPECT_EQ(a->text().toStdString(), "7F");  // the boxes hold upper-case hexadecimal
   f.main().DoCommand(Command::kSingleStep);
   EXPECT_EQ(f.machine().state().cpu.regs.a, 0x80);
   EXPECT_EQ(a->text().toStdString(), "80");
@@ -285,6 +286,18 @@ TEST(CpuWindowTest, BreakHereTogglesABreakpointOnTheSelectedLine) {
   EXPECT_EQ(list[1].name, "call");
   f.main().DoCommand(Command::kRun);
   EXPECT_EQ(f.machine().state().cpu.regs.pc, 0x106);
+
+  // With the list full, Break here says so and adds nothing.
+  BreakpointList& all = f.main().run_control().breakpoints();
+  while (all.size() < kMaxBreakpoints) all.Add("filler");
+  cpu.Refresh();
+  ClickRow(code, RowOf(code, 0x104));
+  QTest::keyClick(code, Qt::Key_F2);
+  EXPECT_EQ(all.size(), kMaxBreakpoints);
+  EXPECT_EQ(all[kMaxBreakpoints - 1].name, "filler");
+  ASSERT_FALSE(f.messages().infos.empty());
+  EXPECT_EQ(f.messages().infos.back(),
+            "The list holds 256 breakpoints: delete one to add another.");
 }
 
 }  // namespace

@@ -282,6 +282,9 @@ TEST(DebugAidsGuiTest, TheBreakpointsWindowListsAddsEditsTicksAndDeletesWatchpoi
     space->setCurrentIndex(0);
     EXPECT_TRUE(fetch->isEnabled());
     dialog->findChild<QCheckBox*>("CBWrite")->setChecked(false);
+    ok();  // no access ticked: said in the dialog's words, and it stays open
+    EXPECT_EQ(r.f.messages().errors.back(), "No access to watch: tick Read, Write or Fetch.");
+    EXPECT_TRUE(dialog->isVisible());
     dialog->findChild<QCheckBox*>("CBRead")->setChecked(true);
     dialog->findChild<QCheckBox*>("CBValues")->setChecked(false);
     type("EditStart", "F000");
