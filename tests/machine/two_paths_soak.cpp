@@ -189,8 +189,11 @@ class Soak {
           case 6: if (random() % 4 == 0) side.run.Pause(); break;
           case 7: if (random() % 8 == 0) side.machine().ResetMachine(); break;
           case 8: {
+            // Never below zero, which no state of the program holds: a
+            // reset from there would move the time forward past a limit
+            // between two looks of the clock-by-clock loop at its limits.
             StateBlock earlier = side.state();
-            earlier.time_ms -= static_cast<double>(random() % 100);
+            earlier.time_ms = std::max(0.0, earlier.time_ms - static_cast<double>(random() % 100));
             side.machine().ReplaceState(earlier);
             break;
           }
@@ -444,12 +447,13 @@ class Soak {
           break;
         }
         case 10: {
-          // Times no run reaches: below zero, tiny, not finite. (Times so
-          // large that a tick adds nothing would hang a run to a time limit
-          // on either path; state files refuse them.)
-          const double times[] = {-0.0, -3.5, -1e6, 4e-320, 0x1p40 - 1,
+          // Times no run reaches: tiny, at the state files' limit, not
+          // finite. (Below zero, a reset during a run would move the time
+          // forward, which the clock-by-clock loop's looks at its limits do
+          // not expect; so large that a tick adds nothing, a run to a time
+          // limit would never end, on either path. State files refuse both.)
+          const double times[] = {-0.0, 4e-320, 1e-3, 0x1p40 - 1,
                                   std::numeric_limits<double>::infinity(),
-                                  -std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::quiet_NaN()};
           s.time_ms = times[a % std::size(times)];
           break;
