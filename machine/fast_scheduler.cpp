@@ -120,7 +120,7 @@ class Stretch {
   // watched byte on any CPU clock, not only on those that complete an
   // instruction: while the debugger's flag is attended, its ticks are then
   // run one by one with a look at the flag after each.
-  bool EepromMayRaiseStop() const { return goal_.attend_debug && !eeprom_settled_; }
+  bool EepromMayRaiseStop() const { return !eeprom_settled_ && goal_.attend_debug; }
   // Once the CPU has written an SFR: what it may have moved.
   void AfterSfrWrites() {
     eeprom_settled_ = m_.eeprom().Settled();
