@@ -121,6 +121,17 @@ class Stretch {
   // instruction: while the debugger's flag is attended, its ticks are then
   // run one by one with a look at the flag after each.
   bool EepromMayRaiseStop() const { return !eeprom_settled_ && goal_.attend_debug; }
+  // One quiet clock and the part of the tick after it, a look at the
+  // debugger's flag, and the part of the next tick before its clock; false
+  // when the stretch ends after this tick. Kept out of line, off the path
+  // of the instructions.
+  [[gnu::noinline]] bool QuietClock() {
+    if (s_.cpu.halted != 1) ++s_.cpu.clocks_done;
+    Post();
+    if (DebugStops() || ticks_ >= end_) return false;
+    Pre();
+    return true;
+  }
   // Once the CPU has written an SFR: what it may have moved.
   void AfterSfrWrites() {
     eeprom_settled_ = m_.eeprom().Settled();
@@ -442,13 +453,10 @@ void Stretch::Run() {
         int64_t quiet;
         while ((quiet = QuietClocks()) != 0) {
           if (EepromMayRaiseStop()) [[unlikely]] {
-            if (c.halted != 1) ++c.clocks_done;
-            Post();
-            if (DebugStops() || ticks_ >= end_) {
+            if (!QuietClock()) {
               Finish();
               return;
             }
-            Pre();
             continue;
           }
           quiet = std::min(quiet, end_ - ticks_);
