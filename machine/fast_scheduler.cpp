@@ -118,20 +118,9 @@ class Stretch {
   }
   // The EEPROM engine, while its lines have moved, may store or load a
   // watched byte on any CPU clock, not only on those that complete an
-  // instruction: while the debugger's flag is attended, its ticks are then
+  // instruction: while the debugger's flag is attended, the ticks are then
   // run one by one with a look at the flag after each.
   bool EepromMayRaiseStop() const { return !eeprom_settled_ && goal_.attend_debug; }
-  // One quiet clock and the part of the tick after it, a look at the
-  // debugger's flag, and the part of the next tick before its clock; false
-  // when the stretch ends after this tick. Kept out of line, off the path
-  // of the instructions.
-  [[gnu::noinline]] bool QuietClock() {
-    if (s_.cpu.halted != 1) ++s_.cpu.clocks_done;
-    Post();
-    if (DebugStops() || ticks_ >= end_) return false;
-    Pre();
-    return true;
-  }
   // Once the CPU has written an SFR: what it may have moved.
   void AfterSfrWrites() {
     eeprom_settled_ = m_.eeprom().Settled();
@@ -447,18 +436,15 @@ void Stretch::Run() {
       }
       Pre();
       // At the CPU's clock of this tick.
-      if (c.halted == 1 || c.clocks_done < c.clocks_needed) {
+      // The EEPROM engine may store or load a watched byte on any clock
+      // while its lines have moved: the ticks go one by one through Tick
+      // until it has caught up.
+      const bool eeprom_by_clock = EepromMayRaiseStop();
+      if (c.halted == 1 || c.clocks_done < c.clocks_needed || eeprom_by_clock) {
         // Halted, or inside an instruction another stretch began: quiet
         // clocks up to the one that wakes or completes, done by Tick.
         int64_t quiet;
-        while ((quiet = QuietClocks()) != 0) {
-          if (EepromMayRaiseStop()) [[unlikely]] {
-            if (!QuietClock()) {
-              Finish();
-              return;
-            }
-            continue;
-          }
+        while (!eeprom_by_clock && (quiet = QuietClocks()) != 0) {
           quiet = std::min(quiet, end_ - ticks_);
           if (c.halted != 1) c.clocks_done += static_cast<int32_t>(quiet);
           if (ticks_ + quiet >= end_) {
@@ -486,9 +472,9 @@ void Stretch::Run() {
       // clock, and when the whole instruction fits, complete it at once.
       const DecodedInstruction* decoded = cpu.FastBoundary();
       const int64_t rest = int64_t{c.clocks_needed} - c.clocks_done;
-      if (rest <= 0 || observe_fetches_ || ticks_ + rest >= end_ || EepromMayRaiseStop()) {
-        // Completed already, or it must be seen after this first clock (or
-        // the EEPROM's), or it goes past the end: on clock by clock from here.
+      if (rest <= 0 || observe_fetches_ || ticks_ + rest >= end_) {
+        // Completed already, or it must be seen after this first clock, or
+        // it goes past the end: on clock by clock from here.
         const bool completed = rest <= 0;
         Post();
         if (DebugStops()) break;
