@@ -5,6 +5,7 @@
 
 #include "core/emulated_time.h"
 #include "cpu/cpu_fast.h"
+#include "machine/debug/breakpoints.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 
@@ -289,6 +290,16 @@ bool Stretch::RunLane() {
   // A run toward no address (until a PC of -1) never stops for one.
   const bool stops_at_address = !until || (stop_address >= 0 && stop_address <= 0xFFFF);
   const bool watch = goal_.ask_checks || goal_.log;
+  // After an instruction that leaves the registers inside this window the
+  // look is left out: with the breakpoints alone to ask it is theirs (nothing
+  // edits the list while a stretch runs, and only the looks below evaluate
+  // it, so it holds from one look to the next), otherwise it holds nowhere.
+  const BreakpointList* const only_breakpoints = goal_.only_breakpoints;
+  auto window = [only_breakpoints] {
+    if (only_breakpoints != nullptr) return only_breakpoints->Window();
+    return BreakpointList::SettledWindow{};
+  };
+  BreakpointList::SettledWindow settled = window();
   const bool attend_debug = goal_.attend_debug;
   const DebugStop& debug_stop = m_.debug().stop();
   int64_t ticks = ticks_;
@@ -407,12 +418,13 @@ bool Stretch::RunLane() {
       stop = true;
       break;
     }
-    if (watch) {
+    if (watch && !BreakpointList::Inside(settled, c.regs)) {
       write_fields();
       divider_field = divider;
       ticks_ = ticks;
       AskWatcher();
       end = end_;
+      settled = window();
     }
   }
   write_fields();

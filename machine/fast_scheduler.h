@@ -42,7 +42,10 @@
 //   the time, which the devices change on other ticks, says so while it does
 //   (StretchWatcher::ChecksNeedEveryTick), and is then asked before every
 //   tick: the stretch ends at that look and the run loop goes on tick by
-//   tick.
+//   tick. The breakpoints, when they are the only check and nothing logs,
+//   are not asked after an instruction that leaves them settled
+//   (BreakpointList::Settled), where they would answer "no" and change
+//   nothing.
 // - Memory accesses: the CPU's data reads and writes go through the Bus at the
 //   completing tick on both paths; anything that watches them in the Bus sees
 //   the same accesses in the same order. Instruction fetches from ROM come
@@ -71,6 +74,7 @@
 
 namespace orvane {
 
+class BreakpointList;
 class Machine;
 
 // What the run loop looks at before each tick, for the stretches to ask after
@@ -96,6 +100,10 @@ struct StretchGoal {
   int stop_address = -1;
   bool until = true;          // run while PC differs from stop_address (false: while it equals it)
   bool ask_checks = false;    // ask the watcher's stop checks
+  // When the breakpoints are the only check asked and nothing logs: after an
+  // instruction that leaves them settled, asking would change nothing, and
+  // the lane goes on without asking.
+  const BreakpointList* only_breakpoints = nullptr;
   bool log = false;           // let the watcher log
   // Look at the debugger's stop flag after every tick that can raise it
   // (DebugAids::MayRequestStop, machine/debug/debug_hooks.h).
