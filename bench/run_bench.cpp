@@ -101,10 +101,23 @@ struct Rig {
   std::optional<CurrentWristappMonitor> wristapp;
 };
 
+// A breakpoint on a register other than PC that never fires on the mixed
+// loop either: the stack grown down into the first 256 bytes of RAM.
+void AddStackBreakpoint(BreakpointList& list) {
+  list.Add("stack overflow");
+  BreakCondition deep;
+  FindConditionRegister("SP", deep.size, deep.register_index);
+  deep.low = 0xF000;
+  deep.high = 0xF0FF;
+  list.AddCondition(list.size() - 1, deep);
+}
+
 void RunEmulatedTime(benchmark::State& st, const std::string& program, bool log, Path path,
-                     Monitor monitor = Monitor::kIdle, int breakpoints = 0, int conditions = 0) {
+                     Monitor monitor = Monitor::kIdle, int breakpoints = 0, int conditions = 0,
+                     bool stack_breakpoint = false) {
   Rig r(program, path, log, monitor);
   AddBreakpoints(r.run.breakpoints(), breakpoints, conditions);
+  if (stack_breakpoint) AddStackBreakpoint(r.run.breakpoints());
   RunSlices(st, *r.b.machine, r.run, 100);
 }
 
@@ -142,13 +155,20 @@ void BM_RunLowSpeedMonitorTicked(benchmark::State& st, Path path) {
 ORVANE_BOTH_PATHS(BM_RunLowSpeedNoMonitor);
 ORVANE_BOTH_PATHS(BM_RunLowSpeedMonitorTicked);
 
-// The run loop with breakpoints that never fire: none (the two above), one of
-// one condition, and 256 of 8 conditions each.
+// The run loop with breakpoints that never fire: none (BM_RunLowSpeed and
+// BM_RunHighSpeed), one of one condition on PC, one on SP, and 256 of 8
+// conditions each.
 void BM_RunLowSpeedOneBreakpoint(benchmark::State& st, Path path) {
   RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kIdle, 1, 1);
 }
 void BM_RunHighSpeedOneBreakpoint(benchmark::State& st, Path path) {
   RunEmulatedTime(st, kMixedLoopHighSpeed, false, path, Monitor::kIdle, 1, 1);
+}
+void BM_RunLowSpeedOneStackBreakpoint(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kIdle, 0, 0, true);
+}
+void BM_RunHighSpeedOneStackBreakpoint(benchmark::State& st, Path path) {
+  RunEmulatedTime(st, kMixedLoopHighSpeed, false, path, Monitor::kIdle, 0, 0, true);
 }
 void BM_RunLowSpeed256Breakpoints(benchmark::State& st, Path path) {
   RunEmulatedTime(st, kMixedLoop, false, path, Monitor::kIdle, kMaxBreakpoints, kMaxConditions);
@@ -159,6 +179,8 @@ void BM_RunHighSpeed256Breakpoints(benchmark::State& st, Path path) {
 }
 ORVANE_BOTH_PATHS(BM_RunLowSpeedOneBreakpoint);
 ORVANE_BOTH_PATHS(BM_RunHighSpeedOneBreakpoint);
+ORVANE_BOTH_PATHS(BM_RunLowSpeedOneStackBreakpoint);
+ORVANE_BOTH_PATHS(BM_RunHighSpeedOneStackBreakpoint);
 ORVANE_BOTH_PATHS(BM_RunLowSpeed256Breakpoints);
 ORVANE_BOTH_PATHS(BM_RunHighSpeed256Breakpoints);
 

@@ -5,6 +5,7 @@
 
 #include "core/emulated_time.h"
 #include "cpu/cpu_fast.h"
+#include "machine/debug/breakpoints.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
 
@@ -116,6 +117,11 @@ class Stretch {
     end_ = ticks_;
     return true;
   }
+  // The EEPROM engine, while its lines have moved, may store or load a
+  // watched byte on any CPU clock, not only on those that complete an
+  // instruction: while the debugger's flag is attended, the ticks are then
+  // run one by one with a look at the flag after each.
+  bool EepromMayRaiseStop() const { return !eeprom_settled_ && goal_.attend_debug; }
   // Once the CPU has written an SFR: what it may have moved.
   void AfterSfrWrites() {
     eeprom_settled_ = m_.eeprom().Settled();
@@ -289,6 +295,16 @@ bool Stretch::RunLane() {
   const bool stops_at_address = !until || (stop_address >= 0 && stop_address <= 0xFFFF);
   const bool watch = goal_.ask_checks || goal_.log;
   CallStack& calls = m_.debug().call_stack();
+  // After an instruction that leaves the registers inside this window the
+  // look is left out: with the breakpoints alone to ask it is theirs (nothing
+  // edits the list while a stretch runs, and only the looks below evaluate
+  // it, so it holds from one look to the next), otherwise it holds nowhere.
+  const BreakpointList* const only_breakpoints = goal_.only_breakpoints;
+  auto window = [only_breakpoints] {
+    if (only_breakpoints != nullptr) return only_breakpoints->Window();
+    return BreakpointList::SettledWindow{};
+  };
+  BreakpointList::SettledWindow settled = window();
   const DebugStop& debug_stop = m_.debug().stop();
   int64_t ticks = ticks_;
   int64_t end = end_;
@@ -320,9 +336,10 @@ bool Stretch::RunLane() {
   };
   bool stop = false;
   while (open) {
-    // No interrupt to accept (the words are cumulative: with word 0 empty
-    // no level has a request), and an instruction the cache holds.
-    if (c.pending[0] != 0 && c.pending[c.regs.sc >> 6] != 0) break;
+    // No interrupt to accept (the word of the current level: a state file
+    // may carry words that are not cumulative), and an instruction the
+    // cache holds.
+    if (c.pending[c.regs.sc >> 6] != 0) break;
     const int pc = c.regs.pc;
     if (pc >= DecodeCache::kLimit) break;
     const DecodedInstruction* e = cache.Lookup(entries, rom, pc);
@@ -416,12 +433,13 @@ bool Stretch::RunLane() {
       stop = true;
       break;
     }
-    if (watch) {
+    if (watch && !BreakpointList::Inside(settled, c.regs)) {
       write_fields();
       divider_field = divider;
       ticks_ = ticks;
       AskWatcher();
       end = end_;
+      settled = window();
     }
   }
   write_fields();
@@ -446,11 +464,15 @@ void Stretch::Run() {
       }
       Pre();
       // At the CPU's clock of this tick.
-      if (c.halted == 1 || c.clocks_done < c.clocks_needed) {
+      // The EEPROM engine may store or load a watched byte on any clock
+      // while its lines have moved: the ticks go one by one through Tick
+      // until it has caught up.
+      const bool eeprom_by_clock = EepromMayRaiseStop();
+      if (c.halted == 1 || c.clocks_done < c.clocks_needed || eeprom_by_clock) {
         // Halted, or inside an instruction another stretch began: quiet
         // clocks up to the one that wakes or completes, done by Tick.
         int64_t quiet;
-        while ((quiet = QuietClocks()) != 0) {
+        while (!eeprom_by_clock && (quiet = QuietClocks()) != 0) {
           quiet = std::min(quiet, end_ - ticks_);
           if (c.halted != 1) c.clocks_done += static_cast<int32_t>(quiet);
           if (ticks_ + quiet >= end_) {

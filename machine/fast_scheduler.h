@@ -42,7 +42,10 @@
 //   the time, which the devices change on other ticks, says so while it does
 //   (StretchWatcher::ChecksNeedEveryTick), and is then asked before every
 //   tick: the stretch ends at that look and the run loop goes on tick by
-//   tick.
+//   tick. The breakpoints, when they are the only check and nothing logs,
+//   are not asked after an instruction that leaves them settled
+//   (BreakpointList::Settled), where they would answer "no" and change
+//   nothing.
 // - Memory accesses: the CPU's data reads and writes go through the Bus at the
 //   completing tick on both paths; anything that watches them in the Bus sees
 //   the same accesses in the same order. Instruction fetches from ROM come
@@ -61,17 +64,21 @@
 //   sequencer fields written; otherwise it only writes the instruction
 //   address the bus charges writes to. Both tell the call stack directly of
 //   the operations their cache entries' marks name (DecodedInstruction::
-//   marks, what the CPU's observer asked for), from the lane's own values. The debugger's stop flag (a watchpoint's access, the end
-//   of a Step Out) can only rise on a tick that completes an instruction or,
-//   while fetches are observed, decodes one: a stretch with attend_debug
-//   looks at it after such ticks and ends right after the tick that raised
-//   it (machine/debug/debug_hooks.h).
+//   marks, what the CPU's observer asked for), from the lane's own values.
+//   The debugger's stop flag (a watchpoint's access, the end of a Step Out)
+//   can only rise on a tick that completes an instruction, while fetches are
+//   observed on one that decodes, and while the EEPROM engine's lines have
+//   moved since it last looked (a line driven from outside, a state file's
+//   engine) on any tick, on which it may store or load a byte: a stretch
+//   with attend_debug looks at it after such ticks and ends right after the
+//   tick that raised it (machine/debug/debug_hooks.h).
 #pragma once
 
 #include <cstdint>
 
 namespace orvane {
 
+class BreakpointList;
 class Machine;
 
 // What the run loop looks at before each tick, for the stretches to ask after
@@ -97,6 +104,10 @@ struct StretchGoal {
   int stop_address = -1;
   bool until = true;          // run while PC differs from stop_address (false: while it equals it)
   bool ask_checks = false;    // ask the watcher's stop checks
+  // When the breakpoints are the only check asked and nothing logs: after an
+  // instruction that leaves them settled, asking would change nothing, and
+  // the lane goes on without asking.
+  const BreakpointList* only_breakpoints = nullptr;
   bool log = false;           // let the watcher log
   // Look at the debugger's stop flag after every tick that can raise it
   // (DebugAids::MayRequestStop, machine/debug/debug_hooks.h).

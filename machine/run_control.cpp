@@ -284,8 +284,8 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
       }
       // The breakpoints and the monitor's stops change only while the window
       // system works, where a stretch ends: looked at once per stretch.
-      const bool checks =
-          !breakpoints_.empty() || (wristapp_check_ != nullptr && *wristapp_armed_);
+      const bool monitor_armed = wristapp_check_ != nullptr && *wristapp_armed_;
+      const bool checks = !breakpoints_.empty() || monitor_armed;
       bool stop = checks && AskStopChecks();
       if (log) history_.LogIfPcChanged();
 
@@ -299,6 +299,8 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
       goal.until = until;
       goal.ask_checks = checks;
       goal.log = log;
+      // The breakpoints alone the lane may leave unasked while they are settled.
+      if (checks && !log && !monitor_armed) goal.only_breakpoints = &breakpoints_;
       goal.attend_debug = machine_.debug().MayRequestStop();
       fast_.Run(goal, *this, stretch);
       const int64_t ran = stretch.ticks;

@@ -217,6 +217,24 @@ bool BreakpointList::Evaluate(const RegisterFile& regs) {
   return any;
 }
 
+BreakpointList::SettledWindow BreakpointList::Window() const {
+  if (count_ == 0) return SettledWindow::Everywhere();
+  SettledWindow w;
+  if (generation_ != evaluated_generation_ || !ranged_ ||
+      range_count_ > static_cast<int>(w.offset.size())) {
+    return w;
+  }
+  w.width.fill(0xFF);
+  for (int i = 0; i < range_count_; ++i) {
+    w.offset[i] = ranges_[i].offset;
+    w.low[i] = ranges_[i].low;
+    w.width[i] = ranges_[i].width;
+  }
+  w.more = range_count_ > 1;
+  w.four = range_count_ > 2;
+  return w;
+}
+
 BreakHere ToggleBreakHere(BreakpointList& list, int address, const std::string& name) {
   BreakCondition at;
   at.register_index = 5;  // PC

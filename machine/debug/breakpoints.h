@@ -97,9 +97,41 @@ class BreakpointList {
   // breakpoints are evaluated, also after one has fired. Allocates nothing;
   // while no outcome can have changed it costs a few compares.
   bool CheckBreakpoints(const RegisterFile& regs) {
-    if (count_ == 0) return false;
-    if (generation_ == evaluated_generation_ && Quiet(regs)) return false;
+    if (Settled(regs)) return false;
     return Evaluate(regs);
+  }
+  // True when the check would now answer no and change nothing: the list is
+  // empty, or unchanged since the last evaluation with every register byte
+  // in its range. A caller may then leave the check out.
+  bool Settled(const RegisterFile& regs) const {
+    return count_ == 0 || (generation_ == evaluated_generation_ && Quiet(regs));
+  }
+
+  // The settled test in a form a hot loop keeps at hand between two checks
+  // that evaluate, while nothing edits the list: up to four register bytes
+  // with the values each may take (enough for a PC range with two more
+  // registers). Inside holds only where Settled does; a window that cannot
+  // tell (the list changed since its last evaluation, or its ranges cover
+  // more bytes, or it compares whole register files) holds nowhere.
+  struct SettledWindow {
+    std::array<uint8_t, 4> offset{}, low{};
+    std::array<int16_t, 4> width{-1, -1, -1, -1};  // -1: no value
+    bool more = false;  // the second byte has a range
+    bool four = false;  // the third and fourth too
+    // Holds everywhere: for a loop that has nothing to ask.
+    static SettledWindow Everywhere() {
+      SettledWindow w;
+      w.width[0] = 0xFF;
+      return w;
+    }
+  };
+  SettledWindow Window() const;
+  static bool Inside(const SettledWindow& w, const RegisterFile& regs) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&regs);
+    auto in = [&](int i) {
+      return static_cast<uint8_t>(bytes[w.offset[i]] - w.low[i]) <= w.width[i];
+    };
+    return in(0) && (!w.more || (in(1) && (!w.four || (in(2) && in(3)))));
   }
 
   // How many checks have answered yes since the list was made, so that a

@@ -54,10 +54,12 @@
 //    ended: the run then stops after that tick, as for a breakpoint that
 //    fired before it. The flag can rise only on a tick that completes an
 //    instruction (data accesses, the EEPROM engine's commits and loads,
-//    which follow the CPU's line changes in the same tick, the call stack)
-//    or, while a fetch watchpoint makes the bus observe fetches, on one that
-//    decodes: the fast path's stretches (StretchGoal::attend_debug) look at
-//    it after those ticks and end right after the one that raised it. While
+//    which follow the CPU's line changes in the same tick, the call stack),
+//    while a fetch watchpoint makes the bus observe fetches on one that
+//    decodes, and on any tick while the EEPROM engine has not yet seen its
+//    lines where they are (moved from outside, or left so by a state file):
+//    the fast path's stretches (StretchGoal::attend_debug) look at it after
+//    those ticks and end right after the one that raised it. While
 //    MayRequestStop() is false nothing can raise it. A run and a Clock Step
 //    begin with DebugAids::BeginRun, which lowers it and forgets old notes.
 #pragma once

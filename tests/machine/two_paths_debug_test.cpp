@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "devices/eeprom/serial_eeprom.h"
 #include "devices/ports/ports.h"
 #include "machine/debug/watchpoints.h"
 #include "machine/machine.h"
@@ -179,6 +180,59 @@ TEST(TwoPathsDebugTest, EepromWatchpointsStopBothPathsOnTheDemoFirmware) {
   // The chip loads the three bytes one by one; one STOP stores all three.
   EXPECT_EQ(hits, 4);
   EXPECT_NE(pair.fast().machine().debug().LastEepromWriter(0x7F01), kNoWriter);
+}
+
+// A state file may leave the EEPROM engine with a write buffered and a data
+// line that moved under a high clock: the chip commits the write on the first
+// CPU clock it sees, whichever clock of an instruction (or of HALT) that is,
+// and a watchpoint on the byte stops the run right after that tick.
+TEST(TwoPathsDebugTest, AnEepromCommitInsideAnInstructionStopsBothPathsAtItsTick) {
+  const char* const kPrograms[] = {
+      R"(
+        .org 0
+        .dw start
+        .org 0x100
+start:  LD SP, 0xF800
+@loop:  LD BA, [0xF000]
+        MLT
+        CARL @sub
+        JRS @loop
+@sub:   RET
+)",
+      R"(
+        .org 0
+        .dw start
+        .org 0x100
+start:  HALT
+)",
+  };
+  for (const char* program : kPrograms) {
+    for (int before = 0; before < 12; ++before) {
+      SCOPED_TRACE(before);
+      PathPair pair(program);
+      Watchpoint w = Watch(kAccessWrite, 0x7F00, 0x7F00);
+      w.space = WatchSpace::kEeprom;
+      AddOnBoth(pair, w);
+      pair.Ticks(before + 1);
+      pair.Both([](PathPair::Side& side) {
+        StateBlock& s = side.state();
+        s.Sfr(0xFF75) |= 0x01;  // powered
+        s.Sfr(0xFF74) |= 0x04;  // the clock line high
+        EepromEngineState& e = s.eeprom_engine;
+        e.powered = 1;
+        e.state = kEepromWriteData;
+        e.last_scl = 1;
+        e.last_sda = 1 - (s.Sfr(0xFF62) & 1);
+        e.buffer[0] = 0x7F;
+        e.buffer[1] = 0x00;
+        e.buffer[2] = 0x42;
+        e.buffer_length = 3;
+      });
+      pair.Ticks(200);
+      EXPECT_TRUE(pair.fast().machine().debug().watchpoints().hit().has_value());
+      pair.Ticks(200);
+    }
+  }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // commands in them, and the demo firmware driven as a user drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/watch_time.h"
@@ -110,6 +112,130 @@ TEST(TwoPathsRunLoopTest, StopChecksStopOnTheSameTick) {
   EXPECT_EQ(pair.reference().run.breakpoints().stops(), pair.fast().run.breakpoints().stops());
   EXPECT_GT(checks[0].stops, 0);
   EXPECT_EQ(checks[0].stops, checks[1].stops);
+}
+
+// Breakpoints as the only stop check, which the fast path leaves unasked
+// after every instruction that keeps them settled: a routine copied to RAM
+// and called from the ROM loop, and conditions on PC and other registers that
+// come and go as the loop runs, at both speeds. Each side's records must match
+// after every run and every slice of k ticks.
+const char* const kBreakpointLoop = R"(
+ram_code .equ 0xF400
+        .org 0
+        .dw start
+        .org 0x100
+start:  LD SP, 0xF800
+        LD BR, 0xFF
+        LD IX, ram_code
+        LD HL, routine
+        LD B, routine_end - routine
+@copy:  LD A, [HL]
+        LD [IX], A
+        INC HL
+        INC IX
+        DJR NZ, @copy
+        LD A, 0
+loop:   INC A
+        LD B, A
+        AND B, 0x07
+        CP B, 0x05
+        JRS NZ, @skip
+        CARL ram_code
+@skip:  CP A, 0x80
+        JRS NZ, loop
+loop_end:
+        XOR [BR:0x02], 0x08
+        JRS loop
+routine:
+        LD L, A
+        INC H
+        RET
+routine_end:
+)";
+
+bool SameBreakpoints(const BreakpointList& ref, const BreakpointList& fast) {
+  EXPECT_EQ(ref.stops(), fast.stops());
+  bool same = ref.stops() == fast.stops();
+  for (int i = 0; i < ref.size(); ++i) {
+    SCOPED_TRACE(ref[i].name);
+    EXPECT_EQ(ref[i].last_state, fast[i].last_state);
+    EXPECT_EQ(ref[i].fired, fast[i].fired);
+    same = same && ref[i].last_state == fast[i].last_state && ref[i].fired == fast[i].fired;
+    for (int k = 0; k < ref[i].condition_count; ++k) {
+      EXPECT_EQ(ref[i].conditions[k].satisfied, fast[i].conditions[k].satisfied) << "condition " << k;
+      same = same && ref[i].conditions[k].satisfied == fast[i].conditions[k].satisfied;
+    }
+  }
+  return same;
+}
+
+// The first `count` of: PC in RAM; B below 8 (it falls and rises again in
+// every pass of the loop); A's low bits 1 (under a mask); PC in the loop with
+// B 5; L from 81 and H from 08, which watch more register bytes than the lane
+// keeps at hand, so that it asks the list itself.
+void AddBreakpoints(BreakpointList& list, int count, int loop, int loop_end) {
+  BreakCondition a, pc, b5, b8, l, h;
+  FindConditionRegister("A", a.size, a.register_index);
+  a.mask = 0x03, a.low = a.high = 1;
+  FindConditionRegister("PC", pc.size, pc.register_index);
+  pc.low = static_cast<uint32_t>(loop), pc.high = static_cast<uint32_t>(loop_end);
+  FindConditionRegister("B", b5.size, b5.register_index);
+  b5.mask = 0xFF, b5.low = b5.high = 5;
+  b8 = b5;
+  b8.low = 0, b8.high = 7;
+  FindConditionRegister("L", l.size, l.register_index);
+  l.mask = 0xFF, l.low = 0x81, l.high = 0xFF;
+  FindConditionRegister("H", h.size, h.register_index);
+  h.mask = 0xFF, h.low = 0x08, h.high = 0xFF;
+  const std::vector<std::pair<const char*, std::vector<BreakCondition>>> all = {
+      {"in RAM", {BreakCondition{}}},  // PC in [F000..F7FF]
+      {"B below 8", {b8}},
+      {"A low bits 1", {a}},
+      {"B 5 in the loop", {pc, b5}},
+      {"L and H high", {l, h}},
+  };
+  for (int i = 0; i < count; ++i) {
+    list.Add(all[i].first);
+    for (const BreakCondition& c : all[i].second) list.AddCondition(i, c);
+  }
+}
+
+TEST(TwoPathsRunLoopTest, BreakpointsAloneStopOnTheSameTick) {
+  PathPair probe(kBreakpointLoop);
+  const int loop = probe.Symbol("loop"), loop_end = probe.Symbol("loop_end");
+  for (int count : {1, 2, 4, 5}) {
+    SCOPED_TRACE(::testing::Message() << count << " breakpoints");
+    auto add = [&](PathPair::Side& side) {
+      AddBreakpoints(side.run.breakpoints(), count, loop, loop_end);
+    };
+    for (int64_t every : {1, 7, 61, 131, 4099}) {
+      SCOPED_TRACE(::testing::Message() << "stopping every " << every << " ticks");
+      PathPair pair(kBreakpointLoop);
+      pair.Both(add);
+      BreakpointList& ref = pair.reference().run.breakpoints();
+      BreakpointList& fast = pair.fast().run.breakpoints();
+      for (int64_t done = 0; done < std::min<int64_t>(every * 2000, 60000); done += every) {
+        if (!pair.Ticks(every) || !SameBreakpoints(ref, fast)) return;
+      }
+      EXPECT_GT(ref.stops(), 3u);
+      // The lane keeps the ranges of up to four breakpoints at hand: just
+      // evaluated, the registers are inside their window unless it has more.
+      const RegisterFile& regs = pair.fast().state().cpu.regs;
+      fast.CheckBreakpoints(regs);
+      EXPECT_EQ(BreakpointList::Inside(fast.Window(), regs), count <= 4);
+    }
+    PathPair pair(kBreakpointLoop);
+    pair.Both(add);
+    BreakpointList& ref = pair.reference().run.breakpoints();
+    BreakpointList& fast = pair.fast().run.breakpoints();
+    std::vector<bool> fired(count);
+    for (int run = 0; run < 300; ++run) {
+      if (!pair.Run(RunMode::kUntil, kNoStopAddress) || !SameBreakpoints(ref, fast)) return;
+      for (int i = 0; i < count; ++i) fired[i] = fired[i] || ref[i].fired;
+      if (run % 9 == 0 && !pair.SingleStep()) return;
+    }
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(fired[i]) << ref[i].name;
+  }
 }
 
 // The current-wristapp monitor on a ROM that points its ACB table into the
