@@ -28,10 +28,14 @@
 // 3. Instruction completion, Cpu::Complete (cpu/cpu.h), the last clock of
 //    every instruction and interrupt entry, through the CPU's hooks
 //    Cpu::BeforeRoutineHook and AfterRoutineHook around the routine; the
-//    fast path calls the same hooks in Cpu::FastComplete and in its lane of
-//    whole cached instructions (machine/fast_scheduler.cpp), with the
-//    operation and instruction-address fields written before the routine,
-//    since the bus charges accesses by them. DebugAids is the observer:
+//    fast path calls the same hooks in Cpu::FastComplete. Its lane of whole
+//    cached instructions (machine/fast_scheduler.cpp) writes the
+//    instruction-address field before each routine, since the bus charges
+//    writes by it (and, while the trace or a stop can be asked for, the
+//    operation field too, for AccessPc, and calls the before hook); after
+//    the routine it tells the call stack directly (CallStack::AfterLaneCall
+//    and AfterSpMoved) of the operations the cache entry's marks name, the
+//    ones the CPU would tell its observer of. DebugAids is the observer:
 //    while the trace is active, BeforeRoutine records the instruction with
 //    the registers before it; after the routine, AfterRoutine hears of the
 //    call stack's operations (calls, INT, entries) and of any instruction
@@ -42,9 +46,9 @@
 //    it interrupted.
 //
 // 4. The run loop's stop decision (machine/run_control.cpp). After every
-//    tick of a pass made while DebugAids::MayRequestStop() (an enabled
-//    watchpoint, or a Step Out waiting) the loop tests
-//    DebugStop::attention(); when it is raised it asks DebugAids::Attend,
+//    tick the loop tests DebugStop::attention(), which only an enabled
+//    watchpoint or a waiting Step Out can raise (DebugAids::MayRequestStop);
+//    when it is raised it asks DebugAids::Attend,
 //    which matches the noted accesses against the watchpoints (value ranges
 //    included) and answers whether a watchpoint took one or a Step Out
 //    ended: the run then stops after that tick, as for a breakpoint that

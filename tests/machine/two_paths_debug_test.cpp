@@ -107,6 +107,52 @@ TEST(TwoPathsDebugTest, TheTraceRecordsTheSameEntriesOnBothPaths) {
   EXPECT_GT(pair.fast().machine().debug().trace().recorded(), 1000u);
 }
 
+// Every form the fast lane tells the call stack of from its own fields
+// rather than the block's: conditional calls taken and not taken (their
+// condition is the first operand), CALL through a cell, INT with its vector
+// cell, a return address popped, and a routine that drops all frames by
+// loading SP, then pushes over them.
+const char* const kCallForms = R"(
+        .org 0
+        .dw start
+        .org 0x50
+        .dw service
+        .org 0x100
+start:  LD SP, 0xF800
+main:   INC A
+        CP A, 3
+        CARS NZ, outer          ; taken but every third round
+        CARL C, outer           ; taken while A is below 3
+        CALL [outer_cell]
+        CARS popper
+        CP A, 0x40
+        JRS NZ, main
+        CARS restart
+outer:  INT 0x50
+        CARS Z, main            ; taken only when A is 3: a frame that never returns
+        RET
+popper: POP HL
+        JP HL
+restart: PUSH BA
+        CARS outer
+        LD SP, 0xF800
+        PUSH BA
+        PUSH BA
+        LD A, 0
+        JRS main
+service: RETE
+outer_cell: .dw outer
+)";
+
+TEST(TwoPathsDebugTest, TheCallStackFollowsEveryCallFormOnBothPaths) {
+  for (int64_t every : {1, 7, 23, 97, 1000}) {
+    SCOPED_TRACE(every);
+    PathPair pair(kCallForms);
+    pair.TicksEvery(every, 20000);
+    EXPECT_GT(pair.fast().machine().debug().call_stack().depth(), 0);
+  }
+}
+
 // The demo firmware writes its chronograph's record into the EEPROM when the
 // chronograph stops, and reads it back when its mode is entered.
 TEST(TwoPathsDebugTest, EepromWatchpointsStopBothPathsOnTheDemoFirmware) {
