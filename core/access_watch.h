@@ -1,9 +1,9 @@
 // What is kept beside one memory, address by address: the access kinds seen
 // there (the bus's access flags), which kinds a watchpoint watches there, and
-// the PC of the instruction that last wrote the byte. The kinds seen and
-// whether a writer was noted share one byte, which an access ORs into; the
-// kinds watched have a table of their own, which an access tests with one
-// instruction, so an unwatched access costs one look-up. A watched access is only noted here, with
+// the PC of the instruction that last wrote the byte. The kinds seen, whether
+// a writer was noted and the kinds watched share one byte per address, so an
+// access to an unwatched address tests one byte and, once its kind has been
+// seen there, writes nothing to it. A watched access is only noted here, with
 // a flag raised; the debugger looks at the notes after the tick, so the access path never calls
 // out. The bus keeps one for the CPU's 64 KB, the EEPROM engine one for its 32 KB;
 // machine/debug/debug_hooks.h says who fills and reads them.
@@ -58,27 +58,30 @@ class AccessWatch {
     const uint8_t* bits_;
   };
 
-  // An access: its kind joins those seen at the address, and the answer says
-  // whether a watchpoint watches that kind there. Kind 0 (the debugger's own
-  // reads and writes) marks nothing and is never watched.
-  // A program mostly touches the same addresses again and again, so the
-  // bits are mostly set already and left unwritten.
+  // An access, in two steps: the kind joins those seen at the address (for a
+  // write by the CPU, kind 4, with the note that the byte has a last writer),
+  // and the answer says whether a watchpoint watches that kind there. Kind 0
+  // (the debugger's own reads and writes) marks nothing and is never watched.
+  // A program mostly touches the same addresses again and again, so the kind
+  // is mostly seen already and unwatched: Plain answers that from the
+  // address's byte alone, and then nothing is written and Mark is not
+  // called.
+  bool Plain(int32_t address, uint8_t kind) const {
+    const uint8_t seen = SeenBits(kind);
+    return (bits_[address] & (seen | kind << kWatchedShift)) == seen;
+  }
+  // The rest, where Plain says no: true when the kind is watched here.
   bool Mark(int32_t address, uint8_t kind) {
     uint8_t& bits = bits_[address];
-    if ((bits & kind) != kind) bits |= kind;
-    return (watched_[address] & kind) != 0;
+    bits |= SeenBits(kind);
+    return (bits & (kind << kWatchedShift)) != 0;
   }
-  // A write by the CPU (kind 4): the same, and pc becomes the byte's last
-  // writer.
-  bool MarkWrite(int32_t address, uint8_t kind, uint16_t pc) {
-    if (kind != kWriteKind) return Mark(address, kind);
-    writers_[address] = pc;
-    uint8_t& bits = bits_[address];
-    constexpr uint8_t kWritten = kWriteKind | kHasWriter;
-    if ((bits & kWritten) != kWritten) bits |= kWritten;
-    return (watched_[address] & kWriteKind) != 0;
+  // A write by the CPU (kind 4) makes pc the byte's last writer: one store,
+  // whatever was there (Plain and Mark keep the note that there is one).
+  void SetWriter(int32_t address, uint16_t pc) { writers_[address] = pc; }
+  bool Watched(int32_t address, uint8_t kind) const {
+    return (bits_[address] & (kind << kWatchedShift)) != 0;
   }
-  bool Watched(int32_t address, uint8_t kind) const { return (watched_[address] & kind) != 0; }
   // Notes a watched access and raises the flag given to SetAttention. The
   // notes wait until the debugger takes them; more than fit are dropped.
   void Note(int32_t address, uint8_t value, uint8_t kind, uint16_t pc) {
@@ -92,16 +95,21 @@ class AccessWatch {
 
   SeenFlags seen() const { return SeenFlags(bits_.data()); }
   // The bytes themselves, for a path that ORs the fetch bits of a whole
-  // instruction at once: the kinds seen are their bits 0-2.
+  // instruction at once: the kinds seen are their bits 0-2 (an OR of fetch
+  // bits leaves the others alone).
   uint8_t* seen_data() { return bits_.data(); }
   void ClearSeen() {
     for (uint8_t& b : bits_) b &= ~kSeenMask;
   }
 
   // The OR of the kinds the enabled watchpoints watch at each address.
-  void ClearWatched() { watched_.fill(0); }
-  void AddWatched(size_t address, uint8_t kinds) { watched_[address] |= kinds & kSeenMask; }
-  uint8_t watched(size_t address) const { return watched_[address]; }
+  void ClearWatched() {
+    for (uint8_t& b : bits_) b &= ~kWatchedMask;
+  }
+  void AddWatched(size_t address, uint8_t kinds) {
+    bits_[address] |= static_cast<uint8_t>((kinds & kSeenMask) << kWatchedShift);
+  }
+  uint8_t watched(size_t address) const { return (bits_[address] & kWatchedMask) >> kWatchedShift; }
 
   void NoteWriter(int32_t address, uint16_t pc) {
     writers_[address] = pc;
@@ -114,7 +122,10 @@ class AccessWatch {
   // The same kinds seen and the same last writers as another's, byte for
   // byte (what two run paths must agree on).
   bool SameRecords(const AccessWatch& other) const {
-    return bits_ == other.bits_ && writers_ == other.writers_;
+    for (size_t a = 0; a < kSize; ++a) {
+      if ((bits_[a] & kRecordMask) != (other.bits_[a] & kRecordMask)) return false;
+    }
+    return writers_ == other.writers_;
   }
   void ClearWriters() {
     for (uint8_t& b : bits_) b &= ~kHasWriter;
@@ -124,9 +135,14 @@ class AccessWatch {
   static constexpr uint8_t kWriteKind = 4;
   static constexpr uint8_t kSeenMask = 0x07;   // bits 0-2: the kinds seen
   static constexpr uint8_t kHasWriter = 0x08;  // bit 3: writers_ holds the last writer
+  static constexpr int kWatchedShift = 4;      // bits 4-6: the kinds watched
+  static constexpr uint8_t kWatchedMask = kSeenMask << kWatchedShift;
+  static constexpr uint8_t kRecordMask = kSeenMask | kHasWriter;
+  static constexpr uint8_t SeenBits(uint8_t kind) {
+    return kind == kWriteKind ? kind | kHasWriter : kind;
+  }
 
   std::array<uint8_t, kSize> bits_{};
-  std::array<uint8_t, kSize> watched_{};
   std::array<uint16_t, kSize> writers_{};
   std::array<WatchedAccess, kMaxWatchedAccesses> noted_accesses_{};
   int noted_ = 0;

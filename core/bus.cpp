@@ -54,6 +54,19 @@ void Bus::ThrowWriteError(int32_t address) {
   throw EmulationError("Invalid address requested for write (" + Hex8(address) + ")");
 }
 
+uint8_t Bus::ReadMarking(int32_t address, uint8_t kind) {
+  const bool watched = watch_.Mark(address, kind);
+  const uint8_t value = Read(address);
+  if (watched) watch_.Note(address, value, kind, AccessPc(state_.cpu));
+  return value;
+}
+
+void Bus::WriteMarking(int32_t address, uint8_t value, uint8_t kind) {
+  const bool watched = watch_.Mark(address, kind);
+  Write(address, value);
+  if (watched) watch_.Note(address, value, kind, AccessPc(state_.cpu));
+}
+
 uint8_t Bus::ReadOther(int32_t address) {
   if (address >= 0xFF00) {
     int o = address - 0xFF00;

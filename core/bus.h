@@ -62,18 +62,9 @@ class Bus {
   // where watchpoints on the CPU space are tested and writers are noted.
   uint8_t ReadByte(int32_t address, uint8_t kind) {
     if (static_cast<uint32_t>(address) > 0xFFFF) ThrowReadError(address);
-    const bool watched = watch_.Mark(address, kind);
-    uint8_t value;
-    if (address < kRomSize) {
-      value = rom_[address];
-    } else if (address >= 0xF000 && address < 0xF800) {
-      value = state_.ram[address - 0xF000];
-    } else {
-      value = ReadOther(address);
-    }
-    if (watched) [[unlikely]]
-      watch_.Note(address, value, kind, AccessPc(state_.cpu));
-    return value;
+    if (watch_.Plain(address, kind)) [[likely]]
+      return Read(address);
+    return ReadMarking(address, kind);
   }
   // Only the CPU writes with kind 4, and so notes the writer: the address of
   // the instruction in flight (DebugAids charges an interrupt entry's pushes
@@ -81,20 +72,12 @@ class Bus {
   // own writes (kind 0) leave it alone.
   void WriteByte(int32_t address, uint8_t value, uint8_t kind) {
     if (static_cast<uint32_t>(address) > 0xFFFF) ThrowWriteError(address);
-    const bool watched = watch_.MarkWrite(address, kind, state_.cpu.instruction_address);
-    // One unsigned compare for the RAM range (and no false overflow warning
-    // from GCC 12 for constant addresses outside it).
-    const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
-    if (ram_offset < static_cast<uint32_t>(kRamSize)) {
-      state_.ram[ram_offset] = value;
-      // Mostly set already (nobody took it since): then no store.
-      const uint64_t piece = uint64_t{1} << (ram_offset / kWrittenPieceBytes);
-      if ((written_pieces_ & piece) == 0) written_pieces_ |= piece;
-    } else {
-      WriteOther(address, value);
+    if (kind == kAccessWrite) watch_.SetWriter(address, state_.cpu.instruction_address);
+    if (watch_.Plain(address, kind)) [[likely]] {
+      Write(address, value);
+      return;
     }
-    if (watched) [[unlikely]]
-      watch_.Note(address, value, kind, AccessPc(state_.cpu));
+    WriteMarking(address, value, kind);
   }
   uint16_t ReadWord(int32_t address, uint8_t kind) {
     uint8_t low = ReadByte(address, kind);
@@ -165,6 +148,28 @@ class Bus {
   }
 
  private:
+  uint8_t Read(int32_t address) {
+    if (address < kRomSize) return rom_[address];
+    if (address >= 0xF000 && address < 0xF800) return state_.ram[address - 0xF000];
+    return ReadOther(address);
+  }
+  void Write(int32_t address, uint8_t value) {
+    // One unsigned compare for the RAM range (and no false overflow warning
+    // from GCC 12 for constant addresses outside it).
+    const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
+    if (ram_offset < static_cast<uint32_t>(kRamSize)) {
+      state_.ram[ram_offset] = value;
+      // Mostly set already (nobody took it since): then no store.
+      const uint64_t piece = uint64_t{1} << (ram_offset / kWrittenPieceBytes);
+      if ((written_pieces_ & piece) == 0) written_pieces_ |= piece;
+      return;
+    }
+    WriteOther(address, value);
+  }
+  // The accesses Plain turns away: a kind new at the address, or watched
+  // there (noted, with the byte, once the access is made).
+  uint8_t ReadMarking(int32_t address, uint8_t kind);
+  void WriteMarking(int32_t address, uint8_t value, uint8_t kind);
   uint8_t ReadOther(int32_t address);
   void WriteOther(int32_t address, uint8_t value);
   [[noreturn]] static void ThrowReadError(int32_t address);

@@ -74,6 +74,7 @@ class Cpu {
 
   // One observer at most, told of each operation as `operations` marks it
   // (kObserveBefore there is ignored: ObserveBefore switches it for all).
+  // The decode cache's entries carry the other marks.
   // SP's bound for kObserveSpRise starts above every SP.
   void SetObserver(InstructionObserver* observer, const ObservedOperations& operations);
   InstructionObserver* observer() const { return observer_; }

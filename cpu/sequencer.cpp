@@ -108,6 +108,8 @@ void Cpu::SetObserver(InstructionObserver* observer, const ObservedOperations& o
     observed_[op] =
         observer != nullptr ? static_cast<uint8_t>(operations[op] & ~kObserveBefore) : 0;
   }
+  // The marks that stay: ObserveBefore's bit comes and goes with the trace.
+  cache_.SetMarks(observed_);
   observe_sp_above_ = 0x10000;
 }
 

@@ -117,6 +117,11 @@ class Stretch {
     end_ = ticks_;
     return true;
   }
+  // The EEPROM engine, while its lines have moved, may store or load a
+  // watched byte on any CPU clock, not only on those that complete an
+  // instruction: while the debugger's flag is attended, the ticks are then
+  // run one by one with a look at the flag after each.
+  bool EepromMayRaiseStop() const { return !eeprom_settled_ && goal_.attend_debug; }
   // Once the CPU has written an SFR: what it may have moved.
   void AfterSfrWrites() {
     eeprom_settled_ = m_.eeprom().Settled();
@@ -128,7 +133,10 @@ class Stretch {
   }
   // Whole instructions from the ROM cache one after the other, for as long
   // as between them nothing moves but the divider. Returns false when the
-  // stretch ends at a stop address.
+  // stretch ends at a stop address. kHooks: the trace records or the
+  // debugger may ask for a stop (made apart, so that without them the lane
+  // only charges writes and follows the call stack).
+  template <bool kHooks>
   bool RunLane();
   bool LaneOpen() const {
     return eeprom_settled_ && !observe_fetches_ && (high_ || !osc1_running_);
@@ -269,6 +277,7 @@ void Stretch::AskWatcher() {
   }
 }
 
+template <bool kHooks>
 bool Stretch::RunLane() {
   // Everything the loop touches on each instruction is held here, where the
   // block's byte stores cannot make the compiler fetch it again.
@@ -285,6 +294,7 @@ bool Stretch::RunLane() {
   // A run toward no address (until a PC of -1) never stops for one.
   const bool stops_at_address = !until || (stop_address >= 0 && stop_address <= 0xFFFF);
   const bool watch = goal_.ask_checks || goal_.log;
+  CallStack& calls = m_.debug().call_stack();
   // After an instruction that leaves the registers inside this window the
   // look is left out: with the breakpoints alone to ask it is theirs (nothing
   // edits the list while a stretch runs, and only the looks below evaluate
@@ -295,7 +305,6 @@ bool Stretch::RunLane() {
     return BreakpointList::SettledWindow{};
   };
   BreakpointList::SettledWindow settled = window();
-  const bool attend_debug = goal_.attend_debug;
   const DebugStop& debug_stop = m_.debug().stop();
   int64_t ticks = ticks_;
   int64_t end = end_;
@@ -327,9 +336,9 @@ bool Stretch::RunLane() {
   };
   bool stop = false;
   while (open) {
-    // No interrupt to accept, by the sequencer's own test (a state file may
-    // carry words no request makes, word 0 empty below a full word 1), and
-    // an instruction the cache holds.
+    // No interrupt to accept (the word of the current level: a state file
+    // may carry words that are not cumulative), and an instruction the
+    // cache holds.
     if (c.pending[c.regs.sc >> 6] != 0) break;
     const int pc = c.regs.pc;
     if (pc >= DecodeCache::kLimit) break;
@@ -350,16 +359,19 @@ bool Stretch::RunLane() {
     unwritten_pc = pc;
     unwritten_needed = needed;
     bus.ClearSfrWritten();
-    // The bus charges the routine's accesses to the instruction (AccessPc):
-    // these two fields it reads are always written.
-    c.operation = e->operation;
+    // The bus charges the routine's writes to the instruction address, and
+    // a watched access to AccessPc, which also reads the operation.
     c.instruction_address = static_cast<uint16_t>(pc);
-    // The trace, while active, hears of the instruction with the registers
-    // before it, as Cpu::Complete tells it.
-    const uint8_t observed = cpu.Observed(e->operation);
-    if (observed & kObserveBefore) [[unlikely]] {
-      write_fields();
-      cpu.BeforeRoutineHook(observed);
+    uint8_t observed = 0;
+    if constexpr (kHooks) {
+      c.operation = e->operation;
+      // The trace, while active, hears of the instruction with the
+      // registers before it, as Cpu::Complete tells it.
+      observed = cpu.Observed(e->operation);
+      if (observed & kObserveBefore) [[unlikely]] {
+        write_fields();
+        cpu.BeforeRoutineHook(observed);
+      }
     }
     c.regs.pc = static_cast<uint16_t>(pc + e->size);
     try {
@@ -370,9 +382,17 @@ bool Stretch::RunLane() {
         cpu.Execute(c.operation);
         if (c.halted == 1) open = false;  // HALT or SLP
       }
-      if (cpu.WantsAfterRoutine(observed)) [[unlikely]] {
-        write_fields();
-        cpu.AfterRoutineHook(observed);
+      // The call stack hears of its operations and of SP rising past its
+      // newest frame as Cpu::Complete tells it (through DebugAids, which
+      // adds nothing for an instruction), here from what the lane has at
+      // hand: the marks in the entry, the fields still unwritten.
+      if constexpr (!kHooks) observed = e->marks;
+      if (observed > kObserveBefore) [[unlikely]] {
+        if (observed & kObserveAfter) {
+          calls.AfterLaneCall(*e, pc, descriptors, c.regs);
+        } else {
+          calls.AfterSpMoved(c.regs.sp);
+        }
       }
     } catch (...) {
       // An error ends the tick in the operation, as the reference leaves it.
@@ -399,7 +419,7 @@ bool Stretch::RunLane() {
       crossing_ticks_devices = high_ && osc1_running_;
       open = open && LaneOpen();
     }
-    if (attend_debug && debug_stop.attention()) [[unlikely]] {
+    if (kHooks && debug_stop.attention()) [[unlikely]] {
       write_fields();
       divider_field = divider;
       ticks_ = ticks;
@@ -438,16 +458,21 @@ void Stretch::Run() {
   try {
     while (ticks_ < end_) {
       if (LaneOpen()) {
-        if (!RunLane()) break;
+        const bool hooks = goal_.attend_debug || cpu.observe_before();
+        if (!(hooks ? RunLane<true>() : RunLane<false>())) break;
         if (ticks_ >= end_) break;
       }
       Pre();
       // At the CPU's clock of this tick.
-      if (c.halted == 1 || c.clocks_done < c.clocks_needed) {
+      // The EEPROM engine may store or load a watched byte on any clock
+      // while its lines have moved: the ticks go one by one through Tick
+      // until it has caught up.
+      const bool eeprom_by_clock = EepromMayRaiseStop();
+      if (c.halted == 1 || c.clocks_done < c.clocks_needed || eeprom_by_clock) {
         // Halted, or inside an instruction another stretch began: quiet
         // clocks up to the one that wakes or completes, done by Tick.
         int64_t quiet;
-        while ((quiet = QuietClocks()) != 0) {
+        while (!eeprom_by_clock && (quiet = QuietClocks()) != 0) {
           quiet = std::min(quiet, end_ - ticks_);
           if (c.halted != 1) c.clocks_done += static_cast<int32_t>(quiet);
           if (ticks_ + quiet >= end_) {

@@ -59,12 +59,19 @@
 // - Per-instruction observers (the trace, the call stack) hear of every
 //   instruction through the CPU's observer hooks (Cpu::BeforeRoutineHook and
 //   AfterRoutineHook), which Cpu::Complete and FastComplete call around the
-//   routine and the stretches' lane calls as well, with the sequencer fields
-//   written first. The debugger's stop flag (a watchpoint's access, the end
-//   of a Step Out) can only rise on a tick that completes an instruction or,
-//   while fetches are observed, decodes one: a stretch with attend_debug
-//   looks at it after such ticks and ends right after the tick that raised
-//   it (machine/debug/debug_hooks.h).
+//   routine. The stretches' lane is made twice: while the trace records or
+//   the debugger can ask for a stop, it calls the before hook with the
+//   sequencer fields written; otherwise it only writes the instruction
+//   address the bus charges writes to. Both tell the call stack directly of
+//   the operations their cache entries' marks name (DecodedInstruction::
+//   marks, what the CPU's observer asked for), from the lane's own values.
+//   The debugger's stop flag (a watchpoint's access, the end of a Step Out)
+//   can only rise on a tick that completes an instruction, while fetches are
+//   observed on one that decodes, and while the EEPROM engine's lines have
+//   moved since it last looked (a line driven from outside, a state file's
+//   engine) on any tick, on which it may store or load a byte: a stretch
+//   with attend_debug looks at it after such ticks and ends right after the
+//   tick that raised it (machine/debug/debug_hooks.h).
 #pragma once
 
 #include <cstdint>

@@ -107,7 +107,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   bool go = running_;
   // The ticks of one pass, up to the next refresh point; made for each
   // combination of stop checks, so that a check not in use costs nothing.
-  auto pass = [&]<bool kWatchBreakpoints, bool kWatchWristapp, bool kAttendDebug>() {
+  auto pass = [&]<bool kWatchBreakpoints, bool kWatchWristapp>() {
     for (;;) {
       // Until: stop when PC reaches the address; while: when it leaves it.
       if ((s.cpu.regs.pc == stop_address) == until) {
@@ -150,8 +150,10 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
       if (kWatchBreakpoints) registers_may_differ = (tick & Machine::kTickCompletedCpu) != 0;
       --ticks_left;
       // A watchpoint took an access of this tick, or a Step Out ended in it:
-      // the run stops after this tick, as for a breakpoint.
-      if (kAttendDebug && debug_stop.attention()) [[unlikely]] {
+      // the run stops after this tick, as for a breakpoint. Nothing raises
+      // the flag unless DebugAids::MayRequestStop(), so one test per tick
+      // (not more instances of the pass, which crowd the tick's own code).
+      if (debug_stop.attention()) [[unlikely]] {
         if (debug.Attend()) {
           running_ = false;
           stop = true;
@@ -172,26 +174,16 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     // one added between passes takes part from the next tick, and an idle
     // monitor costs nothing per tick.
     const bool breakpoints = !breakpoints_.empty();
-    // The debugger's aids can ask for a stop only while a watchpoint is
-    // enabled or a Step Out waits; both change between passes only.
-    const bool attend = debug.MayRequestStop();
-    auto pass_with = [&]<bool kBreakpoints, bool kWristapp>() {
-      if (attend) {
-        pass.template operator()<kBreakpoints, kWristapp, true>();
-      } else {
-        pass.template operator()<kBreakpoints, kWristapp, false>();
-      }
-    };
     if (wristapp_check_ != nullptr && *wristapp_armed_) {
       if (breakpoints) {
-        pass_with.template operator()<true, true>();
+        pass.template operator()<true, true>();
       } else {
-        pass_with.template operator()<false, true>();
+        pass.template operator()<false, true>();
       }
     } else if (breakpoints) {
-      pass_with.template operator()<true, false>();
+      pass.template operator()<true, false>();
     } else {
-      pass_with.template operator()<false, false>();
+      pass.template operator()<false, false>();
     }
     if (!go) break;
 

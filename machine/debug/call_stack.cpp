@@ -45,55 +45,51 @@ void CallStack::Clear() {
   NewLowest();
 }
 
-// Every frame below SP has been left: the frames lie in order of SP, the
-// newest lowest, since a frame is only ever pushed below SP.
-void CallStack::DropAbove(uint32_t sp) {
-  while (depth_ > 0 && frames_[depth_ - 1].sp < sp) --depth_;
-  NewLowest();
-  if (stop_depth_ >= 0 && depth_ < stop_depth_) {
-    stop_depth_ = -1;
-    stop_.Request(StopCause::kStepOut);
-  }
-}
-
-void CallStack::NewLowest() {
-  lowest_sp_ = depth_ > 0 ? frames_[depth_ - 1].sp : 0x10000;
-  cpu_.ObserveSpAbove(lowest_sp_);
-}
-
-void CallStack::Enter(const CpuState& cpu) {
-  const int op = cpu.operation;
-  // A conditional CARS or CARL whose condition failed called nothing.
-  if ((op == kCars || op == kCarl) && cpu.operand2.kind != kOperandNone &&
-      cpu.operand1.value == 0) {
+void CallStack::AfterLaneCall(const DecodedInstruction& e, int address, uint64_t descriptors,
+                              const RegisterFile& regs) {
+  const auto operand1 = static_cast<uint16_t>(descriptors >> 16);
+  const bool called = !e.conditional_call || operand1 != 0;  // else its condition failed
+  // A call leaves SP below the newest frame and the stack has room: the
+  // frame goes on top, with nothing called that would need the values kept.
+  if (regs.sp > lowest_sp_ || depth_ == kMaxFrames) [[unlikely]] {
+    AfterRareCall(e.operation, static_cast<uint16_t>(address), e.size, operand1, called, regs);
     return;
   }
+  if (!called) return;
+  frames_[depth_++] = CallFrameOf(e.operation, static_cast<uint16_t>(address), e.size, operand1, regs);
+  SetLowest(regs.sp);
+}
+
+void CallStack::AfterRareCall(uint8_t operation, uint16_t address, uint8_t size,
+                              uint16_t operand1, bool called, const RegisterFile& regs) {
+  AfterInstruction(operation, address, size, operand1, called, regs);
+}
+
+void CallStack::AfterSpMoved(uint32_t sp) {
+  if (sp > lowest_sp_) DropAbove(sp);
+}
+
+void CallStack::StepOutEnded() {
+  stop_depth_ = -1;
+  stop_.Request(StopCause::kStepOut);
+}
+
+// An interrupt entry pushed PC as it found it, the address it interrupted,
+// above SC; read back with kind 0, which leaves the access flags alone.
+void CallStack::EnterInterrupt(const CpuState& cpu) {
   CallFrame f{};
   f.entry = cpu.regs.pc;
   f.sp = cpu.regs.sp;
-  if (op == kTrap) {
-    f.kind = FrameKind::kInterrupt;
-    // The entry pushed PC as it found it, the address it interrupted, above
-    // SC; read back with kind 0, which leaves the access flags alone.
-    f.return_address = cpu.regs.sp < 0xFFFE ? bus_.ReadWord(cpu.regs.sp + 1, kAccessNone) : 0;
-    f.caller = f.return_address;
-    f.vector = static_cast<uint8_t>(cpu.operand1.value);
-  } else {
-    f.kind = op == kInt ? FrameKind::kInt : FrameKind::kCall;
-    f.caller = cpu.instruction_address;
-    f.return_address = static_cast<uint16_t>(cpu.instruction_address + cpu.instruction_size);
-    f.vector = op == kInt ? static_cast<uint8_t>(cpu.operand1.value) : 0;
-  }
+  f.kind = FrameKind::kInterrupt;
+  f.return_address = cpu.regs.sp < 0xFFFE ? bus_.ReadWord(cpu.regs.sp + 1, kAccessNone) : 0;
+  f.caller = f.return_address;
+  f.vector = static_cast<uint8_t>(cpu.operand1.value);
   Push(f);
 }
 
-void CallStack::Push(const CallFrame& frame) {
-  if (depth_ == kMaxFrames) {
-    std::copy(frames_.begin() + 1, frames_.end(), frames_.begin());
-    --depth_;
-  }
-  frames_[depth_++] = frame;
-  NewLowest();
+void CallStack::DropOldest() {
+  std::copy(frames_.begin() + 1, frames_.end(), frames_.begin());
+  --depth_;
 }
 
 void CallStack::SaveTo(std::vector<CallFrame>& frames) const {

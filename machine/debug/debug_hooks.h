@@ -28,10 +28,14 @@
 // 3. Instruction completion, Cpu::Complete (cpu/cpu.h), the last clock of
 //    every instruction and interrupt entry, through the CPU's hooks
 //    Cpu::BeforeRoutineHook and AfterRoutineHook around the routine; the
-//    fast path calls the same hooks in Cpu::FastComplete and in its lane of
-//    whole cached instructions (machine/fast_scheduler.cpp), with the
-//    operation and instruction-address fields written before the routine,
-//    since the bus charges accesses by them. DebugAids is the observer:
+//    fast path calls the same hooks in Cpu::FastComplete. Its lane of whole
+//    cached instructions (machine/fast_scheduler.cpp) writes the
+//    instruction-address field before each routine, since the bus charges
+//    writes by it (and, while the trace or a stop can be asked for, the
+//    operation field too, for AccessPc, and calls the before hook); after
+//    the routine it tells the call stack directly (CallStack::AfterLaneCall
+//    and AfterSpMoved) of the operations the cache entry's marks name, the
+//    ones the CPU would tell its observer of. DebugAids is the observer:
 //    while the trace is active, BeforeRoutine records the instruction with
 //    the registers before it; after the routine, AfterRoutine hears of the
 //    call stack's operations (calls, INT, entries) and of any instruction
@@ -42,18 +46,20 @@
 //    it interrupted.
 //
 // 4. The run loop's stop decision (machine/run_control.cpp). After every
-//    tick of a pass made while DebugAids::MayRequestStop() (an enabled
-//    watchpoint, or a Step Out waiting) the loop tests
-//    DebugStop::attention(); when it is raised it asks DebugAids::Attend,
+//    tick the loop tests DebugStop::attention(), which only an enabled
+//    watchpoint or a waiting Step Out can raise (DebugAids::MayRequestStop);
+//    when it is raised it asks DebugAids::Attend,
 //    which matches the noted accesses against the watchpoints (value ranges
 //    included) and answers whether a watchpoint took one or a Step Out
 //    ended: the run then stops after that tick, as for a breakpoint that
 //    fired before it. The flag can rise only on a tick that completes an
 //    instruction (data accesses, the EEPROM engine's commits and loads,
-//    which follow the CPU's line changes in the same tick, the call stack)
-//    or, while a fetch watchpoint makes the bus observe fetches, on one that
-//    decodes: the fast path's stretches (StretchGoal::attend_debug) look at
-//    it after those ticks and end right after the one that raised it. While
+//    which follow the CPU's line changes in the same tick, the call stack),
+//    while a fetch watchpoint makes the bus observe fetches on one that
+//    decodes, and on any tick while the EEPROM engine has not yet seen its
+//    lines where they are (moved from outside, or left so by a state file):
+//    the fast path's stretches (StretchGoal::attend_debug) look at it after
+//    those ticks and end right after the one that raised it. While
 //    MayRequestStop() is false nothing can raise it. A run and a Clock Step
 //    begin with DebugAids::BeginRun, which lowers it and forgets old notes.
 #pragma once

@@ -1,5 +1,6 @@
 #include "tests/machine/path_pair.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -66,8 +67,9 @@ std::string Differences(const StateBlock& want, const StateBlock& got) {
   return out.str();
 }
 
-// The call stack, the last writers, the watchpoint hit and the trace.
-void DebugDifferences(Machine& rm, Machine& fm, std::ostringstream& why) {
+// The call stack, the last writers, the watchpoint hit and the trace (its
+// entries recorded since `trace_agreed` were, which the two agreed on).
+void DebugDifferences(Machine& rm, Machine& fm, uint64_t trace_agreed, std::ostringstream& why) {
   const DebugAids& r = rm.debug();
   const DebugAids& f = fm.debug();
   std::vector<CallFrame> frames_r, frames_f;
@@ -103,7 +105,11 @@ void DebugDifferences(Machine& rm, Machine& fm, std::ostringstream& why) {
   if (trace_r.recorded() != trace_f.recorded()) {
     why << "\n  trace entries: reference " << trace_r.recorded() << ", fast " << trace_f.recorded();
   } else {
-    for (int i = 0; i < trace_r.size(); ++i) {
+    // Older entries stay as they were; a cleared trace starts afresh.
+    const uint64_t fresh =
+        trace_r.recorded() >= trace_agreed ? trace_r.recorded() - trace_agreed : trace_r.recorded();
+    const int from = trace_r.size() - static_cast<int>(std::min<uint64_t>(fresh, trace_r.size()));
+    for (int i = from; i < trace_r.size(); ++i) {
       if (std::memcmp(&trace_r.at(i), &trace_f.at(i), sizeof(TraceEntry)) != 0) {
         why << "\n  trace entry " << i << " differs";
         break;
@@ -226,6 +232,11 @@ bool PathPair::StepBackwards() {
   return Compare("a step back");
 }
 
+bool PathPair::Each(const std::string& what, const std::function<void(Side&)>& action) {
+  OnEach(action);
+  return Compare(what);
+}
+
 bool PathPair::TicksEvery(int64_t every, int64_t total) {
   for (int64_t done = 0; done < total && same_; done += every) {
     if (!Ticks(std::min(every, total - done))) return false;
@@ -286,12 +297,13 @@ bool PathPair::Compare(const std::string& after) {
                   i < f.event_times.size() ? f.event_times[i] : -1.0);
     why << text;
   }
-  DebugDifferences(r.machine(), f.machine(), why);
+  DebugDifferences(r.machine(), f.machine(), trace_agreed_, why);
   if (r.t.messages().errors != f.t.messages().errors) why << "\n  error messages differ";
   if (r.t.messages().infos != f.t.messages().infos) why << "\n  messages differ";
 
   if (why.str().empty()) {
     ticks_ = static_cast<int64_t>(ran);
+    trace_agreed_ = r.machine().debug().trace().recorded();
     Agree();
     return true;
   }

@@ -64,6 +64,8 @@ class PathPair {
   bool StepOver();
   bool StepOut();
   bool StepBackwards();
+  // Any other command, the same on both, then the comparison.
+  bool Each(const std::string& what, const std::function<void(Side&)>& action);
 
   // Runs `total` ticks in runs of `every` ticks, comparing after each.
   bool TicksEvery(int64_t every, int64_t total);
@@ -88,6 +90,7 @@ class PathPair {
   bool same_ = true;
   std::unique_ptr<StateBlock> agreed_;  // the last block both had
   int64_t agreed_ticks_ = 0;
+  uint64_t trace_agreed_ = 0;  // trace entries recorded when the two last agreed
 };
 
 // Where a state-block offset lies, for messages: "0x8C10 time_ms".

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "devices/eeprom/serial_eeprom.h"
 #include "devices/ports/ports.h"
 #include "machine/debug/watchpoints.h"
 #include "machine/machine.h"
@@ -106,6 +107,52 @@ TEST(TwoPathsDebugTest, TheTraceRecordsTheSameEntriesOnBothPaths) {
   EXPECT_GT(pair.fast().machine().debug().trace().recorded(), 1000u);
 }
 
+// Every form the fast lane tells the call stack of from its own fields
+// rather than the block's: conditional calls taken and not taken (their
+// condition is the first operand), CALL through a cell, INT with its vector
+// cell, a return address popped, and a routine that drops all frames by
+// loading SP, then pushes over them.
+const char* const kCallForms = R"(
+        .org 0
+        .dw start
+        .org 0x50
+        .dw service
+        .org 0x100
+start:  LD SP, 0xF800
+main:   INC A
+        CP A, 3
+        CARS NZ, outer          ; taken but every third round
+        CARL C, outer           ; taken while A is below 3
+        CALL [outer_cell]
+        CARS popper
+        CP A, 0x40
+        JRS NZ, main
+        CARS restart
+outer:  INT 0x50
+        CARS Z, main            ; taken only when A is 3: a frame that never returns
+        RET
+popper: POP HL
+        JP HL
+restart: PUSH BA
+        CARS outer
+        LD SP, 0xF800
+        PUSH BA
+        PUSH BA
+        LD A, 0
+        JRS main
+service: RETE
+outer_cell: .dw outer
+)";
+
+TEST(TwoPathsDebugTest, TheCallStackFollowsEveryCallFormOnBothPaths) {
+  for (int64_t every : {1, 7, 23, 97, 1000}) {
+    SCOPED_TRACE(every);
+    PathPair pair(kCallForms);
+    pair.TicksEvery(every, 20000);
+    EXPECT_GT(pair.fast().machine().debug().call_stack().depth(), 0);
+  }
+}
+
 // The demo firmware writes its chronograph's record into the EEPROM when the
 // chronograph stops, and reads it back when its mode is entered.
 TEST(TwoPathsDebugTest, EepromWatchpointsStopBothPathsOnTheDemoFirmware) {
@@ -133,6 +180,59 @@ TEST(TwoPathsDebugTest, EepromWatchpointsStopBothPathsOnTheDemoFirmware) {
   // The chip loads the three bytes one by one; one STOP stores all three.
   EXPECT_EQ(hits, 4);
   EXPECT_NE(pair.fast().machine().debug().LastEepromWriter(0x7F01), kNoWriter);
+}
+
+// A state file may leave the EEPROM engine with a write buffered and a data
+// line that moved under a high clock: the chip commits the write on the first
+// CPU clock it sees, whichever clock of an instruction (or of HALT) that is,
+// and a watchpoint on the byte stops the run right after that tick.
+TEST(TwoPathsDebugTest, AnEepromCommitInsideAnInstructionStopsBothPathsAtItsTick) {
+  const char* const kPrograms[] = {
+      R"(
+        .org 0
+        .dw start
+        .org 0x100
+start:  LD SP, 0xF800
+@loop:  LD BA, [0xF000]
+        MLT
+        CARL @sub
+        JRS @loop
+@sub:   RET
+)",
+      R"(
+        .org 0
+        .dw start
+        .org 0x100
+start:  HALT
+)",
+  };
+  for (const char* program : kPrograms) {
+    for (int before = 0; before < 12; ++before) {
+      SCOPED_TRACE(before);
+      PathPair pair(program);
+      Watchpoint w = Watch(kAccessWrite, 0x7F00, 0x7F00);
+      w.space = WatchSpace::kEeprom;
+      AddOnBoth(pair, w);
+      pair.Ticks(before + 1);
+      pair.Both([](PathPair::Side& side) {
+        StateBlock& s = side.state();
+        s.Sfr(0xFF75) |= 0x01;  // powered
+        s.Sfr(0xFF74) |= 0x04;  // the clock line high
+        EepromEngineState& e = s.eeprom_engine;
+        e.powered = 1;
+        e.state = kEepromWriteData;
+        e.last_scl = 1;
+        e.last_sda = 1 - (s.Sfr(0xFF62) & 1);
+        e.buffer[0] = 0x7F;
+        e.buffer[1] = 0x00;
+        e.buffer[2] = 0x42;
+        e.buffer_length = 3;
+      });
+      pair.Ticks(200);
+      EXPECT_TRUE(pair.fast().machine().debug().watchpoints().hit().has_value());
+      pair.Ticks(200);
+    }
+  }
 }
 
 }  // namespace

@@ -283,5 +283,40 @@ TEST(TwoPathsTest, RandomProgramsFromTheInstructionTable) {
   }
 }
 
+
+// States no run leaves but a state file may carry, each loaded into both
+// machines before the same runs.
+struct OddState {
+  const char* name;
+  void (*poke)(StateBlock& s);
+};
+
+const OddState kOddStates[] = {
+    // Only word 3 holds the request (a run sets the words below it too): at
+    // level 3 it is accepted all the same.
+    {"a request in the top word alone", [](StateBlock& s) { s.cpu.pending[3] = 1u << 1; }},
+};
+
+TEST(TwoPathsTest, StatesAStateFileMayCarry) {
+  const char* const program = R"(
+        .org 0
+        .dw start
+        .dw on_divide           ; vector 1
+        .org 0x100
+start:  LD SP, 0xF800
+loop:   INC A
+        JRS loop
+on_divide:
+        INC B
+        RETE
+)";
+  for (const OddState& odd : kOddStates) {
+    SCOPED_TRACE(odd.name);
+    PathPair pair(program);
+    pair.Both([&odd](PathPair::Side& side) { odd.poke(side.state()); });
+    if (!pair.TicksEvery(7, 700)) continue;
+    EXPECT_NE(pair.reference().state().cpu.regs.b, 0);  // the handler ran
+  }
+}
 }  // namespace
 }  // namespace orvane
