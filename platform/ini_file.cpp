@@ -85,10 +85,12 @@ void IniFile::Parse(std::string_view text) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-      if (lines_.empty()) crlf_ = true;
-    }
+    // Every carriage return before the line feed belongs to the line end
+    // (a file edited on two systems can carry several): kept in the line, a
+    // lone one would come back from the next save as a CR LF line end, and a
+    // value saved once would not read back the same.
+    if (!line.empty() && line.back() == '\r' && lines_.empty()) crlf_ = true;
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines_.emplace_back(line);
     start = end + 1;
   }

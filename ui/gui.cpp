@@ -1,5 +1,7 @@
 #include "ui/gui.h"
 
+#include <QSettings>
+
 #include "devices/buzzer/buzzer_window.h"
 #include "devices/buzzer/sound_output.h"
 #include "devices/clock_timer/clock_timer_window.h"
@@ -58,6 +60,12 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       current_wristapp_(std::make_unique<TFCurrentWristapp>(machine_, *monitor_, main_.get())),
       report_(
           std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
+  // Qt's own file dialogs remember their folders and sidebar in the user's
+  // settings, ~/.config/QtProject.conf by default. Everything the program
+  // writes stays in its program directory, Qt's settings too.
+  const QString dir = QString::fromStdString(machine_.files().program_dir);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
   main_->RegisterWindow(kWindowDisplay, *display_);
   main_->RegisterSettings(kSectionDisplay, display_->place());
   main_->RegisterWindow(kWindowMemory, *memory_);

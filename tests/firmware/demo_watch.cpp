@@ -3,39 +3,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "devices/display/face_numerals.h"
 #include "devices/display/lcd_map.h"
 
 namespace orvane::testing {
 
 namespace {
-
-// Which bars make which numeral: the watch's digits are drawn as seven-bar
-// numerals, the two centre bars left dark.
-struct Numeral {
-  char text;
-  std::initializer_list<DigitBar> bars;
-};
-
-const Numeral kNumerals[] = {
-    {'0', {kBarTop, kBarUpperLeft, kBarUpperRight, kBarLowerLeft, kBarLowerRight, kBarBottom}},
-    {'1', {kBarUpperRight, kBarLowerRight}},
-    {'2', {kBarTop, kBarUpperRight, kBarMiddle, kBarLowerLeft, kBarBottom}},
-    {'3', {kBarTop, kBarUpperRight, kBarMiddle, kBarLowerRight, kBarBottom}},
-    {'4', {kBarUpperLeft, kBarUpperRight, kBarMiddle, kBarLowerRight}},
-    {'5', {kBarTop, kBarUpperLeft, kBarMiddle, kBarLowerRight, kBarBottom}},
-    {'6', {kBarTop, kBarUpperLeft, kBarMiddle, kBarLowerLeft, kBarLowerRight, kBarBottom}},
-    {'7', {kBarTop, kBarUpperRight, kBarLowerRight}},
-    {'8',
-     {kBarTop, kBarUpperLeft, kBarUpperRight, kBarMiddle, kBarLowerLeft, kBarLowerRight,
-      kBarBottom}},
-    {'9', {kBarTop, kBarUpperLeft, kBarUpperRight, kBarMiddle, kBarLowerRight, kBarBottom}},
-};
-
-int BarMask(std::initializer_list<DigitBar> bars) {
-  int mask = 0;
-  for (DigitBar bar : bars) mask |= 1 << bar;
-  return mask;
-}
 
 uint8_t LcdByte(const StateBlock& state, int page, int column) {
   return state.lcd[kLcdColumns * page + column];
@@ -71,22 +44,7 @@ void DemoWatchTest::Click(int line, double hold_ms, double after_ms) {
   RunMs(after_ms);
 }
 
-std::string DemoWatchTest::Digits() {
-  std::string text;
-  for (int d = 0; d < kDigits; ++d) {
-    int lit = 0;
-    for (int bar = 0; bar < kDigitBarCount; ++bar) {
-      const BarBit& where = kBarBits[bar];
-      if (LcdByte(t_.state(), 0, DigitColumn(d, where.byte)) >> where.bit & 1) lit |= 1 << bar;
-    }
-    char c = lit == 0 ? ' ' : '?';
-    for (const Numeral& n : kNumerals) {
-      if (BarMask(n.bars) == lit) c = n.text;
-    }
-    text += c;
-  }
-  return text;
-}
+std::string DemoWatchTest::Digits() { return FaceNumerals(t_.state()); }
 
 bool DemoWatchTest::SeparatorsLit() {
   int lit = 0;

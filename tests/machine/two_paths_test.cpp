@@ -224,6 +224,52 @@ TEST(TwoPathsTest, HaltWakesOnEachInterruptSource) {
   }
 }
 
+// Found by fuzzing state files: a state file may carry pending words that no
+// request would make, such as a request in word 1 with word 0 empty. The
+// fast path took an empty word 0 for no request at all, where the sequencer
+// looks at the word of the CPU's level, and ran on past an interrupt the
+// clock-by-clock loop entered.
+TEST(TwoPathsTest, PendingWordsAsAStateFileMayHoldThem) {
+  std::string source = R"(
+        .org 0
+        .dw start
+)";
+  for (int v = 1; v < 32; ++v) source += "        .dw handler\n";
+  source += R"(
+        .org 0x100
+start:  LD SP, 0xF800
+loop:   NOP
+        INC A
+        JRS loop
+handler:
+        INC B
+        RETE
+)";
+  struct Case {
+    uint32_t words[4];
+    uint8_t sc;  // the interrupt level in bits 7-6
+  };
+  const Case cases[] = {
+      {{0, 1u << 27, 0, 0}, 0x40},
+      {{0, 0, 1u << 5, 0}, 0x80},
+      {{0, 0, 0, 1u << 3}, 0xC0},
+      {{0, 0, 1u << 9, 0}, 0x00},  // above the level's word: nothing to take
+  };
+  for (const Case& c : cases) {
+    for (int64_t every : {int64_t{1}, int64_t{7}, int64_t{131}, int64_t{4099}}) {
+      SCOPED_TRACE(::testing::Message() << "level " << (c.sc >> 6) << ", stopping every "
+                                        << every << " ticks");
+      PathPair pair(source);
+      if (!pair.Ticks(40)) return;  // past the reset's first instructions
+      pair.Both([&c](PathPair::Side& side) {
+        std::copy(std::begin(c.words), std::end(c.words), side.state().cpu.pending);
+        side.state().cpu.regs.sc = c.sc;
+      });
+      if (!pair.TicksEvery(every, TicksFor(every))) return;
+    }
+  }
+}
+
 // Random programs from the whole instruction table, at both starting speeds.
 TEST(TwoPathsTest, RandomProgramsFromTheInstructionTable) {
   for (uint32_t seed = 1; seed <= 48; ++seed) {

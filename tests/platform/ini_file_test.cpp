@@ -77,5 +77,18 @@ TEST(IniFileTest, WritingKeepsEveryOtherLineWhereItStands) {
             "StateAutoLoadFilename=\r\n");
 }
 
+// Found by fuzzing: a stray carriage return before a line end was kept in its
+// line, written back before the line feed, and read as part of the line end by
+// the next start, so two saves in a row wrote different files.
+TEST(IniFileTest, StrayCarriageReturnsBelongToTheLineEnd) {
+  for (const char* text : {"\n\r\r", "[Main]\nDirLoadState=/home/me\r\r\nTop=3\r\n"}) {
+    SCOPED_TRACE(text);
+    const std::string saved = Ini(text).Text();
+    EXPECT_EQ(Ini(saved).Text(), saved);
+  }
+  EXPECT_EQ(Ini("[Main]\nDirLoadState=/home/me\r\r\n").ReadString("Main", "DirLoadState", ""),
+            "/home/me");
+}
+
 }  // namespace
 }  // namespace orvane

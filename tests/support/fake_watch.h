@@ -55,6 +55,9 @@ class FakeWatch : public HidService {
   std::vector<HidDeviceInfo> Enumerate() override;
   std::unique_ptr<HidDevice> Open(const HidDeviceInfo& device) override;
 
+  // Reports sent and not yet read.
+  size_t pending_reports() const { return pending_.size(); }
+
   // The device's side, through the handle Open gave out.
   int Write(const HidReport& report);
   int Read(HidReport& report, int timeout_ms);

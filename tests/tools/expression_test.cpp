@@ -81,5 +81,32 @@ TEST(ExpressionTest, Errors) {
   }
 }
 
+// A line nested thousands deep ran the assembler's stack out; nesting is
+// refused past a depth no source needs, whichever way it nests.
+TEST(ExpressionTest, NestingDeeperThanAnySourceNeedsIsAnError) {
+  auto nested = [](int depth, const std::string& open, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += "1";
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  const struct {
+    std::string expression;
+    bool ok;
+  } cases[] = {
+      {nested(200, "(", ")"), true},       {nested(200, "LOW(", ")"), true},
+      {nested(200, "- ", ""), true},       {nested(5000, "(", ")"), false},
+      {nested(5000, "HIGH(", ")"), false}, {nested(5000, "~", ""), false},
+      {nested(5000, "(", ""), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expression.substr(0, 12));
+    const AssemblyResult result = Assemble("  .db " + c.expression + "\n", "e.s");
+    EXPECT_EQ(result.ok, c.ok);
+    if (!c.ok) EXPECT_EQ(ErrorText(result), "e.s:1: expression nested too deeply\n");
+  }
+}
+
 }  // namespace
 }  // namespace orvane::s88asm

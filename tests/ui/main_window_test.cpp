@@ -269,6 +269,16 @@ TEST(MainWindowTest, ACancelledStateDialogRemembersNoFolder) {
   EXPECT_NE(config.find("DirSaveState=\n"), std::string::npos) << config;
 }
 
+// Found by the monkey test: Qt's file dialog saves its history in the user's
+// settings when it closes, which went to ~/.config/QtProject.conf.
+TEST(MainWindowTest, FileDialogsKeepQtsSettingsInTheProgramDirectory) {
+  GuiFixture f;
+  f.Start();
+  CancelFileDialog(QString::fromStdString(f.dir().path()));
+  f.main().DoCommand(Command::kLoadState);
+  EXPECT_TRUE(std::filesystem::exists(f.dir().File("QtProject.conf")));
+}
+
 TEST(MainWindowTest, AChangedRomFilePromptsOnceAndReloadsOnYes) {
   GuiFixture f(".org 0\n.dw 0x100\n.org 0x100\n.db 0x11\n");
   f.Start();

@@ -32,6 +32,10 @@ class Parser {
       {"|", nullptr}, {"^", nullptr}, {"&", nullptr}, {"<<", ">>"}, {"+", "-"}, {"*", "/"},
   };
   static constexpr int kLevelCount = 6;
+  // Every nesting (parentheses, unary operators, LOW( and HIGH() passes
+  // through Unary() and costs a few stack frames; past this depth a source
+  // line would run the host's stack out before it ran out of parentheses.
+  static constexpr int kMaxDepth = 256;
 
   bool Peek(const char* punct) const { return pos_ < tokens_.size() && tokens_[pos_].Is(punct); }
 
@@ -83,6 +87,17 @@ class Parser {
   }
 
   int64_t Unary() {
+    if (depth_ == kMaxDepth) {
+      Fail("expression nested too deeply");
+      return 0;
+    }
+    ++depth_;
+    const int64_t v = UnaryOperand();
+    --depth_;
+    return v;
+  }
+
+  int64_t UnaryOperand() {
     if (Peek("-") || Peek("+") || Peek("~")) {
       const std::string op = tokens_[pos_++].text;
       const int64_t v = Unary();
@@ -148,6 +163,7 @@ class Parser {
   Tokens tokens_;
   SymbolLookup& symbols_;
   size_t pos_ = 0;
+  int depth_ = 0;  // of Unary() calls open
   Value result_;
 };
 
