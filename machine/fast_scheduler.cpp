@@ -326,12 +326,15 @@ bool Stretch::RunLane() {
   // decode's to write otherwise): before a general routine, an error, a
   // look and the end of the lane. The descriptors are kept here meanwhile,
   // since an instruction without a second operand keeps its value.
+  // Its address is in the block already (the bus charges writes to it), and
+  // its clocks follow from the entry and the descriptors, so neither is kept
+  // apart.
   uint64_t descriptors = BlockDescriptors(c);
   const DecodedInstruction* unwritten = nullptr;
-  int unwritten_pc = 0, unwritten_needed = 0;
   auto write_fields = [&] {
     if (unwritten == nullptr) return;
-    WriteDecoded(c, *unwritten, unwritten_pc, descriptors, unwritten_needed, unwritten_needed);
+    const int needed = NeededClocks(*unwritten, descriptors);
+    WriteDecoded(c, *unwritten, c.instruction_address, descriptors, needed, needed);
     unwritten = nullptr;
   };
   bool stop = false;
@@ -356,8 +359,6 @@ bool Stretch::RunLane() {
     const int needed = NeededClocks(*e, descriptors);
     Bus::MarkFetched(access_flags, pc, e->fetch_flags);
     unwritten = e;
-    unwritten_pc = pc;
-    unwritten_needed = needed;
     bus.ClearSfrWritten();
     // The bus charges the routine's writes to the instruction address, and
     // a watched access to AccessPc, which also reads the operation.
