@@ -135,9 +135,10 @@ class Stretch {
   // as between them nothing moves but the divider. Returns false when the
   // stretch ends at a stop address. kHooks: the trace records or the
   // debugger may ask for a stop (made apart, so that without them the lane
-  // only charges writes and follows the call stack).
+  // only charges writes and follows the call stack). Kept out of Run, which
+  // would otherwise hold both forms and spill the lane's values to make room.
   template <bool kHooks>
-  bool RunLane();
+  [[gnu::noinline]] bool RunLane();
   bool LaneOpen() const {
     return eeprom_settled_ && !observe_fetches_ && (high_ || !osc1_running_);
   }
