@@ -45,6 +45,21 @@ void CallStack::Clear() {
   NewLowest();
 }
 
+void CallStack::AfterLaneCall(const DecodedInstruction& e, int address, uint64_t descriptors,
+                              const RegisterFile& regs) {
+  const auto operand1 = static_cast<uint16_t>(descriptors >> 16);
+  const bool called = !e.conditional_call || operand1 != 0;  // else its condition failed
+  // A call leaves SP below the newest frame and the stack has room: the
+  // frame goes on top, with nothing called that would need the values kept.
+  if (regs.sp > lowest_sp_ || depth_ == kMaxFrames) [[unlikely]] {
+    AfterRareCall(e.operation, static_cast<uint16_t>(address), e.size, operand1, called, regs);
+    return;
+  }
+  if (!called) return;
+  frames_[depth_++] = CallFrameOf(e.operation, static_cast<uint16_t>(address), e.size, operand1, regs);
+  SetLowest(regs.sp);
+}
+
 void CallStack::AfterRareCall(uint8_t operation, uint16_t address, uint8_t size,
                               uint16_t operand1, bool called, const RegisterFile& regs) {
   AfterInstruction(operation, address, size, operand1, called, regs);

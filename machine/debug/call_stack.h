@@ -72,23 +72,10 @@ class CallStack {
   // with its address and the descriptors as the block would hold them, and
   // any other with SP after it. Apart from the lane's loop, which runs
   // through here only for these few operations.
-  // Both inline, as the lane would otherwise spill what it holds around a
-  // call for what is mostly a compare and a few stores.
   void AfterLaneCall(const DecodedInstruction& e, int address, uint64_t descriptors,
-                     const RegisterFile& regs) {
-    const auto operand1 = static_cast<uint16_t>(descriptors >> 16);
-    const bool called = !e.conditional_call || operand1 != 0;  // else its condition failed
-    // A call leaves SP below the newest frame and the stack has room: the
-    // frame goes on top, with nothing called that would need the values kept.
-    if (regs.sp > lowest_sp_ || depth_ == kMaxFrames) [[unlikely]] {
-      AfterRareCall(e.operation, static_cast<uint16_t>(address), e.size, operand1, called, regs);
-      return;
-    }
-    if (!called) return;
-    frames_[depth_++] =
-        CallFrameOf(e.operation, static_cast<uint16_t>(address), e.size, operand1, regs);
-    SetLowest(regs.sp);
-  }
+                     const RegisterFile& regs);
+  // Inline, as the lane would otherwise spill what it holds around a call
+  // for what is mostly a compare.
   void AfterSpMoved(uint32_t sp) {
     if (sp > lowest_sp_) DropAbove(sp);
   }
