@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/emulated_time.h"
 #include "cpu/cpu_fast.h"
@@ -12,6 +13,14 @@
 namespace orvane {
 
 namespace {
+
+// Whether any word of the pending interrupts has a request, in two loads.
+bool AnyPending(const CpuState& c) {
+  static_assert(sizeof c.pending == 16);
+  uint64_t words[2];
+  std::memcpy(words, c.pending, sizeof words);
+  return (words[0] | words[1]) != 0;
+}
 
 // One stretch: where it stands, the ticks whose time is not yet added, and the
 // tick count at which it must end.
@@ -342,8 +351,9 @@ bool Stretch::RunLane() {
   while (open) {
     // No interrupt to accept (the word of the current level: a state file
     // may carry words that are not cumulative), and an instruction the
-    // cache holds.
-    if (c.pending[c.regs.sc >> 6] != 0) break;
+    // cache holds. All four words empty, as they mostly are, says so
+    // without waiting for SC.
+    if (AnyPending(c) && c.pending[c.regs.sc >> 6] != 0) break;
     const int pc = c.regs.pc;
     if (pc >= DecodeCache::kLimit) break;
     const DecodedInstruction* e = cache.Lookup(entries, rom, pc);
