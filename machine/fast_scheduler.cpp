@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/emulated_time.h"
 #include "cpu/cpu_fast.h"
@@ -12,6 +13,14 @@
 namespace orvane {
 
 namespace {
+
+// Whether any word of the pending interrupts has a request, in two loads.
+bool AnyPending(const CpuState& c) {
+  static_assert(sizeof c.pending == 16);
+  uint64_t words[2];
+  std::memcpy(words, c.pending, sizeof words);
+  return (words[0] | words[1]) != 0;
+}
 
 // One stretch: where it stands, the ticks whose time is not yet added, and the
 // tick count at which it must end.
@@ -135,9 +144,10 @@ class Stretch {
   // as between them nothing moves but the divider. Returns false when the
   // stretch ends at a stop address. kHooks: the trace records or the
   // debugger may ask for a stop (made apart, so that without them the lane
-  // only charges writes and follows the call stack).
+  // only charges writes and follows the call stack). Kept out of Run, which
+  // would otherwise hold both forms and spill the lane's values to make room.
   template <bool kHooks>
-  bool RunLane();
+  [[gnu::noinline]] bool RunLane();
   bool LaneOpen() const {
     return eeprom_settled_ && !observe_fetches_ && (high_ || !osc1_running_);
   }
@@ -326,20 +336,24 @@ bool Stretch::RunLane() {
   // decode's to write otherwise): before a general routine, an error, a
   // look and the end of the lane. The descriptors are kept here meanwhile,
   // since an instruction without a second operand keeps its value.
+  // Its address is in the block already (the bus charges writes to it), and
+  // its clocks follow from the entry and the descriptors, so neither is kept
+  // apart.
   uint64_t descriptors = BlockDescriptors(c);
   const DecodedInstruction* unwritten = nullptr;
-  int unwritten_pc = 0, unwritten_needed = 0;
   auto write_fields = [&] {
     if (unwritten == nullptr) return;
-    WriteDecoded(c, *unwritten, unwritten_pc, descriptors, unwritten_needed, unwritten_needed);
+    const int needed = NeededClocks(*unwritten, descriptors);
+    WriteDecoded(c, *unwritten, c.instruction_address, descriptors, needed, needed);
     unwritten = nullptr;
   };
   bool stop = false;
   while (open) {
     // No interrupt to accept (the word of the current level: a state file
     // may carry words that are not cumulative), and an instruction the
-    // cache holds.
-    if (c.pending[c.regs.sc >> 6] != 0) break;
+    // cache holds. All four words empty, as they mostly are, says so
+    // without waiting for SC.
+    if (AnyPending(c) && c.pending[c.regs.sc >> 6] != 0) break;
     const int pc = c.regs.pc;
     if (pc >= DecodeCache::kLimit) break;
     const DecodedInstruction* e = cache.Lookup(entries, rom, pc);
@@ -356,8 +370,6 @@ bool Stretch::RunLane() {
     const int needed = NeededClocks(*e, descriptors);
     Bus::MarkFetched(access_flags, pc, e->fetch_flags);
     unwritten = e;
-    unwritten_pc = pc;
-    unwritten_needed = needed;
     bus.ClearSfrWritten();
     // The bus charges the routine's writes to the instruction address, and
     // a watched access to AccessPc, which also reads the operation.

@@ -65,10 +65,6 @@ void CallStack::AfterRareCall(uint8_t operation, uint16_t address, uint8_t size,
   AfterInstruction(operation, address, size, operand1, called, regs);
 }
 
-void CallStack::AfterSpMoved(uint32_t sp) {
-  if (sp > lowest_sp_) DropAbove(sp);
-}
-
 void CallStack::StepOutEnded() {
   stop_depth_ = -1;
   stop_.Request(StopCause::kStepOut);

@@ -74,7 +74,11 @@ class CallStack {
   // through here only for these few operations.
   void AfterLaneCall(const DecodedInstruction& e, int address, uint64_t descriptors,
                      const RegisterFile& regs);
-  void AfterSpMoved(uint32_t sp);
+  // Inline, as the lane would otherwise spill what it holds around a call
+  // for what is mostly a compare.
+  void AfterSpMoved(uint32_t sp) {
+    if (sp > lowest_sp_) DropAbove(sp);
+  }
   // The same for an instruction, from what the fast run path has at hand
   // without the sequencer fields: its operation, address and size, operand
   // 1's value (an INT's vector cell), whether it called (false only for a
