@@ -6,13 +6,6 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 bool ParseTypedHex(std::string_view text, uint32_t& value) {
@@ -22,7 +15,7 @@ bool ParseTypedHex(std::string_view text, uint32_t& value) {
   uint32_t v = 0;
   int significant = 0;
   for (char c : text) {
-    const int d = DigitValue(c);
+    const int d = HexDigitValue(c);
     if (d < 0) return false;
     if (v != 0 || d != 0) ++significant;
     if (significant > 8) return false;  // past 32 bits

@@ -8,6 +8,14 @@
 
 namespace orvane {
 
+// The value of one hexadecimal digit of either case, or -1.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 // True, with the value, when the text is hexadecimal digits (either case)
 // whose value fits 32 bits; false for anything else, an empty text included.
 bool ParseTypedHex(std::string_view text, uint32_t& value);

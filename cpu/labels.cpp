@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/typed_hex.h"
+
 namespace orvane {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -40,7 +35,7 @@ void Labels::Read(std::istream& in) {
     long value = 0;
     bool ok = true;
     for (char c : digits) {
-      const int d = HexValue(c);
+      const int d = HexDigitValue(c);
       if (d < 0) {
         ok = false;
         break;

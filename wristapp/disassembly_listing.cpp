@@ -1,5 +1,6 @@
 #include "wristapp/disassembly_listing.h"
 
+#include "core/typed_hex.h"
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
 
@@ -9,30 +10,9 @@ namespace {
 
 constexpr int kLastAddress = 0xFFFF;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
-int64_t DialogHexNumber(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  if (text.empty()) return 0;
-  int64_t value = 0;
-  for (char c : text) {
-    const int digit = HexValue(c);
-    if (digit < 0) return 0;
-    value = value * 16 + digit;
-    if (value > 0xFFFFFFFF) return 0;
-  }
-  return value;
-}
+int64_t DialogHexNumber(std::string_view text) { return TypedHexOrZero(text); }
 
 DisassemblyRange DialogRange(std::string_view start, std::string_view end, std::string_view lines,
                              bool by_end_address) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/typed_hex.h"
+
 namespace orvane {
 
 const std::array<OsEvent, kOsEventCount> kOsEvents = {{
@@ -58,21 +60,10 @@ std::string OsEventText(uint8_t code) {
   return digits;
 }
 
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::optional<uint8_t> OsEventCodeOfText(std::string_view text) {
   if (text.size() < 2) return std::nullopt;
-  const int high = HexDigit(text[0]);
-  const int low = HexDigit(text[1]);
+  const int high = HexDigitValue(text[0]);
+  const int low = HexDigitValue(text[1]);
   if (high < 0 || low < 0) return std::nullopt;
   return static_cast<uint8_t>(high * 16 + low);
 }

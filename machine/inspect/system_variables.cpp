@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/state_block.h"
+#include "core/typed_hex.h"
 #include "devices/fonts/number_text.h"
 #include "devices/fonts/peek.h"
 
@@ -31,18 +32,11 @@ constexpr const char* kOutsideEepromText = "--";
 // Before the first refresh: differs from every value.
 constexpr int64_t kNotRead = INT64_MIN;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // A field of hexadecimal digits; anything else in it makes it 0.
 unsigned HexField(std::string_view field) {
   unsigned value = 0;
   for (char c : field) {
-    const int d = HexDigit(c);
+    const int d = HexDigitValue(c);
     if (d < 0) return 0;
     value = value << 4 | static_cast<unsigned>(d);
   }
@@ -73,7 +67,7 @@ uint8_t FormatOf(char c) {
   if (c == 'H') return kSystemHex;
   if (c == 'B') return kSystemBinary;
   if (c == 'D') return kSystemDecimal;
-  const int d = HexDigit(c);
+  const int d = HexDigitValue(c);
   return static_cast<uint8_t>(d < 0 ? 0 : d);
 }
 
