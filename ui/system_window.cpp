@@ -1,6 +1,5 @@
 #include "ui/system_window.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include "platform/file_save.h"
 #include "platform/ini_file.h"
 #include "platform/messages.h"
+#include "ui/save_file_dialog.h"
 
 namespace orvane {
 
@@ -75,15 +75,11 @@ QTableWidgetItem* Cell(const std::string& text) {
 }
 
 std::string ChooseGridFile(QWidget* parent) {
-  QFileDialog dialog(parent, "Save the grid to disk");
-  dialog.setObjectName("SaveGridDialog");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({"Text files (*.txt)", "All files (*.*)"});
-  dialog.setDefaultSuffix("txt");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
-  return dialog.selectedFiles().first().toStdString();
+  return ChooseFileToSave(parent, {"Save the grid to disk",
+                                   "SaveGridDialog",
+                                   {"Text files (*.txt)", "All files (*.*)"},
+                                   "txt",
+                                   ""});
 }
 
 }  // namespace

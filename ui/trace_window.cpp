@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include "machine/debug/debug_text.h"
 #include "machine/machine.h"
 #include "platform/messages.h"
+#include "ui/save_file_dialog.h"
 
 namespace orvane {
 
@@ -173,16 +173,12 @@ bool TFTrace::SaveLines(const std::string& file) {
 }
 
 void TFTrace::ChooseFileAndSave() {
-  QFileDialog dialog(this, "Save Trace", QString::fromStdString(save_dir_),
-                     "Text file (*.txt);;All files (*)");
-  dialog.setObjectName("TraceFileDialog");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("txt");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString file = dialog.selectedFiles().first();
-  save_dir_ = QFileInfo(file).absolutePath().toStdString();
-  SaveLines(file.toStdString());
+  const std::string file = ChooseFileToSave(
+      this,
+      {"Save Trace", "TraceFileDialog", {"Text file (*.txt)", "All files (*)"}, "txt", save_dir_});
+  if (file.empty()) return;
+  save_dir_ = QFileInfo(QString::fromStdString(file)).absolutePath().toStdString();
+  SaveLines(file);
 }
 
 }  // namespace orvane

@@ -1,6 +1,5 @@
 #include "ui/viewer_window.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "ui/dump_view.h"
+#include "ui/save_file_dialog.h"
 
 namespace orvane {
 
@@ -93,15 +93,8 @@ QLineEdit* AddressBox(const char* name, QWidget* parent) {
 
 // The file a save goes to, or "" when the dialog was cancelled.
 std::string ChooseDumpFile(QWidget* parent) {
-  QFileDialog dialog(parent, "Save As");
-  dialog.setObjectName("SaveDumpDialog");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({"Binary file (*.bin)", "All files (*.*)"});
-  dialog.setDefaultSuffix("BIN");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
-  return dialog.selectedFiles().first().toStdString();
+  return ChooseFileToSave(
+      parent, {"Save As", "SaveDumpDialog", {"Binary file (*.bin)", "All files (*.*)"}, "BIN", ""});
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "wristapp/report_window.h"
 
 #include <QDialog>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include "platform/file_save.h"
 #include "platform/messages.h"
 #include "ui/disassembler_dialog.h"
+#include "ui/save_file_dialog.h"
 #include "wristapp/disassembly_listing.h"
 #include "wristapp/wristapp_report.h"
 
@@ -28,15 +28,11 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
 }
 
 std::string ChooseReportFile(QWidget* parent) {
-  QFileDialog dialog(parent, "Save the report to disk");
-  dialog.setObjectName("SaveReportDialog");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting a file
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({"Text files (*.txt)", "All files (*.*)"});
-  dialog.setDefaultSuffix("txt");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
-  return dialog.selectedFiles().first().toStdString();
+  return ChooseFileToSave(parent, {"Save the report to disk",
+                                   "SaveReportDialog",
+                                   {"Text files (*.txt)", "All files (*.*)"},
+                                   "txt",
+                                   ""});
 }
 
 }  // namespace
