@@ -350,6 +350,11 @@ constexpr CliOption kOptions[] = {
      "Step Out: run until the current frame of the call stack (a call, an INT or an "
      "interrupt) has returned, or the program has left it by moving SP above it; without "
      "one it prints \"Not inside a call or an interrupt\" and runs nothing"},
+    {"--call-stack", nullptr, CliAction::kCallStack, CliRole::kLooks, nullptr, kNoNumbers,
+     "print the call stack as the CPU window lists it, newest frame first, one line each: "
+     "the return address, the routine (its label or address; \"Vector NN\" or \"INT NN\" "
+     "before it for an interrupt or an INT) and \"from\" the caller's address; nothing "
+     "when no call is open"},
     {"--who-wrote", "ADDR", CliAction::kWhoWrote, CliRole::kLooks, ParseAddress, kAddresses,
      "print which instruction last wrote the byte at the CPU address ADDR since the last "
      "reset or state load: \"ADDR written by PC LABEL\", or \"ADDR not written\""},
@@ -557,9 +562,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       return o;
     }
   }
-  const auto breaks = std::count_if(o.actions.begin(), o.actions.end(), [](const CliAction& a) {
-    return a.kind == CliAction::kBreak;
-  });
+  const auto breaks = std::count_if(o.actions.begin(), o.actions.end(),
+                                    [](const CliAction& a) { return a.kind == CliAction::kBreak; });
   if (breaks > kMaxBreakpoints) {
     o.error = "--break: the list holds at most " + std::to_string(kMaxBreakpoints) +
               " breakpoints, and the line adds " + std::to_string(breaks);

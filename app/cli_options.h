@@ -54,6 +54,7 @@ struct CliAction {
     kWatch,
     kTrace,
     kStepOut,
+    kCallStack,
     kWhoWrote,
     kForgetWriters,
     kSound,

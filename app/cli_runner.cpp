@@ -236,6 +236,9 @@ class CliRunner {
         return StartTrace(a.file);
       case CliAction::kStepOut:
         return StepOut();
+      case CliAction::kCallStack:
+        PrintCallStack();
+        return kCliOk;
       case CliAction::kForgetWriters:
         machine_->debug().ClearLastWriters();
         return kCliOk;
@@ -370,6 +373,14 @@ class CliRunner {
     const int status = RunBounded(RunMode::kUntil, kNoStopAddress, kNoTarget, kNoTicks);
     calls.CancelStop();
     return status;
+  }
+
+  // Newest frame first, as the CPU window lists them.
+  void PrintCallStack() {
+    const CallStack& calls = machine_->debug().call_stack();
+    for (int i = calls.depth() - 1; i >= 0; --i) {
+      std::fprintf(out_, "%s\n", CallFrameText(calls.frame(i), labels_).c_str());
+    }
   }
 
   void PrintLines(const std::vector<std::string>& lines) {
@@ -612,7 +623,7 @@ class CliRunner {
   std::unique_ptr<CurrentWristappMonitor> monitor_;
   bool stopped_by_monitor_ = false;  // the last run ended at a monitor's stop
   double limit_ms_ = kDefaultLimitMs;
-  double limit_end_ms_ = 0;  // where the current option's runs end at the latest
+  double limit_end_ms_ = 0;        // where the current option's runs end at the latest
   bool stopped_at_break_ = false;  // the last run ended at a breakpoint
   bool watch_stopped_ = false;     // the last run was stopped by a watchpoint
   std::unique_ptr<TraceFile> trace_file_;

@@ -1,4 +1,4 @@
-// --watch, --watch-eeprom, --trace, --step-out, --who-wrote and
+// --watch, --watch-eeprom, --trace, --step-out, --call-stack, --who-wrote and
 // --who-wrote-eeprom, through the program.
 #include <gtest/gtest.h>
 
@@ -124,6 +124,14 @@ TEST(CliDebugTest, StepOutRunsUntilTheCurrentFrameReturns) {
   EXPECT_EQ(cli.SavedState("b.sta").cpu.regs.pc, 0x106);
   EXPECT_EQ(cli.SavedState("c.sta").cpu.regs.pc, 0x106);  // nothing left to step out of
   EXPECT_EQ(cli.errors, "Not inside a call or an interrupt\n");
+}
+
+TEST(CliDebugTest, CallStackPrintsTheOpenFramesNewestFirst) {
+  Cli cli(kNested);
+  cli.dir.Write("labels.cfg", "outer=0108\ninner=010B\n");
+  ASSERT_EQ(cli.Run({"--call-stack", "--until-pc", "10B", "--call-stack"}), kOk) << cli.errors;
+  EXPECT_EQ(Lines(cli.output),
+            (std::vector<std::string>{"010A inner  from 0108", "0106 outer  from 0104"}));
 }
 
 TEST(CliDebugTest, WhoWrotePrintsTheLastWriterWithItsLabel) {
