@@ -341,6 +341,9 @@ constexpr CliOption kOptions[] = {
      "the same over the EEPROM's addresses (r and w only): a byte the chip stores (at the "
      "STOP or START that commits a write) or loads to send; the stop prints the address as "
      "E:ADDR"},
+    {"--watchpoints", nullptr, CliAction::kWatchpoints, CliRole::kLooks, nullptr, kNoNumbers,
+     "print the watchpoints as the Breakpoints window lists them, in list order: [x] or [ ] "
+     "for enabled, then the watchpoint, in brackets for the one that stopped the last run"},
     {"--trace", "FILE|off", CliAction::kTrace, CliRole::kSets, ParseTrace, kNoNumbers,
      "write one line per instruction, and per interrupt taken, that the run options after it "
      "execute into FILE, as the Trace window shows them (address, bytes, text with the labels "

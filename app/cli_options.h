@@ -70,6 +70,7 @@ struct CliAction {
     kDisassemble,
     kBreak,
     kBreakpoints,
+    kWatchpoints,
   };
   // --wristapp-stop: which box of the current-wristapp monitor it ticks.
   enum WristappStop { kStopState, kStopEvent, kStopBackground, kStopOff };

@@ -276,6 +276,9 @@ class CliRunner {
       case CliAction::kBreakpoints:
         PrintBreakpoints();
         return kCliOk;
+      case CliAction::kWatchpoints:
+        PrintWatchpoints();
+        return kCliOk;
       case CliAction::kWristappLimits: {
         const int result = wristapps_->CheckWristappLimits();
         for (const std::string& line : wristapps_->text()) std::fprintf(out_, "%s\n", line.c_str());
@@ -585,6 +588,15 @@ class CliRunner {
         std::fprintf(out_, "      [%c] %s\n", b.conditions[k].enabled ? 'x' : ' ',
                      ConditionText(b.conditions[k]).c_str());
       }
+    }
+  }
+
+  void PrintWatchpoints() {
+    const WatchpointList& list = machine_->debug().watchpoints();
+    for (int i = 0; i < list.size(); ++i) {
+      std::string text = WatchpointText(list.at(i));
+      if (i == list.hit_index()) text = "[" + text + "]";
+      std::fprintf(out_, "[%c] %s\n", list.at(i).enabled ? 'x' : ' ', text.c_str());
     }
   }
 

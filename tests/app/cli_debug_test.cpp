@@ -126,6 +126,21 @@ TEST(CliDebugTest, StepOutRunsUntilTheCurrentFrameReturns) {
   EXPECT_EQ(cli.errors, "Not inside a call or an interrupt\n");
 }
 
+TEST(CliDebugTest, WatchpointsPrintsTheListWithTheOneThatStopped) {
+  Cli cli(
+      ".org 0\n.dw start\n.org 0x100\n"
+      "start:  LD SP, 0xF800\n"
+      "        LD HL, 0xF000\n"
+      "loop:   INC [HL]\n"
+      "        JRS loop\n");
+  ASSERT_EQ(cli.Run({"--watch", "w:F000=05", "--watch", "r:F100..F1FF", "--run-ms", "100",
+                     "--watchpoints"}),
+            kOk)
+      << cli.errors;
+  EXPECT_EQ(Lines(cli.output), (std::vector<std::string>{"watch w F000=05 at PC=0107",
+                                                         "[x] [w F000 = 05]", "[x] r F100..F1FF"}));
+}
+
 TEST(CliDebugTest, CallStackPrintsTheOpenFramesNewestFirst) {
   Cli cli(kNested);
   cli.dir.Write("labels.cfg", "outer=0108\ninner=010B\n");
