@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -190,7 +191,7 @@ TEST(ViewerWindowTest, ARefreshFollowsEveryChangeOfThePage) {
 }
 
 // Answers the next save dialog with a file name, after checking how it was
-// set up.
+// set up; a file that is there already is replaced.
 void AnswerSaveDialog(const QString& title, const QStringList& filters, const QString& suffix,
                       const std::string& file) {
   QTimer::singleShot(0, [=] {
@@ -202,6 +203,13 @@ void AnswerSaveDialog(const QString& title, const QStringList& filters, const QS
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     dialog->selectFile(QString::fromStdString(file));
+    if (std::filesystem::exists(file)) {
+      QTimer::singleShot(0, [] {
+        auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(question, nullptr);
+        question->button(QMessageBox::Yes)->click();
+      });
+    }
     QMetaObject::invokeMethod(dialog, "accept");
   });
 }
@@ -238,12 +246,28 @@ TEST(ViewerWindowTest, SavesWriteTheRangeOfTheBoxes) {
   const std::string chip = f.dir().Read("eeprom.BIN");
   ASSERT_EQ(chip.size(), 32768u);
   EXPECT_EQ(chip.back(), '\x42');
-  SaveFrom(f, eeprom, "9000", "", f.dir().File("last.bin"));
+  SaveFrom(f, eeprom, "7FFF", "", f.dir().File("last.bin"));
   EXPECT_EQ(f.dir().Read("last.bin"), "\x42");
-
-  // A file that cannot be written says so and leaves nothing behind.
+  SaveFrom(f, eeprom, "7FFF", "10", f.dir().File("empty.bin"));  // End below Start
+  EXPECT_TRUE(std::filesystem::exists(f.dir().File("empty.bin")));
+  EXPECT_EQ(f.dir().Read("empty.bin"), "");
   EXPECT_TRUE(f.messages().errors.empty() ||
               f.messages().errors == std::vector<std::string>{"Could not open labels.cfg"});
+  f.messages().errors.clear();
+
+  // A Start past the chip names no byte: the box says so, and the chosen
+  // file is neither made nor changed.
+  const std::vector<std::string> nothing{"Nothing to save: the EEPROM ends at 7FFF."};
+  SaveFrom(f, eeprom, "9000", "", f.dir().File("past.bin"));
+  EXPECT_EQ(f.messages().errors, nothing);
+  EXPECT_FALSE(std::filesystem::exists(f.dir().File("past.bin")));
+  f.messages().errors.clear();
+  f.dir().Write("kept.bin", "old bytes");
+  SaveFrom(f, eeprom, "8000", "8001", f.dir().File("kept.bin"));
+  EXPECT_EQ(f.messages().errors, nothing);
+  EXPECT_EQ(f.dir().Read("kept.bin"), "old bytes");
+
+  // A file that cannot be written says so and leaves nothing behind.
   f.messages().errors.clear();
   const std::string missing = f.dir().File("no/such/folder/m.bin");
   SaveFrom(f, memory, "0", "F", missing);
