@@ -221,8 +221,9 @@ int ViewerWindow::CursorAddress() const {
 }
 
 void ViewerWindow::CellClicked(int offset, bool in_characters) {
+  if (run_.running()) return;  // read-only: nothing to put the cursor on
   const int address = PageBase() + offset;
-  if (offset >= 0 && !run_.running() && CanEditByte(viewer_, address)) {
+  if (offset >= 0 && CanEditByte(viewer_, address)) {
     cursor_ = address;
     cursor_in_characters_ = in_characters;
   } else {
