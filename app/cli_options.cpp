@@ -239,8 +239,8 @@ std::string ParsePoke(const std::string& argument, CliRange range, Viewer viewer
   }
   const int64_t last = action.address + static_cast<int64_t>(action.bytes.size()) - 1;
   if (last > range.max) {
-    return "the bytes from " + Hex4Text(action.address) + " run to " + Hex4Text(last) +
-           ", past " + Hex4Text(range.max);
+    return "the bytes from " + Hex4Text(action.address) + " run to " + Hex4Text(last) + ", past " +
+           Hex4Text(range.max);
   }
   for (int64_t a = action.address; a <= last; ++a) {
     const std::string refusal = EditRefusal(viewer, static_cast<int>(a));

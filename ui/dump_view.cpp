@@ -158,8 +158,7 @@ int DumpView::OffsetAt(QPoint point) const {
 }
 
 bool DumpView::CharactersAt(QPoint point) const {
-  return point.x() >= kTextLeft &&
-         DumpColumnInCharacters((point.x() - kTextLeft) / kDumpCellWidth);
+  return point.x() >= kTextLeft && DumpColumnInCharacters((point.x() - kTextLeft) / kDumpCellWidth);
 }
 
 bool DumpView::event(QEvent* event) {

@@ -116,9 +116,9 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   // show the machine; those with boxes of their own catch up at the next
   // refresh, so that nothing the user typed into them is lost.
   const auto show_typed_byte = [this] {
-    for (MachineWindow* w : {static_cast<MachineWindow*>(display_.get()),
-                             static_cast<MachineWindow*>(system_.get()),
-                             static_cast<MachineWindow*>(current_wristapp_.get())}) {
+    for (MachineWindow* w :
+         {static_cast<MachineWindow*>(display_.get()), static_cast<MachineWindow*>(system_.get()),
+          static_cast<MachineWindow*>(current_wristapp_.get())}) {
       if (w->widget()->isVisible()) w->Refresh();
     }
   };

@@ -145,7 +145,8 @@ ViewerWindow::ViewerWindow(Machine& machine, const Labels& labels, const RunCont
   header->setContentsMargins(DumpView::kTextLeft, 0, 0, 0);
   dump_ = new DumpView(this);
   dump_->SetCellTip([this](int offset) { return CellTip(offset); });
-  dump_->SetCellClick([this](int offset, bool in_characters) { CellClicked(offset, in_characters); });
+  dump_->SetCellClick(
+      [this](int offset, bool in_characters) { CellClicked(offset, in_characters); });
   dump_->SetKeyPress([this](QKeyEvent* event) { return KeyPressed(event); });
   dump_->setGeometry(kDumpLeft, kDumpTop, kDumpWidth, kDumpHeight);
 
@@ -263,7 +264,8 @@ bool ViewerWindow::KeyPressed(QKeyEvent* event) {
     }
     case Qt::Key_Up:
     case Qt::Key_Down: {
-      const int to = cursor_ + (event->key() == Qt::Key_Up ? -kDumpBytesPerLine : kDumpBytesPerLine);
+      const int to =
+          cursor_ + (event->key() == Qt::Key_Up ? -kDumpBytesPerLine : kDumpBytesPerLine);
       if (CanEditByte(viewer_, to)) MoveCursor(to);
       return true;
     }
@@ -364,15 +366,13 @@ std::string ViewerWindow::CellTip(int offset) const {
       labels_);
 }
 
-TFMemory::TFMemory(Machine& machine, const Labels& labels, const RunControl& run,
-                   QWidget* parent)
+TFMemory::TFMemory(Machine& machine, const Labels& labels, const RunControl& run, QWidget* parent)
     : ViewerWindow(machine, labels, run, Viewer::kMemory, kSectionMemory, "TFMemory", "Memory",
                    parent) {}
 
 void TFMemory::Commit() { machine_.bus().ClearAccessFlags(); }
 
-TFEeprom::TFEeprom(Machine& machine, const Labels& labels, const RunControl& run,
-                   QWidget* parent)
+TFEeprom::TFEeprom(Machine& machine, const Labels& labels, const RunControl& run, QWidget* parent)
     : ViewerWindow(machine, labels, run, Viewer::kEeprom, kSectionEeprom, "TFEeprom", "EEPROM",
                    parent) {}
 

@@ -56,12 +56,15 @@ TEST(CliTest, BadUsageIsOneLineAndNothingRuns) {
       {{"--poke", "0100=1"}, "--poke: 0100 is in the ROM (0000-BFFF), which is read-only"},
       {{"--poke", "FFFF=1,2"}, "--poke: the bytes from FFFF run to 10000, past FFFF"},
       {{"--poke", "EFFF=1"}, "--poke: EFFF holds no memory (C000-EFFF, FE00-FEFF)"},
-      {{"--poke", "F842=1,2"}, "--poke: F843 holds no byte: LCD RAM has the columns 00-42 only (--)"},
-      {{"--poke", "FF03=1"}, "--poke: FF03 holds no byte: the register has no implemented bit (--)"},
+      {{"--poke", "F842=1,2"},
+       "--poke: F843 holds no byte: LCD RAM has the columns 00-42 only (--)"},
+      {{"--poke", "FF03=1"},
+       "--poke: FF03 holds no byte: the register has no implemented bit (--)"},
       {{"--poke", "F015=30,,45"}, "--poke: the byte '' is not a hexadecimal number"},
       {{"--poke", "F015"}, "--poke: 'F015' is not ADDR=BYTES"},
       {{"--eeprom-poke", "7FFF=1,2"}, "--eeprom-poke: the bytes from 7FFF run to 8000, past 7FFF"},
-      {{"--eeprom-poke", "8000=1"}, "--eeprom-poke: the address: 8000 is out of range (0000 to 7FFF)"},
+      {{"--eeprom-poke", "8000=1"},
+       "--eeprom-poke: the address: 8000 is out of range (0000 to 7FFF)"},
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"--run-ms", "1", "extra"}, "unexpected argument 'extra'"},
   };
@@ -194,12 +197,11 @@ TEST(CliTest, SavesWriteWhatTheViewersSaveWrites) {
 
 TEST(CliTest, PokesLandAsTheViewersTypeThem) {
   Cli cli(kTouches);  // copies F010 to F011, increments F012
-  ASSERT_EQ(cli.Run({"--poke", "F010=5A", "--poke", "F012=fe", "--poke", "FF09=FF",
-                     "--eeprom-poke", "7FFE=12,34", "--steps", "4", "--save-state", "s.sta",
-                     "--who-wrote", "F010", "--who-wrote", "F011", "--who-wrote-eeprom", "7FFF",
-                     "--dump", "F000"}),
-            kOk)
-      << cli.errors;
+  const std::vector<std::string> args = {
+      "--poke", "F010=5A", "--poke", "F012=fe", "--poke", "FF09=FF", "--eeprom-poke", "7FFE=12,34",
+      "--steps", "4", "--save-state", "s.sta", "--who-wrote", "F010", "--who-wrote", "F011",
+      "--who-wrote-eeprom", "7FFF", "--dump", "F000"};
+  ASSERT_EQ(cli.Run(args), kOk) << cli.errors;
   const StateBlock s = cli.SavedState("s.sta");
   EXPECT_EQ(s.ram[0x10], 0x5A);
   EXPECT_EQ(s.ram[0x11], 0x5A);  // the program read the poked byte

@@ -52,9 +52,9 @@ TEST(GlyphsTest, CodeOfATypedCharacter) {
     }
   }
   const GlyphCase cases[] = {
-      {17, 2, U'g'},      {17, 2, U'G'},  {40, 2, U'$'},  // the first of the two dollars
-      {78, 2, U'\u00F6'}, {10, 2, U' '},  {36, 1, U' '},  {11, 3, U'a'},
-      {-1, 3, U'x'},      {-1, 1, U'!'},  {-1, 2, 0x7F},  {-1, 2, U'\u00E4'},  // no small a-umlaut
+      {17, 2, U'g'},      {17, 2, U'G'}, {40, 2, U'$'},  // the first of the two dollars
+      {78, 2, U'\u00F6'}, {10, 2, U' '}, {36, 1, U' '}, {11, 3, U'a'},
+      {-1, 3, U'x'},      {-1, 1, U'!'}, {-1, 2, 0x7F}, {-1, 2, U'\u00E4'},  // no small a-umlaut
       {-1, 0, U'A'},
   };
   for (const GlyphCase& c : cases) {

@@ -27,17 +27,17 @@ TEST(ViewerEditsTest, WhichBytesCanBeTypedOver) {
     bool editable;
   };
   const Case cases[] = {
-      {Viewer::kMemory, 0x0000, false}, {Viewer::kMemory, 0xBFFF, false},  // ROM
-      {Viewer::kMemory, 0xC000, false}, {Viewer::kMemory, 0xEFFF, false},  // no memory
-      {Viewer::kMemory, 0xF000, true},  {Viewer::kMemory, 0xF7FF, true},   // RAM
-      {Viewer::kMemory, 0xF800, true},  {Viewer::kMemory, 0xFD42, true},   // LCD RAM
-      {Viewer::kMemory, 0xF843, false}, {Viewer::kMemory, 0xFDFF, false},  // "--"
-      {Viewer::kMemory, 0xFE00, false}, {Viewer::kMemory, 0xFEFF, false},
-      {Viewer::kMemory, 0xFF00, true},  {Viewer::kMemory, 0xFF09, true},  // SFRs
-      {Viewer::kMemory, 0xFF03, false}, {Viewer::kMemory, 0xFFFF, false},  // mask 0
+      {Viewer::kMemory, 0x0000, false},  {Viewer::kMemory, 0xBFFF, false},  // ROM
+      {Viewer::kMemory, 0xC000, false},  {Viewer::kMemory, 0xEFFF, false},  // no memory
+      {Viewer::kMemory, 0xF000, true},   {Viewer::kMemory, 0xF7FF, true},   // RAM
+      {Viewer::kMemory, 0xF800, true},   {Viewer::kMemory, 0xFD42, true},   // LCD RAM
+      {Viewer::kMemory, 0xF843, false},  {Viewer::kMemory, 0xFDFF, false},  // "--"
+      {Viewer::kMemory, 0xFE00, false},  {Viewer::kMemory, 0xFEFF, false},
+      {Viewer::kMemory, 0xFF00, true},   {Viewer::kMemory, 0xFF09, true},   // SFRs
+      {Viewer::kMemory, 0xFF03, false},  {Viewer::kMemory, 0xFFFF, false},  // mask 0
       {Viewer::kMemory, 0x10000, false}, {Viewer::kMemory, -1, false},
-      {Viewer::kEeprom, 0x0000, true},  {Viewer::kEeprom, 0x7FFF, true},
-      {Viewer::kEeprom, 0x8000, false}, {Viewer::kEeprom, -1, false},
+      {Viewer::kEeprom, 0x0000, true},   {Viewer::kEeprom, 0x7FFF, true},
+      {Viewer::kEeprom, 0x8000, false},  {Viewer::kEeprom, -1, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CanEditByte(c.viewer, c.address), c.editable) << std::hex << c.address;

@@ -290,7 +290,7 @@ TEST(ViewerWindowTest, TheRomAndCellsWithoutAByteCannotBeTypedOver) {
   QTest::keyClicks(v.dump, "12");
   EXPECT_EQ(f.machine().bus().rom()[0x100], rom);
   EXPECT_EQ(v.dump->cursor(), -1);
-  v.ClickPage(206);  // FF00
+  v.ClickPage(206);         // FF00
   ClickCell(v.dump, 0x03);  // "--": no bit of the register
   EXPECT_EQ(v.window.CursorAddress(), -1);
   ClickCell(v.dump, 0x09);  // through the register's mask
