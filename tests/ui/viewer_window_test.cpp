@@ -249,7 +249,13 @@ TEST(ViewerWindowTest, BytesAreTypedOverInHexAndInCharacters) {
   EXPECT_EQ(f.machine().state().ram[0xFF], 0x01);
   EXPECT_EQ(f.machine().state().ram[0x100], 0x02);
   EXPECT_EQ(v.window.PageBase(), 0xF100);
+  // ... and shows on the open Main Display at once.
+  f.main().DoCommand(Command::kOpenWindow, kWindowDisplay);
+  const auto face = f.machine().lcd().shadow();
   v.ClickPage(200);  // F800
+  ClickCell(v.dump, 0x00);
+  QTest::keyClicks(v.dump, "FF");
+  EXPECT_NE(f.machine().lcd().shadow(), face);
   ClickCell(v.dump, 0x42);
   QTest::keyClicks(v.dump, "FF");
   EXPECT_EQ(v.window.CursorAddress(), 0xF900);
