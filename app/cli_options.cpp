@@ -20,8 +20,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "devices/fonts/glyphs.h"
+#include "machine/inspect/viewer_edits.h"
 #include "machine/inspect/viewer_pages.h"
 #include "wristapp/os_events.h"
 #include "wristapp/wristapp_monitor.h"
@@ -209,6 +211,53 @@ std::string ParseEepromAddress(const std::string& argument, CliRange range, CliA
   return ParseHex(argument, range, action.address);
 }
 
+std::string Hex4Text(int64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%04llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
+// ADDR=BYTES in hexadecimal, the bytes separated by commas (F015=30,45):
+// every byte must land where the viewer lets the user type one.
+std::string ParsePoke(const std::string& argument, CliRange range, Viewer viewer,
+                      CliAction& action) {
+  const size_t equals = argument.find('=');
+  if (equals == std::string::npos) return "'" + argument + "' is not ADDR=BYTES";
+  std::string error = ParseHex(argument.substr(0, equals), range, action.address);
+  if (!error.empty()) return "the address: " + error;
+  const std::string bytes = argument.substr(equals + 1);
+  if (bytes.empty()) return "no byte after '=' in '" + argument + "'";
+  action.bytes.clear();
+  for (size_t start = 0;;) {
+    const size_t comma = bytes.find(',', start);
+    int64_t value = 0;
+    error = ParseHex(bytes.substr(start, comma - start), {0, 0xFF, true}, value);
+    if (!error.empty()) return "the byte " + error;
+    action.bytes.push_back(static_cast<uint8_t>(value));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  const int64_t last = action.address + static_cast<int64_t>(action.bytes.size()) - 1;
+  if (last > range.max) {
+    return "the bytes from " + Hex4Text(action.address) + " run to " + Hex4Text(last) + ", past " +
+           Hex4Text(range.max);
+  }
+  for (int64_t a = action.address; a <= last; ++a) {
+    const std::string refusal = EditRefusal(viewer, static_cast<int>(a));
+    if (!refusal.empty()) return Hex4Text(a) + " " + refusal;
+  }
+  action.eeprom = viewer == Viewer::kEeprom;
+  return "";
+}
+
+std::string ParseCpuPoke(const std::string& argument, CliRange range, CliAction& action) {
+  return ParsePoke(argument, range, Viewer::kMemory, action);
+}
+
+std::string ParseEepromPoke(const std::string& argument, CliRange range, CliAction& action) {
+  return ParsePoke(argument, range, Viewer::kEeprom, action);
+}
+
 std::string ButtonNames() {
   std::string names;
   for (const ButtonInfo& b : kButtons) names += std::string(names.empty() ? "" : " ") + b.cli_name;
@@ -325,6 +374,17 @@ constexpr CliOption kOptions[] = {
      "write the EEPROM bytes START to END (both included, hexadecimal) into FILE, as the "
      "EEPROM viewer's Save does",
      true},
+    {"--poke", "ADDR=BYTES", CliAction::kPoke, CliRole::kSets, ParseCpuPoke, kAddresses,
+     "write BYTES (hexadecimal, separated by commas: F015=30,45) from the CPU address ADDR on, "
+     "as typing them over in the Memory window does: each through the bus as the windows "
+     "write (the registers' masks and side effects apply, LCD RAM shows on the face), none "
+     "seen as an access of the program; who wrote them then answers \"typed over by hand\". "
+     "Bytes in the ROM (0000-BFFF), where no memory is (C000-EFFF, FE00-FEFF), where --dump "
+     "shows \"--\", or past FFFF are bad usage"},
+    {"--eeprom-poke", "ADDR=BYTES", CliAction::kPoke, CliRole::kSets, ParseEepromPoke,
+     kEepromAddresses,
+     "the same into the EEPROM's contents, as typing them over in the EEPROM window does; "
+     "past 7FFF is bad usage"},
     {"--system", "CFG", CliAction::kSystem, CliRole::kLooks, ParseFile, kNoNumbers,
      "print the variables that the System_Read.cfg file CFG describes with their values now, "
      "as the System window's \"Save to disk\" writes them: a line \"address,description,type,"

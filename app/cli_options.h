@@ -71,6 +71,7 @@ struct CliAction {
     kBreak,
     kBreakpoints,
     kWatchpoints,
+    kPoke,
   };
   // --wristapp-stop: which box of the current-wristapp monitor it ticks.
   enum WristappStop { kStopState, kStopEvent, kStopBackground, kStopOff };
@@ -89,7 +90,8 @@ struct CliAction {
   WatchButton button = kWatchButtonCount;  // --press
   int hour = 0, minute = 0, second = 0;    // --set-time
   Watchpoint watch;                        // --watch, --watch-eeprom
-  bool eeprom = false;                     // --who-wrote-eeprom
+  bool eeprom = false;                     // --who-wrote-eeprom, --eeprom-poke
+  std::vector<uint8_t> bytes;              // --poke, --eeprom-poke: from address on
   BreakSpec breakpoint;                    // --break
 };
 

@@ -18,6 +18,7 @@
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/debug_text.h"
 #include "machine/inspect/system_variables.h"
+#include "machine/inspect/viewer_edits.h"
 #include "machine/inspect/viewer_pages.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
@@ -226,6 +227,15 @@ class CliRunner {
         return SaveRangeToFile(Viewer::kEeprom, a);
       case CliAction::kSystem:
         return PrintSystemVariables(a.file);
+      case CliAction::kPoke: {
+        // The line was checked before anything ran: every byte lands.
+        const Viewer viewer = a.eeprom ? Viewer::kEeprom : Viewer::kMemory;
+        for (size_t i = 0; i < a.bytes.size(); ++i) {
+          WriteTypedByte(*machine_, viewer, static_cast<int>(a.address + static_cast<int64_t>(i)),
+                         a.bytes[i]);
+        }
+        return kCliOk;
+      }
       case CliAction::kWatch: {
         // The line was checked before anything ran; only a full list is left.
         const std::string error = machine_->debug().watchpoints().Add(a.watch);

@@ -31,6 +31,9 @@ inline uint16_t AccessPc(const CpuState& cpu) {
 // What LastWriter answers for a byte no instruction wrote since the last
 // reset, state load or clear.
 inline constexpr int kNoWriter = -1;
+// What it answers for a byte the user typed over in a viewer (or orvane-cli
+// poked) after the last instruction that wrote it.
+inline constexpr int kWrittenByHand = -2;
 
 // An access whose kind was watched at its address.
 struct WatchedAccess {
@@ -115,9 +118,17 @@ class AccessWatch {
     writers_[address] = pc;
     bits_[address] |= kHasWriter;
   }
-  // The PC of the last instruction that wrote the byte, or kNoWriter.
+  // The user typed the byte over: it has no instruction for its last writer
+  // until one writes it again (which notes itself as it does after a clear).
+  void NoteWrittenByHand(size_t address) {
+    bits_[address] = static_cast<uint8_t>((bits_[address] & ~kHasWriter) | kByHand);
+  }
+  // The PC of the last instruction that wrote the byte, kWrittenByHand when
+  // the user typed it over since, or kNoWriter.
   int LastWriter(size_t address) const {
-    return (bits_[address] & kHasWriter) != 0 ? writers_[address] : kNoWriter;
+    const uint8_t bits = bits_[address];
+    if ((bits & kHasWriter) != 0) return writers_[address];
+    return (bits & kByHand) != 0 ? kWrittenByHand : kNoWriter;
   }
   // The same kinds seen and the same last writers as another's, byte for
   // byte (what two run paths must agree on).
@@ -128,7 +139,7 @@ class AccessWatch {
     return writers_ == other.writers_;
   }
   void ClearWriters() {
-    for (uint8_t& b : bits_) b &= ~kHasWriter;
+    for (uint8_t& b : bits_) b &= ~(kHasWriter | kByHand);
   }
 
  private:
@@ -137,7 +148,8 @@ class AccessWatch {
   static constexpr uint8_t kHasWriter = 0x08;  // bit 3: writers_ holds the last writer
   static constexpr int kWatchedShift = 4;      // bits 4-6: the kinds watched
   static constexpr uint8_t kWatchedMask = kSeenMask << kWatchedShift;
-  static constexpr uint8_t kRecordMask = kSeenMask | kHasWriter;
+  static constexpr uint8_t kByHand = 0x80;  // bit 7: typed over since its last writer
+  static constexpr uint8_t kRecordMask = kSeenMask | kHasWriter | kByHand;
   static constexpr uint8_t SeenBits(uint8_t kind) {
     return kind == kWriteKind ? kind | kHasWriter : kind;
   }

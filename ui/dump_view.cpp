@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -15,6 +17,9 @@ namespace {
 
 // Light green, under the column numbers.
 const QColor kHeaderColour(0x80, 0xCC, 0xA0);
+// Under the cell being typed over, and round its twin in the other half.
+const QColor kCursorColour(0xFF, 0xE0, 0x70);
+const QColor kTwinColour(0xC0, 0x90, 0x00);
 
 QColor ColourOf(int code) {
   const DumpColour c = DumpColourOf(code);
@@ -56,9 +61,33 @@ DumpView::DumpView(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setLineWidth(1);
   setAutoFillBackground(true);
+  setFocusPolicy(Qt::ClickFocus);
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
+}
+
+void DumpView::SetCursor(int offset, bool in_characters, int first_digit) {
+  if (offset < 0) {
+    in_characters = false;
+    first_digit = -1;
+  }
+  if (offset == cursor_ && in_characters == cursor_in_characters_ && first_digit == first_digit_) {
+    return;
+  }
+  cursor_ = offset;
+  cursor_in_characters_ = in_characters;
+  first_digit_ = first_digit;
+  update();
+}
+
+QRect DumpView::CellRect(int offset, bool in_characters) const {
+  const int byte = offset % kDumpBytesPerLine;
+  const int top = contentsRect().top() + offset / kDumpBytesPerLine * kDumpLineHeight;
+  const int column = in_characters ? kDumpCharColumn + byte : kDumpHexColumn + 3 * byte;
+  const int cells = in_characters ? 1 : 2;
+  return QRect(kTextLeft + kDumpCellWidth * column, top, kDumpCellWidth * cells + 1,
+               kDumpLineHeight);
 }
 
 void DumpView::SetLines(const std::array<std::string, kDumpLines>& lines) {
@@ -75,6 +104,11 @@ void DumpView::paintEvent(QPaintEvent* event) {
   painter.setBrush(Qt::NoBrush);
   const int ascent = fontMetrics().ascent();
   const int first_top = contentsRect().top();
+  if (cursor_ >= 0) {
+    painter.fillRect(CellRect(cursor_, cursor_in_characters_), kCursorColour);
+    painter.setPen(kTwinColour);
+    painter.drawRect(CellRect(cursor_, !cursor_in_characters_).adjusted(0, 0, -1, -1));
+  }
   for (int l = 0; l < kDumpLines; ++l) {
     const int top = first_top + l * kDumpLineHeight;
     for (const ColouredRun& run : runs_[l]) {
@@ -86,6 +120,32 @@ void DumpView::paintEvent(QPaintEvent* event) {
       if (run.twice) PaintRun(painter, text, x + 1, top, top + ascent);
     }
   }
+  if (cursor_ >= 0 && first_digit_ >= 0) {
+    // The half-typed byte: its first digit and a place for the second.
+    const QRect cell = CellRect(cursor_, false);
+    painter.fillRect(cell, kCursorColour);
+    painter.setPen(Qt::black);
+    painter.drawText(cell.left(), cell.top() + ascent,
+                     QString(QChar("0123456789ABCDEF"[first_digit_ & 0xF])) + '_');
+  }
+}
+
+void DumpView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !click_) {
+    QFrame::mousePressEvent(event);
+    return;
+  }
+  event->accept();
+  const QPoint point = event->position().toPoint();
+  click_(OffsetAt(point), CharactersAt(point));
+}
+
+void DumpView::keyPressEvent(QKeyEvent* event) {
+  if (key_ && key_(event)) {
+    event->accept();
+    return;
+  }
+  QFrame::keyPressEvent(event);
 }
 
 int DumpView::OffsetAt(QPoint point) const {
@@ -95,6 +155,10 @@ int DumpView::OffsetAt(QPoint point) const {
   const int byte = DumpByteAtColumn((point.x() - kTextLeft) / kDumpCellWidth);
   if (line >= kDumpLines || byte < 0) return -1;
   return line * kDumpBytesPerLine + byte;
+}
+
+bool DumpView::CharactersAt(QPoint point) const {
+  return point.x() >= kTextLeft && DumpColumnInCharacters((point.x() - kTextLeft) / kDumpCellWidth);
 }
 
 bool DumpView::event(QEvent* event) {

@@ -49,8 +49,8 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       options_(
           std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
       disassembler_(std::make_unique<TFDisassembler>(main_.get())),
-      memory_(std::make_unique<TFMemory>(machine_, labels_, main_.get())),
-      eeprom_(std::make_unique<TFEeprom>(machine_, labels_, main_.get())),
+      memory_(std::make_unique<TFMemory>(machine_, labels_, main_->run_control(), main_.get())),
+      eeprom_(std::make_unique<TFEeprom>(machine_, labels_, main_->run_control(), main_.get())),
       system_(std::make_unique<TFSystem>(machine_, main_.get())),
       wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
       manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
@@ -111,6 +111,19 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   trace_ = std::make_unique<TFTrace>(machine_, labels_, messages, *main_->menus().trace_active,
                                      main_.get());
   main_->RegisterWindow(kWindowTrace, *trace_);
+
+  // A byte typed over in a viewer shows at once in the windows that only
+  // show the machine; those with boxes of their own catch up at the next
+  // refresh, so that nothing the user typed into them is lost.
+  const auto show_typed_byte = [this] {
+    for (MachineWindow* w :
+         {static_cast<MachineWindow*>(display_.get()), static_cast<MachineWindow*>(system_.get()),
+          static_cast<MachineWindow*>(current_wristapp_.get())}) {
+      if (w->widget()->isVisible()) w->Refresh();
+    }
+  };
+  memory_->SetByteTyped(show_typed_byte);
+  eeprom_->SetByteTyped(show_typed_byte);
 }
 
 Gui::~Gui() = default;

@@ -1,6 +1,7 @@
 #include "ui/viewer_window.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,10 +11,13 @@
 #include <QValidator>
 #include <functional>
 
+#include "core/typed_hex.h"
 #include "devices/fonts/glyphs.h"
 #include "devices/fonts/number_text.h"
 #include "machine/debug/debug_text.h"
+#include "machine/inspect/viewer_edits.h"
 #include "machine/machine.h"
+#include "machine/run_control.h"
 #include "platform/file_save.h"
 #include "platform/ini_file.h"
 #include "platform/messages.h"
@@ -99,12 +103,14 @@ std::string ChooseDumpFile(QWidget* parent) {
 
 }  // namespace
 
-ViewerWindow::ViewerWindow(Machine& machine, const Labels& labels, Viewer viewer, SettingsSlot slot,
-                           const char* name, const char* caption, QWidget* parent)
+ViewerWindow::ViewerWindow(Machine& machine, const Labels& labels, const RunControl& run,
+                           Viewer viewer, SettingsSlot slot, const char* name, const char* caption,
+                           QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       machine_(machine),
       labels_(labels),
+      run_(run),
       viewer_(viewer),
       section_(SectionLayoutOf(slot).name),
       set_(kSmallDotMatrixSet),
@@ -139,6 +145,9 @@ ViewerWindow::ViewerWindow(Machine& machine, const Labels& labels, Viewer viewer
   header->setContentsMargins(DumpView::kTextLeft, 0, 0, 0);
   dump_ = new DumpView(this);
   dump_->SetCellTip([this](int offset) { return CellTip(offset); });
+  dump_->SetCellClick(
+      [this](int offset, bool in_characters) { CellClicked(offset, in_characters); });
+  dump_->SetKeyPress([this](QKeyEvent* event) { return KeyPressed(event); });
   dump_->setGeometry(kDumpLeft, kDumpTop, kDumpWidth, kDumpHeight);
 
   for (int i = 0; i < 3; ++i) {
@@ -188,14 +197,113 @@ int ViewerWindow::PageBase() const {
 }
 
 void ViewerWindow::Refresh() {
+  first_digit_ = -1;
+  Redraw();
+}
+
+void ViewerWindow::Redraw() {
   const int base = PageBase();
   ReadPage(machine_, viewer_, base, page_);
-  if (drawn_ && base == drawn_base_ && set_ == drawn_set_ && page_ == drawn_page_) return;
-  drawn_ = true;
-  drawn_base_ = base;
-  drawn_set_ = set_;
-  drawn_page_ = page_;
-  dump_->SetLines(PageDumpLines(page_, base, set_));
+  if (!drawn_ || base != drawn_base_ || set_ != drawn_set_ || page_ != drawn_page_) {
+    drawn_ = true;
+    drawn_base_ = base;
+    drawn_set_ = set_;
+    drawn_page_ = page_;
+    dump_->SetLines(PageDumpLines(page_, base, set_));
+  }
+  const int cursor = CursorAddress();
+  dump_->SetCursor(cursor >= 0 ? cursor - base : -1, cursor_in_characters_, first_digit_);
+}
+
+int ViewerWindow::CursorAddress() const {
+  if (cursor_ < 0 || run_.running()) return -1;
+  const int base = PageBase();
+  return cursor_ >= base && cursor_ < base + kPageSize ? cursor_ : -1;
+}
+
+void ViewerWindow::CellClicked(int offset, bool in_characters) {
+  if (run_.running()) return;  // read-only: nothing to put the cursor on
+  const int address = PageBase() + offset;
+  if (offset >= 0 && CanEditByte(viewer_, address)) {
+    cursor_ = address;
+    cursor_in_characters_ = in_characters;
+  } else {
+    cursor_ = -1;
+  }
+  first_digit_ = -1;
+  Redraw();
+}
+
+void ViewerWindow::MoveCursor(int address) {
+  cursor_ = address;
+  first_digit_ = -1;
+  const int index = PageIndexOf(viewer_, address);
+  if (index >= 0 && index != PageIndexOf(viewer_, PageBase())) pages_->setCurrentRow(index);
+  Redraw();
+}
+
+bool ViewerWindow::KeyPressed(QKeyEvent* event) {
+  if (CursorAddress() < 0) return false;
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      // First the half-typed byte, then the cursor.
+      if (first_digit_ < 0) cursor_ = -1;
+      first_digit_ = -1;
+      Redraw();
+      return true;
+    case Qt::Key_Backspace:
+      first_digit_ = -1;
+      Redraw();
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      const int to = event->key() == Qt::Key_Left ? PreviousEditableByte(viewer_, cursor_)
+                                                  : NextEditableByte(viewer_, cursor_);
+      if (to >= 0) MoveCursor(to);
+      return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      const int to =
+          cursor_ + (event->key() == Qt::Key_Up ? -kDumpBytesPerLine : kDumpBytesPerLine);
+      if (CanEditByte(viewer_, to)) MoveCursor(to);
+      return true;
+    }
+    default:
+      break;
+  }
+  // The shortcuts keep their keys.
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = event->text();
+  if (text.isEmpty() || !text[0].isPrint()) return false;
+  const char32_t c = text.toUcs4().value(0);
+  if (cursor_in_characters_) {
+    const int code = GlyphCode(c, set_);
+    if (code >= 0) TypeByte(static_cast<uint8_t>(code));
+    return true;
+  }
+  const int digit = c < 0x80 ? HexDigitValue(static_cast<char>(c)) : -1;
+  if (digit < 0) return true;
+  if (first_digit_ < 0) {
+    first_digit_ = digit;
+    Redraw();
+    return true;
+  }
+  TypeByte(static_cast<uint8_t>(first_digit_ * 16 + digit));
+  return true;
+}
+
+void ViewerWindow::TypeByte(uint8_t value) {
+  const int address = cursor_;
+  first_digit_ = -1;
+  if (!WriteTypedByte(machine_, viewer_, address, value)) {
+    Redraw();
+    return;
+  }
+  // The last byte that can be typed over keeps the cursor.
+  const int next = NextEditableByte(viewer_, address);
+  MoveCursor(next >= 0 ? next : address);
+  if (typed_) typed_();
 }
 
 void ViewerWindow::SelectSet(int set) {
@@ -240,9 +348,13 @@ void ViewerWindow::WriteSettings(IniFile& ini) const {
 void ViewerWindow::Save() {
   const std::string file = ChooseDumpFile(this);
   if (file.empty()) return;
-  const SaveRange range =
+  const std::optional<SaveRange> range =
       SaveRangeFromBoxes(viewer_, start_->text().toStdString(), end_->text().toStdString());
-  const std::string error = SaveWholeFile(file, SaveBytes(machine_, viewer_, range));
+  if (!range) {
+    machine_.messages().Error(kNothingToSave);
+    return;
+  }
+  const std::string error = SaveWholeFile(file, SaveBytes(machine_, viewer_, *range));
   if (!error.empty()) machine_.messages().Error(error);
 }
 
@@ -254,14 +366,14 @@ std::string ViewerWindow::CellTip(int offset) const {
       labels_);
 }
 
-TFMemory::TFMemory(Machine& machine, const Labels& labels, QWidget* parent)
-    : ViewerWindow(machine, labels, Viewer::kMemory, kSectionMemory, "TFMemory", "Memory", parent) {
-}
+TFMemory::TFMemory(Machine& machine, const Labels& labels, const RunControl& run, QWidget* parent)
+    : ViewerWindow(machine, labels, run, Viewer::kMemory, kSectionMemory, "TFMemory", "Memory",
+                   parent) {}
 
 void TFMemory::Commit() { machine_.bus().ClearAccessFlags(); }
 
-TFEeprom::TFEeprom(Machine& machine, const Labels& labels, QWidget* parent)
-    : ViewerWindow(machine, labels, Viewer::kEeprom, kSectionEeprom, "TFEeprom", "EEPROM", parent) {
-}
+TFEeprom::TFEeprom(Machine& machine, const Labels& labels, const RunControl& run, QWidget* parent)
+    : ViewerWindow(machine, labels, run, Viewer::kEeprom, kSectionEeprom, "TFEeprom", "EEPROM",
+                   parent) {}
 
 }  // namespace orvane

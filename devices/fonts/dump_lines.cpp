@@ -43,12 +43,12 @@ std::array<std::string, kDumpLines> DumpLines(int kind, const DumpFetch& fetch, 
 }
 
 int DumpByteAtColumn(int column) {
-  constexpr int kHexStart = 5;  // "F000 "
-  constexpr int kCharStart = kHexStart + 3 * kDumpBytesPerLine + 1;
-  if (column >= kHexStart && column < kHexStart + 3 * kDumpBytesPerLine) {
-    return (column - kHexStart) / 3;
+  if (column >= kDumpHexColumn && column < kDumpHexColumn + 3 * kDumpBytesPerLine) {
+    return (column - kDumpHexColumn) / 3;
   }
-  if (column >= kCharStart && column < kCharStart + kDumpBytesPerLine) return column - kCharStart;
+  if (column >= kDumpCharColumn && column < kDumpCharColumn + kDumpBytesPerLine) {
+    return column - kDumpCharColumn;
+  }
   return -1;
 }
 

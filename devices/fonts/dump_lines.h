@@ -12,6 +12,10 @@ namespace orvane {
 
 inline constexpr int kDumpLines = 16;
 inline constexpr int kDumpBytesPerLine = 16;
+// The columns where a line's first byte is shown: its two hex digits, and its
+// character. Byte n of the line is 3 * n and n columns further on.
+inline constexpr int kDumpHexColumn = 5;  // after "F000 "
+inline constexpr int kDumpCharColumn = kDumpHexColumn + 3 * kDumpBytesPerLine + 1;
 
 // One byte as a viewer sees it: value -1 when there is no byte at the address.
 struct DumpByte {
@@ -39,5 +43,7 @@ std::array<std::string, kDumpLines> DumpLines(int kind, const DumpFetch& fetch, 
 // digits (with the blank after them, which takes their colour) or in the
 // characters; -1 for the address and the blank between the two halves.
 int DumpByteAtColumn(int column);
+// Whether a column lies in the characters rather than the hex digits.
+inline bool DumpColumnInCharacters(int column) { return column >= kDumpCharColumn; }
 
 }  // namespace orvane

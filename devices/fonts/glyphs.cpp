@@ -56,6 +56,14 @@ char32_t GlyphChar(int code, int set) {
 
 std::string GlyphText(int code, int set) { return Utf8(GlyphChar(code, set)); }
 
+int GlyphCode(char32_t c, int set) {
+  if (c == kNoGlyph) return -1;
+  std::u32string_view chars = SetChars(set);
+  size_t at = chars.find(c);
+  if (at == std::u32string_view::npos && c >= U'a' && c <= U'z') at = chars.find(c - U'a' + U'A');
+  return at == std::u32string_view::npos ? -1 : static_cast<int>(at);
+}
+
 std::string Utf8(char32_t c) {
   std::string out;
   if (c < 0x80) {

@@ -25,6 +25,13 @@ char32_t GlyphChar(int code, int set);
 // letters, the pound, euro and degree signs of the small dot-matrix set).
 std::string GlyphText(int code, int set);
 
+// The other way round, for typing a character into a viewer's character
+// column: the first code of set 1-3 that shows c, or, when there is none, the
+// first that shows its capital (the sets have capitals only, but for a few
+// accented letters). -1 when the set shows neither, and for the glyph
+// without a character.
+int GlyphCode(char32_t c, int set);
+
 // A code point as UTF-8.
 std::string Utf8(char32_t c);
 

@@ -23,6 +23,14 @@ int DebugAids::LastEepromWriter(int32_t address) const {
   return eeprom_.watch().LastWriter(static_cast<size_t>(address) & (kEepromSize - 1));
 }
 
+void DebugAids::NoteWrittenByHand(int32_t address) {
+  bus_.watch().NoteWrittenByHand(static_cast<size_t>(address) & 0xFFFF);
+}
+
+void DebugAids::NoteEepromWrittenByHand(int32_t address) {
+  eeprom_.watch().NoteWrittenByHand(static_cast<size_t>(address) & (kEepromSize - 1));
+}
+
 void DebugAids::ClearLastWriters() {
   bus_.watch().ClearWriters();
   eeprom_.watch().ClearWriters();

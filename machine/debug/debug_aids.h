@@ -54,9 +54,13 @@ class DebugAids final : public InstructionObserver {
   }
 
   // Last writers: PC of the instruction that last wrote each byte of the CPU
-  // space and of the EEPROM, or kNoWriter.
+  // space and of the EEPROM, kWrittenByHand for a byte typed over since, or
+  // kNoWriter.
   int LastWriter(int32_t address) const;
   int LastEepromWriter(int32_t address) const;
+  // A byte typed over in a viewer: no instruction wrote what it holds now.
+  void NoteWrittenByHand(int32_t address);
+  void NoteEepromWrittenByHand(int32_t address);
   // The explicit clear; reset and state loads clear them too.
   void ClearLastWriters();
   // Reset and state load: the call stack and the last writers start afresh.

@@ -150,6 +150,7 @@ std::string CallFrameText(const CallFrame& f, const Labels& labels) {
 
 std::string WrittenByText(int writer, const Labels& labels) {
   if (writer == kNoWriter) return "not written";
+  if (writer == kWrittenByHand) return "typed over by hand";
   std::string text = "written by " + Hex4(writer);
   const std::string& label = labels.At(writer);
   if (!label.empty()) text += " " + label;

@@ -46,7 +46,8 @@ std::string WatchHitText(const WatchHit& hit);
 std::string CallFrameText(const CallFrame& frame, const Labels& labels);
 
 // "written by 04E5 chrono_refresh" (the label when the writer's address has
-// one), or "not written" for kNoWriter.
+// one), "typed over by hand" for kWrittenByHand, or "not written" for
+// kNoWriter.
 std::string WrittenByText(int writer, const Labels& labels);
 
 }  // namespace orvane

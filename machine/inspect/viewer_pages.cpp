@@ -36,14 +36,6 @@ constexpr std::array<int, kEepromPageCount> EepromPages() {
 constexpr std::array<int, kMemoryPageCount> kMemoryPages = MemoryPages();
 constexpr std::array<int, kEepromPageCount> kEepromPages = EepromPages();
 
-// The memory viewer has no byte to show where the bus keeps nothing: LCD RAM
-// columns past the last one and SFRs without a single implemented bit.
-bool Unreadable(int address) {
-  if (address >= 0xF800 && address < 0xFE00) return (address & 0xFF) > kLastLcdColumn;
-  if (address >= 0xFF00) return kSfrMask[address - 0xFF00] == 0;
-  return false;
-}
-
 // A box's text read as typed hexadecimal, kept to 16 bits.
 int BoxAddress(std::string_view text, int fallback) {
   uint32_t value = 0;
@@ -51,6 +43,14 @@ int BoxAddress(std::string_view text, int fallback) {
 }
 
 }  // namespace
+
+// The memory viewer has no byte to show where the bus keeps nothing: LCD RAM
+// columns past the last one and SFRs without a single implemented bit.
+bool MemoryCellUnreadable(int address) {
+  if (address >= 0xF800 && address < 0xFE00) return (address & 0xFF) > kLastLcdColumn;
+  if (address >= 0xFF00 && address <= 0xFFFF) return kSfrMask[address - 0xFF00] == 0;
+  return false;
+}
 
 std::span<const int> ViewerPages(Viewer viewer) {
   if (viewer == Viewer::kMemory) return kMemoryPages;
@@ -91,7 +91,7 @@ void ReadPage(Machine& machine, Viewer viewer, int base, PageBytes& page) {
   const StateBlock& state = machine.state();
   for (int i = 0; i < kPageSize; ++i) {
     const int address = base + i;
-    page.values[i] = Unreadable(address) ? kNoByte : PeekByte(rom, state, address);
+    page.values[i] = MemoryCellUnreadable(address) ? kNoByte : PeekByte(rom, state, address);
     page.flags[i] = flags[address & 0xFFFF];
   }
 }
@@ -119,12 +119,14 @@ std::string BracedColourCodes(std::string_view line) {
   return text;
 }
 
-SaveRange SaveRangeFromBoxes(Viewer viewer, std::string_view start, std::string_view end) {
+std::optional<SaveRange> SaveRangeFromBoxes(Viewer viewer, std::string_view start,
+                                            std::string_view end) {
   SaveRange range{BoxAddress(start, 0), BoxAddress(end, 0xFFFF)};
   if (viewer == Viewer::kEeprom) {
-    // The chip holds 32 KB: an End left empty (FFFF) means its last byte.
+    // The chip holds 32 KB: an End left empty (FFFF) means its last byte,
+    // and a Start past it names no byte at all.
     const int last = kEepromSize - 1;
-    if (range.start > last) range.start = last;
+    if (range.start > last) return std::nullopt;
     if (range.end > last) range.end = last;
   }
   return range;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ struct PageBytes {
   friend bool operator==(const PageBytes&, const PageBytes&) = default;
 };
 
+// Whether the memory viewer shows no byte ("--") at a CPU address where the
+// bus keeps none, on a page of its list: LCD RAM columns past 0x42 and SFRs
+// whose read mask is 0.
+bool MemoryCellUnreadable(int address);
+
 // Reads the page from base without side effects: the memory viewer through
 // PeekByte with the bus's access flags, LCD RAM columns above 0x42 and SFRs
 // whose read mask is 0 shown as no byte; the EEPROM viewer its contents.
@@ -70,8 +76,12 @@ struct SaveRange {
 
 // The range from the texts of the Start and End boxes: each read as
 // hexadecimal, 0 for Start and FFFF for End when empty or not a number, as
-// 16-bit values. The EEPROM viewer limits both to its 32 KB (7FFF at most).
-SaveRange SaveRangeFromBoxes(Viewer viewer, std::string_view start, std::string_view end);
+// 16-bit values. The EEPROM viewer limits End to its 32 KB (7FFF at most);
+// a Start past 7FFF leaves it nothing to save (no range, and no file
+// written, with the box kNothingToSave).
+std::optional<SaveRange> SaveRangeFromBoxes(Viewer viewer, std::string_view start,
+                                            std::string_view end);
+inline constexpr const char* kNothingToSave = "Nothing to save: the EEPROM ends at 7FFF.";
 
 // The bytes a save of the range writes, in address order: the memory viewer's
 // PeekByte of each address (unreadable addresses give 0), the EEPROM

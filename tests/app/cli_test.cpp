@@ -53,6 +53,18 @@ TEST(CliTest, BadUsageIsOneLineAndNothingRuns) {
       {{"--save-memory", "0010..000F", "a.bin"},
        "--save-memory: the start 0010 is past the end 000F"},
       {{"--save-eeprom", "0..7FFF"}, "--save-eeprom needs its START..END FILE"},
+      {{"--poke", "0100=1"}, "--poke: 0100 is in the ROM (0000-BFFF), which is read-only"},
+      {{"--poke", "FFFF=1,2"}, "--poke: the bytes from FFFF run to 10000, past FFFF"},
+      {{"--poke", "EFFF=1"}, "--poke: EFFF holds no memory (C000-EFFF, FE00-FEFF)"},
+      {{"--poke", "F842=1,2"},
+       "--poke: F843 holds no byte: LCD RAM has the columns 00-42 only (--)"},
+      {{"--poke", "FF03=1"},
+       "--poke: FF03 holds no byte: the register has no implemented bit (--)"},
+      {{"--poke", "F015=30,,45"}, "--poke: the byte '' is not a hexadecimal number"},
+      {{"--poke", "F015"}, "--poke: 'F015' is not ADDR=BYTES"},
+      {{"--eeprom-poke", "7FFF=1,2"}, "--eeprom-poke: the bytes from 7FFF run to 8000, past 7FFF"},
+      {{"--eeprom-poke", "8000=1"},
+       "--eeprom-poke: the address: 8000 is out of range (0000 to 7FFF)"},
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"--run-ms", "1", "extra"}, "unexpected argument 'extra'"},
   };
@@ -181,6 +193,29 @@ TEST(CliTest, SavesWriteWhatTheViewersSaveWrites) {
   EXPECT_EQ(all.substr(0xC000, 0x3000), std::string(0x3000, '\0'));
   EXPECT_EQ(cli.dir.Read("ram.bin"), std::string("\0\0\1", 3));
   EXPECT_EQ(cli.dir.Read("eeprom.bin"), "\xFF\xFF");
+}
+
+TEST(CliTest, PokesLandAsTheViewersTypeThem) {
+  Cli cli(kTouches);  // copies F010 to F011, increments F012
+  const std::vector<std::string> args = {
+      "--poke", "F010=5A", "--poke", "F012=fe", "--poke", "FF09=FF", "--eeprom-poke", "7FFE=12,34",
+      "--steps", "4", "--save-state", "s.sta", "--who-wrote", "F010", "--who-wrote", "F011",
+      "--who-wrote-eeprom", "7FFF", "--dump", "F000"};
+  ASSERT_EQ(cli.Run(args), kOk) << cli.errors;
+  const StateBlock s = cli.SavedState("s.sta");
+  EXPECT_EQ(s.ram[0x10], 0x5A);
+  EXPECT_EQ(s.ram[0x11], 0x5A);  // the program read the poked byte
+  EXPECT_EQ(s.ram[0x12], 0xFF);
+  EXPECT_EQ(s.sfr[0x09], 0x0F);  // through the register's mask
+  EXPECT_EQ(s.eeprom[0x7FFE], 0x12);
+  EXPECT_EQ(s.eeprom[0x7FFF], 0x34);
+  EXPECT_NE(cli.output.find("F010 typed over by hand\nF011 written by 0104\n"
+                            "E:7FFF typed over by hand\n"),
+            std::string::npos)
+      << cli.output;
+  // A poke is no access of the program: F010 is only read (green), F012
+  // read and written by INC (olive).
+  EXPECT_NE(cli.output.find("F010 {10}5A {12}5A {14}FF {15}00 "), std::string::npos) << cli.output;
 }
 
 TEST(CliTest, SystemPrintsTheGridAsSaveToDiskWritesIt) {

@@ -39,6 +39,30 @@ TEST(GlyphsTest, CharacterOfEachCode) {
   }
 }
 
+TEST(GlyphsTest, CodeOfATypedCharacter) {
+  // Every character a set shows types back as the first code showing it.
+  for (int set = 1; set <= 3; ++set) {
+    for (int code = 0; code < 86; ++code) {
+      const char32_t c = GlyphChar(code, set);
+      if (c == kNoGlyph) continue;
+      const int typed = GlyphCode(c, set);
+      ASSERT_GE(typed, 0) << code << " set " << set;
+      EXPECT_LE(typed, code);
+      EXPECT_EQ(GlyphChar(typed, set), c);
+    }
+  }
+  const GlyphCase cases[] = {
+      {17, 2, U'g'},      {17, 2, U'G'}, {40, 2, U'$'},  // the first of the two dollars
+      {78, 2, U'\u00F6'}, {10, 2, U' '}, {36, 1, U' '}, {11, 3, U'a'},
+      {-1, 3, U'x'},      {-1, 1, U'!'}, {-1, 2, 0x7F}, {-1, 2, U'\u00E4'},  // no small a-umlaut
+      {-1, 0, U'A'},
+  };
+  for (const GlyphCase& c : cases) {
+    EXPECT_EQ(GlyphCode(c.expected, c.set), c.code)
+        << "U+" << std::hex << static_cast<uint32_t>(c.expected) << " set " << c.set;
+  }
+}
+
 struct CellCase {
   int value;
   int kind;

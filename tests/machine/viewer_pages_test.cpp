@@ -99,6 +99,7 @@ TEST(ViewerPagesTest, AccessColoursOfAProgramThatFetchesReadsAndWrites) {
 }
 
 TEST(ViewerPagesTest, SaveRangesFromTheBoxes) {
+  constexpr int kNone = -1;  // nothing to save
   struct Case {
     Viewer viewer;
     const char* start;
@@ -109,14 +110,23 @@ TEST(ViewerPagesTest, SaveRangesFromTheBoxes) {
       {Viewer::kMemory, "", "", 0x0000, 0xFFFF},          // empty boxes: all of it
       {Viewer::kMemory, "0010", "000F", 0x0010, 0x000F},  // end before start: nothing
       {Viewer::kMemory, "f0", "zz", 0x00F0, 0xFFFF},      // not a number: the default
-      {Viewer::kEeprom, "", "", 0x0000, 0x7FFF},          // limited to the chip
-      {Viewer::kEeprom, "9000", "FFFF", 0x7FFF, 0x7FFF},
+      {Viewer::kMemory, "9000", "", 0x9000, 0xFFFF},
+      {Viewer::kEeprom, "", "", 0x0000, 0x7FFF},  // End limited to the chip
       {Viewer::kEeprom, "7F00", "7F02", 0x7F00, 0x7F02},
+      {Viewer::kEeprom, "7FFF", "", 0x7FFF, 0x7FFF},
+      {Viewer::kEeprom, "7F00", "10", 0x7F00, 0x0010},  // end before start: an empty file
+      {Viewer::kEeprom, "8000", "FFFF", kNone, kNone},  // Start past the chip
+      {Viewer::kEeprom, "9000", "", kNone, kNone},
   };
   for (const Case& c : cases) {
-    const SaveRange r = SaveRangeFromBoxes(c.viewer, c.start, c.end);
-    EXPECT_EQ(r.start, c.from) << c.start << ".." << c.end;
-    EXPECT_EQ(r.end, c.to) << c.start << ".." << c.end;
+    const std::optional<SaveRange> r = SaveRangeFromBoxes(c.viewer, c.start, c.end);
+    if (c.from == kNone) {
+      EXPECT_FALSE(r.has_value()) << c.start << ".." << c.end;
+      continue;
+    }
+    ASSERT_TRUE(r.has_value()) << c.start << ".." << c.end;
+    EXPECT_EQ(r->start, c.from) << c.start << ".." << c.end;
+    EXPECT_EQ(r->end, c.to) << c.start << ".." << c.end;
   }
 }
 

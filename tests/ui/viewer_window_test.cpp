@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -189,8 +191,150 @@ TEST(ViewerWindowTest, ARefreshFollowsEveryChangeOfThePage) {
   EXPECT_EQ(Visible(v.Line(1)).substr(5, 12), "00 00 00 A5 ");
 }
 
+// A click on the cell of the page's byte at offset, in its hex digits or its
+// character.
+void ClickCell(DumpView* dump, int offset, bool characters = false) {
+  const int byte = offset % kDumpBytesPerLine;
+  const int column = characters ? kDumpCharColumn + byte : kDumpHexColumn + 3 * byte;
+  const QPoint point(DumpView::kTextLeft + kDumpCellWidth * column + 3,
+                     dump->contentsRect().top() + offset / kDumpBytesPerLine * kDumpLineHeight + 7);
+  QTest::mouseClick(dump, Qt::LeftButton, {}, point);
+}
+
+TEST(ViewerWindowTest, BytesAreTypedOverInHexAndInCharacters) {
+  GuiFixture f(
+      ".org 0\n.dw start\n.org 0x100\n"
+      "start: LD A, [0xF010]\n"
+      "       LD [0xF030], A\n"
+      "       HALT\n");
+  f.Start();
+  f.main().DoCommand(Command::kOpenWindow, kWindowMemory);
+  Viewer v(f, f.gui().memory());
+  v.ClickPage(192);  // F000
+  ClickCell(v.dump, 0x10);
+  EXPECT_EQ(v.window.CursorAddress(), 0xF010);
+  QTest::keyClick(v.dump, Qt::Key_5);
+  EXPECT_EQ(v.dump->first_digit(), 5);  // half typed: nothing written yet
+  EXPECT_EQ(f.machine().state().ram[0x10], 0x00);
+  QTest::keyClick(v.dump, Qt::Key_A);
+  EXPECT_EQ(f.machine().state().ram[0x10], 0x5A);
+  EXPECT_EQ(Visible(v.Line(1)).substr(5, 3), "5A ");
+  EXPECT_EQ(v.window.CursorAddress(), 0xF011);  // on to the next cell
+  EXPECT_EQ(v.window.CellTip(0x10), "typed over by hand");
+  // Escape drops the half-typed byte, then the cursor.
+  QTest::keyClicks(v.dump, "3");
+  QTest::keyClick(v.dump, Qt::Key_Escape);
+  EXPECT_EQ(v.dump->first_digit(), -1);
+  EXPECT_EQ(v.window.CursorAddress(), 0xF011);
+  QTest::keyClicks(v.dump, "zq");  // not hex digits
+  EXPECT_EQ(f.machine().state().ram[0x11], 0x00);
+  QTest::keyClick(v.dump, Qt::Key_Escape);
+  EXPECT_EQ(v.window.CursorAddress(), -1);
+  QTest::keyClicks(v.dump, "77");
+  EXPECT_EQ(f.machine().state().ram[0x11], 0x00);
+
+  // The characters column types the code of the selected set.
+  ClickCell(v.dump, 0x20, true);
+  QTest::keyClicks(v.dump, "g1");  // small dot matrix: G is 0x11, 1 is 0x01
+  EXPECT_EQ(f.machine().state().ram[0x20], 0x11);
+  EXPECT_EQ(f.machine().state().ram[0x21], 0x01);
+  QKeyEvent umlaut(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE4)));
+  QApplication::sendEvent(v.dump, &umlaut);  // not in the set: nothing
+  EXPECT_EQ(v.window.CursorAddress(), 0xF022);
+
+  // The last byte of a page goes on to the next page; LCD RAM skips the
+  // columns it does not have.
+  ClickCell(v.dump, 0xFF);
+  QTest::keyClicks(v.dump, "0102");
+  EXPECT_EQ(f.machine().state().ram[0xFF], 0x01);
+  EXPECT_EQ(f.machine().state().ram[0x100], 0x02);
+  EXPECT_EQ(v.window.PageBase(), 0xF100);
+  // ... and shows on the open Main Display at once.
+  f.main().DoCommand(Command::kOpenWindow, kWindowDisplay);
+  const auto face = f.machine().lcd().shadow();
+  v.ClickPage(200);  // F800
+  ClickCell(v.dump, 0x00);
+  QTest::keyClicks(v.dump, "FF");
+  EXPECT_NE(f.machine().lcd().shadow(), face);
+  ClickCell(v.dump, 0x42);
+  QTest::keyClicks(v.dump, "FF");
+  EXPECT_EQ(v.window.CursorAddress(), 0xF900);
+  EXPECT_EQ(v.window.PageBase(), 0xF900);
+
+  // The typed byte is what the next step reads, and what a state saved after
+  // it holds.
+  f.main().DoCommand(Command::kSingleStep);
+  f.main().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(f.machine().state().ram[0x10], 0x5A);
+  EXPECT_EQ(f.machine().state().ram[0x30], 0x5A);
+  ASSERT_TRUE(f.machine().SaveState(f.dir().File("typed.sta")));
+  const std::string saved = f.dir().Read("typed.sta");
+  ASSERT_EQ(saved.size(), static_cast<size_t>(kStateBlockSize));
+  EXPECT_EQ(saved[offsetof(StateBlock, ram) + 0x10], '\x5A');
+  EXPECT_EQ(saved[offsetof(StateBlock, ram) + 0x21], '\x01');
+
+  // The EEPROM viewer: its last byte keeps the cursor.
+  f.main().DoCommand(Command::kOpenWindow, kWindowEeprom);
+  Viewer e(f, f.gui().eeprom());
+  e.ClickPage(127);
+  ClickCell(e.dump, 0xFF);
+  QTest::keyClicks(e.dump, "4243");
+  EXPECT_EQ(f.machine().state().eeprom[0x7FFF], 0x43);
+  EXPECT_EQ(e.window.CursorAddress(), 0x7FFF);
+  EXPECT_EQ(e.window.CellTip(0xFF), "typed over by hand");
+}
+
+TEST(ViewerWindowTest, TheRomAndCellsWithoutAByteCannotBeTypedOver) {
+  GuiFixture f;
+  f.Start();
+  f.main().DoCommand(Command::kOpenWindow, kWindowMemory);
+  Viewer v(f, f.gui().memory());
+  v.ClickPage(1);  // 0100, the program
+  const uint8_t rom = f.machine().bus().rom()[0x100];
+  ClickCell(v.dump, 0x00);
+  EXPECT_EQ(v.window.CursorAddress(), -1);
+  QTest::keyClicks(v.dump, "12");
+  EXPECT_EQ(f.machine().bus().rom()[0x100], rom);
+  EXPECT_EQ(v.dump->cursor(), -1);
+  v.ClickPage(206);         // FF00
+  ClickCell(v.dump, 0x03);  // "--": no bit of the register
+  EXPECT_EQ(v.window.CursorAddress(), -1);
+  ClickCell(v.dump, 0x09);  // through the register's mask
+  QTest::keyClicks(v.dump, "FF");
+  EXPECT_EQ(f.machine().state().sfr[0x09], 0x0F);
+  EXPECT_EQ(Visible(v.Line(0)).substr(5 + 3 * 9, 3), "0F ");
+  EXPECT_EQ(v.window.CursorAddress(), 0xFF10);  // the next register with a bit
+}
+
+TEST(ViewerWindowTest, CellsAreReadOnlyWhileTheWatchRuns) {
+  GuiFixture f;
+  f.Start();
+  f.main().DoCommand(Command::kOpenWindow, kWindowMemory);
+  Viewer v(f, f.gui().memory());
+  v.ClickPage(192);
+  ClickCell(v.dump, 0x10);
+  QTest::keyClicks(v.dump, "1");  // half typed when the run begins
+  int cursor_while_running = 0;
+  QTimer::singleShot(50, [&] {
+    cursor_while_running = v.dump->cursor();
+    ClickCell(v.dump, 0x20);
+    QTest::keyClicks(v.dump, "2345");
+  });
+  QTimer::singleShot(100, [&] { f.main().DoCommand(Command::kPause); });
+  f.main().DoCommand(Command::kRun);
+  EXPECT_EQ(cursor_while_running, -1);
+  EXPECT_EQ(f.machine().state().ram[0x10], 0x00);
+  EXPECT_EQ(f.machine().state().ram[0x20], 0x00);
+  EXPECT_EQ(f.machine().state().ram[0x21], 0x00);
+  // Paused again, the cells take typing; the half-typed byte is gone.
+  EXPECT_EQ(v.window.CursorAddress(), 0xF010);
+  EXPECT_EQ(v.dump->first_digit(), -1);
+  QTest::keyClicks(v.dump, "23");
+  EXPECT_EQ(f.machine().state().ram[0x10], 0x23);
+}
+
 // Answers the next save dialog with a file name, after checking how it was
-// set up.
+// set up; a file that is there already is replaced.
 void AnswerSaveDialog(const QString& title, const QStringList& filters, const QString& suffix,
                       const std::string& file) {
   QTimer::singleShot(0, [=] {
@@ -202,6 +346,13 @@ void AnswerSaveDialog(const QString& title, const QStringList& filters, const QS
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     dialog->selectFile(QString::fromStdString(file));
+    if (std::filesystem::exists(file)) {
+      QTimer::singleShot(0, [] {
+        auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(question, nullptr);
+        question->button(QMessageBox::Yes)->click();
+      });
+    }
     QMetaObject::invokeMethod(dialog, "accept");
   });
 }
@@ -238,12 +389,28 @@ TEST(ViewerWindowTest, SavesWriteTheRangeOfTheBoxes) {
   const std::string chip = f.dir().Read("eeprom.BIN");
   ASSERT_EQ(chip.size(), 32768u);
   EXPECT_EQ(chip.back(), '\x42');
-  SaveFrom(f, eeprom, "9000", "", f.dir().File("last.bin"));
+  SaveFrom(f, eeprom, "7FFF", "", f.dir().File("last.bin"));
   EXPECT_EQ(f.dir().Read("last.bin"), "\x42");
-
-  // A file that cannot be written says so and leaves nothing behind.
+  SaveFrom(f, eeprom, "7FFF", "10", f.dir().File("empty.bin"));  // End below Start
+  EXPECT_TRUE(std::filesystem::exists(f.dir().File("empty.bin")));
+  EXPECT_EQ(f.dir().Read("empty.bin"), "");
   EXPECT_TRUE(f.messages().errors.empty() ||
               f.messages().errors == std::vector<std::string>{"Could not open labels.cfg"});
+  f.messages().errors.clear();
+
+  // A Start past the chip names no byte: the box says so, and the chosen
+  // file is neither made nor changed.
+  const std::vector<std::string> nothing{"Nothing to save: the EEPROM ends at 7FFF."};
+  SaveFrom(f, eeprom, "9000", "", f.dir().File("past.bin"));
+  EXPECT_EQ(f.messages().errors, nothing);
+  EXPECT_FALSE(std::filesystem::exists(f.dir().File("past.bin")));
+  f.messages().errors.clear();
+  f.dir().Write("kept.bin", "old bytes");
+  SaveFrom(f, eeprom, "8000", "8001", f.dir().File("kept.bin"));
+  EXPECT_EQ(f.messages().errors, nothing);
+  EXPECT_EQ(f.dir().Read("kept.bin"), "old bytes");
+
+  // A file that cannot be written says so and leaves nothing behind.
   f.messages().errors.clear();
   const std::string missing = f.dir().File("no/such/folder/m.bin");
   SaveFrom(f, memory, "0", "F", missing);
