@@ -33,10 +33,20 @@ QAction* MenuItem(const char* caption, const char* name, QWidget* owner) {
   return action;
 }
 
+// Rewrites a line only where it differs: an item that stays as it was keeps
+// a press on it alive, so that the release still ticks its box.
 void ShowLine(QListWidgetItem* item, const std::string& text, bool ticked) {
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-  item->setText(QString::fromStdString(text));
+  constexpr Qt::ItemFlags kFlags =
+      Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+  if (item->flags() != kFlags) item->setFlags(kFlags);
+  item->setText(QString::fromStdString(text));  // no change, no signal
   item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+// The list made `count` lines long, lines added or removed at its end only.
+void KeepLines(QListWidget* list, int count) {
+  while (list->count() > count) delete list->takeItem(list->count() - 1);
+  while (list->count() < count) list->addItem(new QListWidgetItem);
 }
 
 }  // namespace
@@ -104,8 +114,7 @@ int TFBreak::SelectedCondition() const {
 
 void TFBreak::Refresh() {
   filling_ = true;
-  while (list_->count() > breakpoints_.size()) delete list_->takeItem(list_->count() - 1);
-  while (list_->count() < breakpoints_.size()) list_->addItem(new QListWidgetItem);
+  KeepLines(list_, breakpoints_.size());
   for (int i = 0; i < breakpoints_.size(); ++i) {
     ShowLine(list_->item(i), BreakpointText(breakpoints_[i]), breakpoints_[i].enabled);
   }
@@ -114,22 +123,30 @@ void TFBreak::Refresh() {
   watches_->Refresh();
 }
 
-// Rebuilt with the line that was selected selected again (the first line
-// when none was).
+// The lines the rebuild of the list gives, one per condition of the
+// selected breakpoint, with the line that was selected selected again (the
+// first line when none was, or it is gone). A refresh rewrites the lines in
+// place, adding or removing them at the end, so that a click on a box whose
+// press and release straddle a refresh (one every 38 ms while the watch
+// runs) still ticks it; the list is emptied and filled afresh only when
+// another breakpoint is selected.
 void TFBreak::FillConditions() {
   filling_ = true;
   const int kept = conditions_->currentRow();
-  conditions_->clear();
   const int b = SelectedBreakpoint();
-  if (b >= 0) {
-    const TBreakpoint& breakpoint = breakpoints_[b];
-    for (int k = 0; k < breakpoint.condition_count; ++k) {
-      auto* item = new QListWidgetItem(conditions_);
-      ShowLine(item, ConditionText(breakpoint.conditions[k]), breakpoint.conditions[k].enabled);
-    }
-    if (conditions_->count() > 0) {
-      conditions_->setCurrentRow(kept >= 0 && kept < conditions_->count() ? kept : 0);
-    }
+  if (b != conditions_of_) {
+    conditions_->clear();
+    conditions_of_ = b;
+  }
+  const int count = b >= 0 ? breakpoints_[b].condition_count : 0;
+  KeepLines(conditions_, count);
+  for (int k = 0; k < count; ++k) {
+    const BreakCondition& condition = breakpoints_[b].conditions[k];
+    ShowLine(conditions_->item(k), ConditionText(condition), condition.enabled);
+  }
+  if (count > 0) {
+    const int row = kept >= 0 && kept < count ? kept : 0;
+    if (conditions_->currentRow() != row) conditions_->setCurrentRow(row);
   }
   filling_ = false;
 }
