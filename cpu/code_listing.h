@@ -1,8 +1,9 @@
 // The CPU window's code list: the code from a start address on, a label line
 // before each instruction line whose address has a label, each line carrying
 // its address. The list follows PC: it keeps its start while one of its
-// instruction lines carries PC, and is decoded again at every refresh, so that it shows the code under it
-// as it is now (a loaded state, code written into RAM).
+// instruction lines carries PC, and is decoded again at every refresh, so
+// that it shows the code under it as it is now (a loaded state, code written
+// into RAM).
 #pragma once
 
 #include <string>

@@ -63,7 +63,7 @@ class TFBreak : public QWidget, public MachineWindow {
   QListWidget* conditions_ = nullptr;  // LBCond
   TFBreakCond* dialog_ = nullptr;
   WatchListPanel* watches_ = nullptr;
-  bool filling_ = false;  // the lists are being written: their ticks are not the user's
+  bool filling_ = false;    // the lists are being written: their ticks are not the user's
   int conditions_of_ = -1;  // the breakpoint whose conditions LBCond shows
   WindowPlace place_{*this, kSectionBreak};
 };

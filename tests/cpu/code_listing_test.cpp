@@ -81,7 +81,7 @@ TEST(CodeListingTest, DecodedAgainAtEveryRefreshAndRebuiltWhenNoLineCarriesPc) {
 TEST(CodeListingTest, ALabelLineCutFromItsInstructionDoesNotKeepTheList) {
   std::string source = ".org 0\n.dw start\n.org 0x100\nstart: JRS far\n";
   for (int i = 0; i < 21; ++i) source += "       NOP\n";  // 102 ... 116
-  source += "far:   INC A\n";                                 // 117
+  source += "far:   INC A\n";                             // 117
   Rig r(source);
   r.labels.Set(0x117, "far");
   r.list.Refresh(0x100);

@@ -89,7 +89,8 @@ QPoint CheckBoxOf(QListWidget* list, int row) {
   option.rect = list->visualItemRect(list->item(row));
   option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
   option.text = list->item(row)->text();
-  return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
+  return list->style()
+      ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
       .center();
 }
 
@@ -239,6 +240,51 @@ TEST(BreakWindowTest, ABoxThatIsNotHexadecimalStoresNothing) {
   });
   r.Menu(r.conditions, "MenuEditCond")->trigger();
   EXPECT_EQ(Text(r.conditions, 0), "SC and FF = 20 ");
+}
+
+// Edit on a byte condition shows it as it is; OK with nothing changed
+// leaves the record as it was, field by field.
+TEST(BreakWindowTest, EditingAByteConditionShowsItAndOkKeepsIt) {
+  Rig r;
+  r.AddNamed("b");
+  r.AddCondition([](TFBreakCond* d) {
+    d->findChild<QComboBox*>("CBSize")->setCurrentIndex(0);
+    d->findChild<QComboBox*>("CBRegs")->setCurrentIndex(19);  // CC
+    Type(d->findChild<QLineEdit*>("EditMask"), "C");
+    Type(d->findChild<QLineEdit*>("EditStart"), "4");
+    Type(d->findChild<QLineEdit*>("EditFinish"), "8");
+  });
+  r.list().SetConditionEnabled(0, 0, false);
+  RegisterFile regs{};
+  regs.cc = 4;
+  r.list().CheckBreakpoints(regs);  // satisfied
+  const BreakCondition before = r.list()[0].conditions[0];
+  ASSERT_TRUE(before.satisfied);
+  r.window->Refresh();
+  QString size, reg, mask, start, finish;
+  WhenModal([&](QWidget*) {
+    size = r.dialog->findChild<QComboBox*>("CBSize")->currentText();
+    reg = r.dialog->findChild<QComboBox*>("CBRegs")->currentText();
+    mask = r.dialog->findChild<QLineEdit*>("EditMask")->text();
+    start = r.dialog->findChild<QLineEdit*>("EditStart")->text();
+    finish = r.dialog->findChild<QLineEdit*>("EditFinish")->text();
+    QTest::mouseClick(r.dialog->findChild<QPushButton*>("BOk"), Qt::LeftButton);
+  });
+  r.Menu(r.conditions, "MenuEditCond")->trigger();
+  EXPECT_EQ(size.toStdString(), "1 byte");
+  EXPECT_EQ(reg.toStdString(), "CC");
+  EXPECT_EQ(mask.toStdString(), "000C");
+  EXPECT_EQ(start.toStdString(), "0004");
+  EXPECT_EQ(finish.toStdString(), "0008");
+  const BreakCondition& after = r.list()[0].conditions[0];
+  EXPECT_EQ(after.enabled, before.enabled);
+  EXPECT_EQ(after.satisfied, before.satisfied);
+  EXPECT_EQ(after.register_index, before.register_index);
+  EXPECT_EQ(after.size, before.size);
+  EXPECT_EQ(after.mask, before.mask);
+  EXPECT_EQ(after.low, before.low);
+  EXPECT_EQ(after.high, before.high);
+  EXPECT_EQ(Text(r.conditions, 0), "[CC and C in [4..8] ]");
 }
 
 TEST(BreakWindowTest, TicksRenameAndDeleteTheFirstOfThree) {

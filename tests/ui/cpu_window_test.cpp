@@ -168,6 +168,31 @@ TEST(CpuWindowTest, ACommitWritesOnlyWhatTheUserChanged) {
   EXPECT_EQ(s.cpu.regs.sc, 0xFF);
 }
 
+// A hidden window is left out of the commit: what was typed into it before
+// it was closed goes nowhere, and showing it again shows the machine.
+TEST(CpuWindowTest, AHiddenWindowCommitsNothing) {
+  GuiFixture f(kProgram);
+  f.Start();
+  TFCPU& cpu = f.gui().cpu();
+  QLineEdit* a = f.Child<QLineEdit>(cpu, "EditA");
+  QLineEdit* pc = f.Child<QLineEdit>(cpu, "EditPC");
+  a->selectAll();
+  QTest::keyClicks(a, "7F");
+  pc->selectAll();
+  QTest::keyClicks(pc, "0109");
+  QTest::mouseClick(f.Child<QCheckBox>(cpu, "CB_CFlag2"), Qt::LeftButton);
+  cpu.hide();
+  f.main().DoCommand(Command::kSingleStep);  // LD SP at 0100
+  const RegisterFile& r = f.machine().state().cpu.regs;
+  EXPECT_EQ(r.a, 0);
+  EXPECT_EQ(r.pc, 0x104);
+  EXPECT_EQ(r.cc, 0);
+  EXPECT_EQ(r.sp, 0xF800);
+  f.main().DoCommand(Command::kOpenWindow, kWindowCpu);
+  EXPECT_EQ(a->text().toStdString(), "00");
+  EXPECT_EQ(pc->text().toStdString(), "0104");
+}
+
 // A command given while Step Over runs through a long call commits again
 // (the nested Single Step): with the boxes of before the call written back,
 // PC, SP and IY would go back to them.
