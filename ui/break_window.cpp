@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/breakpoints.h"
 #include "platform/messages.h"
 #include "ui/break_cond_dialog.h"
+#include "ui/register_window.h"
 #include "ui/watch_list_panel.h"
 
 namespace orvane {
@@ -62,20 +64,33 @@ TFBreak::TFBreak(BreakpointList& breakpoints, WatchpointList& watchpoints, Messa
   list_ = CheckList("LBBreak", this);
   list_->setFixedWidth(kBreakpointListWidth);
   conditions_ = CheckList("LBCond", this);
-  auto* add = new QPushButton("&Add", this);
-  add->setObjectName("BAdd");
-  auto* add_condition = new QPushButton("&Add", this);
-  add_condition->setObjectName("BAddCond");
+  auto button = [this](const char* caption, const char* name) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    return b;
+  };
+  QPushButton* add = button("&Add", "BAdd");
+  QPushButton* remove = button("&Delete", "BDelete");
+  QPushButton* add_condition = button("&Add", "BAddCond");
+  QPushButton* remove_condition = button("&Delete", "BDeleteCond");
+  // The buttons stand at the top beside their list, Add above Delete.
+  auto column = [](QPushButton* first, QPushButton* second) {
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(first);
+    buttons->addWidget(second);
+    buttons->addStretch();
+    return buttons;
+  };
   dialog_ = new TFBreakCond(messages_, this);
   watches_ = new WatchListPanel(watchpoints, messages_, this);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel("Breakpoints", this), 0, 0);
   grid->addWidget(list_, 1, 0);
-  grid->addWidget(add, 1, 1, Qt::AlignTop);
+  grid->addLayout(column(add, remove), 1, 1);
   grid->addWidget(new QLabel("Conditions", this), 0, 2);
   grid->addWidget(conditions_, 1, 2);
-  grid->addWidget(add_condition, 1, 3, Qt::AlignTop);
+  grid->addLayout(column(add_condition, remove_condition), 1, 3);
   grid->addWidget(watches_, 2, 0, 1, 4);
   grid->setColumnStretch(2, 1);
   grid->setRowStretch(1, 1);
@@ -83,7 +98,9 @@ TFBreak::TFBreak(BreakpointList& breakpoints, WatchpointList& watchpoints, Messa
   resize(640, 360);
 
   connect(add, &QPushButton::clicked, this, &TFBreak::AddBreakpoint);
+  connect(remove, &QPushButton::clicked, this, &TFBreak::DeleteBreakpoint);
   connect(add_condition, &QPushButton::clicked, this, &TFBreak::AddCondition);
+  connect(remove_condition, &QPushButton::clicked, this, &TFBreak::DeleteCondition);
   connect(MenuItem("&Rename...", "MenuRename", list_), &QAction::triggered, this,
           &TFBreak::RenameBreakpoint);
   connect(MenuItem("&Delete", "MenuDelete", list_), &QAction::triggered, this,
@@ -154,21 +171,29 @@ void TFBreak::FillConditions() {
 // A tick sets the enabled field of every breakpoint from its box.
 void TFBreak::BreakpointTicked(QListWidgetItem*) {
   if (filling_) return;
+  bool changed = false;
   for (int i = 0; i < list_->count() && i < breakpoints_.size(); ++i) {
     const bool ticked = list_->item(i)->checkState() == Qt::Checked;
-    if (breakpoints_[i].enabled != ticked) breakpoints_.SetEnabled(i, ticked);
+    if (breakpoints_[i].enabled != ticked) {
+      breakpoints_.SetEnabled(i, ticked);
+      changed = true;
+    }
   }
+  if (changed) Changed();
 }
 
 void TFBreak::ConditionTicked(QListWidgetItem*) {
   const int b = SelectedBreakpoint();
   if (filling_ || b < 0) return;
+  bool changed = false;
   for (int k = 0; k < conditions_->count() && k < breakpoints_[b].condition_count; ++k) {
     const bool ticked = conditions_->item(k)->checkState() == Qt::Checked;
     if (breakpoints_[b].conditions[k].enabled != ticked) {
       breakpoints_.SetConditionEnabled(b, k, ticked);
+      changed = true;
     }
   }
+  if (changed) Changed();
 }
 
 bool TFBreak::AskName(const char* title, QString& name) {
@@ -177,6 +202,10 @@ bool TFBreak::AskName(const char* title, QString& name) {
   input.setWindowTitle(title);
   input.setLabelText("Name");
   input.setTextValue(name);
+  // The box's own size would cut "New Breakpoint" short in the title bar.
+  // Its layout sets its minimum size from what it holds, so the label holds
+  // the room.
+  if (auto* label = input.findChild<QLabel*>()) label->setMinimumWidth(TitleBarWidth(input));
   if (input.exec() != QDialog::Accepted) return false;
   name = input.textValue();
   return true;
@@ -209,6 +238,7 @@ void TFBreak::DeleteBreakpoint() {
   if (b < 0 || !messages_.ConfirmOkCancel("Are you sure?")) return;
   breakpoints_.Remove(b);
   Refresh();
+  Changed();
 }
 
 void TFBreak::AddCondition() {
@@ -218,6 +248,7 @@ void TFBreak::AddCondition() {
   if (!dialog_->Edit(condition)) return;
   breakpoints_.AddCondition(b, condition);
   FillConditions();
+  Changed();
 }
 
 void TFBreak::EditCondition() {
@@ -228,6 +259,7 @@ void TFBreak::EditCondition() {
   if (!dialog_->Edit(condition)) return;
   breakpoints_.EditCondition(b, k, condition);
   FillConditions();
+  Changed();
 }
 
 void TFBreak::DeleteCondition() {
@@ -236,6 +268,7 @@ void TFBreak::DeleteCondition() {
   if (k < 0 || !messages_.ConfirmOkCancel("Are you sure?")) return;
   breakpoints_.RemoveCondition(b, k);
   FillConditions();
+  Changed();
 }
 
 }  // namespace orvane

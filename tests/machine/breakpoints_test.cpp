@@ -312,6 +312,52 @@ TEST(BreakpointTextTest, LinesAsTheWindowShowsThem) {
   EXPECT_EQ(BreakpointText(b), "[]");
 }
 
+// The reason the status bar gives for a stop, from the breakpoints that
+// fired and the CPU as the stop left it.
+TEST(BreakpointTextTest, WhyARunStopped) {
+  BreakpointList list;
+  list.Add("one");
+  list.Add("two");
+  list.Add("quiet");
+  RegisterFile regs{};
+  regs.a = 1;
+  list.AddCondition(0, Condition("A", 0xFF, 1, 1));
+  list.AddCondition(2, Condition("A", 0xFF, 9, 9));
+  ASSERT_TRUE(list.CheckBreakpoints(regs));  // "one" fires alone
+  CpuState cpu{};
+  cpu.instruction_address = 0x376;
+  cpu.regs.pc = 0x376;
+  cpu.clocks_needed = 6;
+  cpu.clocks_done = 1;
+  EXPECT_EQ(BreakStopText(list, cpu),
+            "Stopped by breakpoint one after 1 clock of the instruction at 0376");
+  cpu.clocks_done = 3;
+  EXPECT_EQ(BreakStopText(list, cpu),
+            "Stopped by breakpoint one after 3 clocks of the instruction at 0376");
+  CpuState entry = cpu;
+  entry.operation = kTrap;
+  entry.operand1.value = 0x0E;
+  entry.clocks_needed = 8;
+  entry.clocks_done = 1;
+  entry.regs.pc = 0x1234;
+  EXPECT_EQ(BreakStopText(list, entry),
+            "Stopped by breakpoint one after 1 clock of the entry of interrupt 0E at 1234");
+  CpuState halted = cpu;
+  halted.halted = 1;
+  halted.regs.pc = 0x200;
+  EXPECT_EQ(BreakStopText(list, halted),
+            "Stopped by breakpoint one while the CPU is halted at 0200");
+  list.AddCondition(1, Condition("A", 0xFF, 2, 2));
+  regs.a = 0;
+  list.CheckBreakpoints(regs);
+  regs.a = 1;
+  list.SetConditionEnabled(1, 0, false);  // "two" holds at once, "one" rises again
+  ASSERT_TRUE(list.CheckBreakpoints(regs));
+  cpu.clocks_done = 1;
+  EXPECT_EQ(BreakStopText(list, cpu),
+            "Stopped by breakpoints one, two after 1 clock of the instruction at 0376");
+}
+
 // A loop in ROM that calls a routine copied into RAM at F100.
 const char* const kCallsIntoRam =
     ".org 0\n.dw start\n.org 0x100\n"
@@ -360,6 +406,37 @@ TEST(BreakpointRunTest, PcInRamStopsOnEntryOnlyUntilItLeavesAndComesBack) {
   EXPECT_EQ(r.t.regs().a, 2);
   EXPECT_EQ(list.stops(), 2u);
   EXPECT_FALSE(r.run.running());
+}
+
+// The run control keeps the reason of a breakpoint's stop until the next run
+// or Clock Step begins.
+TEST(BreakpointRunTest, TheReasonOfAStopLastsUntilTheNextRun) {
+  Rig r(kCallsIntoRam);
+  BreakpointList& list = r.run.breakpoints();
+  list.Add("in RAM");
+  list.AddCondition(0, BreakCondition{});
+  EXPECT_EQ(r.run.break_stop(), "");
+  r.run.Run();
+  EXPECT_EQ(r.run.break_stop(),
+            "Stopped by breakpoint in RAM after 1 clock of the instruction at F100");
+  r.run.ClockStep();
+  EXPECT_EQ(r.run.break_stop(), "");
+  r.run.Run();
+  r.run.SingleStep();  // no stop by a breakpoint
+  EXPECT_EQ(r.run.break_stop(), "");
+  // Set onto the breakpoint's address, a step stops one clock into the
+  // instruction there, PC unchanged: the condition rose at its first tick.
+  r.run.RunToCursor(r.t.Symbol("loop"));
+  r.t.state().cpu.regs.pc = 0xF100;
+  r.t.state().cpu.clocks_needed = 0;
+  r.run.SingleStep();
+  EXPECT_EQ(r.t.regs().pc, 0xF100);
+  EXPECT_EQ(r.t.state().cpu.clocks_done, 1);
+  EXPECT_EQ(r.run.break_stop(),
+            "Stopped by breakpoint in RAM after 1 clock of the instruction at F100");
+  r.run.SingleStep();  // the condition holds on: no edge, the NOP completes
+  EXPECT_EQ(r.t.regs().pc, 0xF101);
+  EXPECT_EQ(r.run.break_stop(), "");
 }
 
 TEST(BreakpointRunTest, StepsStopOnABreakpointButClockStepDoesNot) {

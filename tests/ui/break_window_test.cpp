@@ -328,6 +328,42 @@ TEST(BreakWindowTest, TicksRenameAndDeleteTheFirstOfThree) {
   EXPECT_EQ(r.list()[1].condition_count, 0);
 }
 
+// The Delete buttons beside the lists do what the context menus' Delete
+// items do: ask, then delete the selected line; nothing without one.
+TEST(BreakWindowTest, DeleteButtonsBesideBothLists) {
+  Rig r;
+  auto* remove = r.f.Child<QPushButton>(*r.window, "BDelete");
+  auto* remove_condition = r.f.Child<QPushButton>(*r.window, "BDeleteCond");
+  EXPECT_EQ(remove->text().toStdString(), "&Delete");
+  EXPECT_EQ(remove_condition->text().toStdString(), "&Delete");
+  // Under Add, beside the list each deletes from.
+  EXPECT_GT(remove->y(), r.add->y());
+  EXPECT_EQ(remove->x(), r.add->x());
+  EXPECT_EQ(remove_condition->x(), r.add_condition->x());
+  EXPECT_LT(remove->x(), r.conditions->x());
+
+  QTest::mouseClick(remove, Qt::LeftButton);  // no breakpoint: nothing asked
+  EXPECT_TRUE(r.f.messages().questions.empty());
+  r.AddNamed("one");
+  r.AddNamed("two");
+  r.AddCondition([](TFBreakCond*) {});
+  r.AddCondition([](TFBreakCond* d) { Type(d->findChild<QLineEdit*>("EditStart"), "F100"); });
+  r.conditions->setCurrentRow(0);
+  r.f.messages().answer = true;
+  QTest::mouseClick(remove_condition, Qt::LeftButton);
+  EXPECT_EQ(r.f.messages().questions.back(), "Are you sure?");
+  ASSERT_EQ(r.list()[1].condition_count, 1);
+  EXPECT_EQ(Text(r.conditions, 0), "PC and FFFF in [F100..F7FF] ");
+  r.breakpoints->setCurrentRow(0);
+  r.f.messages().answer = false;
+  QTest::mouseClick(remove, Qt::LeftButton);
+  EXPECT_EQ(r.list().size(), 2);
+  r.f.messages().answer = true;
+  QTest::mouseClick(remove, Qt::LeftButton);
+  ASSERT_EQ(r.list().size(), 1);
+  EXPECT_EQ(Text(r.breakpoints, 0), "two");
+}
+
 // After a stop the window shows the breakpoint that fired and its
 // satisfied conditions in square brackets.
 TEST(BreakWindowTest, AfterAStopTheBracketsShowWhatHolds) {
