@@ -116,6 +116,7 @@ class CodeLineDelegate : public QStyledItemDelegate {
   // ring when the breakpoints there are all switched off.
   static void PaintMark(QPainter* painter, const QRect& line, BreakMark mark) {
     if (mark == BreakMark::kNone) return;
+    painter->save();
     constexpr double kDiameter = 9;
     const QRectF dot(line.left() + (kBreakMarginWidth - kDiameter) / 2,
                      line.top() + (line.height() - kDiameter) / 2, kDiameter, kDiameter);
@@ -129,7 +130,7 @@ class CodeLineDelegate : public QStyledItemDelegate {
       painter->setBrush(Qt::NoBrush);
       painter->drawEllipse(dot.adjusted(0.75, 0.75, -0.75, -0.75));
     }
-    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->restore();  // the selection's frame is drawn without a fill
   }
 
   const TFCPU& window_;

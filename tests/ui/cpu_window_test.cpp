@@ -295,6 +295,7 @@ TEST(CpuWindowTest, BreakpointsShowAsDotsInTheMargin) {
   TFCPU& cpu = f.gui().cpu();
   cpu.Refresh();
   QListWidget* code = f.Child<QListWidget>(cpu, "LDisAsm");
+  ClickRow(code, RowOf(code, 0x100));  // selected: its frame, the line's own colours
   const QImage picture = code->grab().toImage();
   auto pixel = [&](int row, int x) {
     const QRect line = code->visualItemRect(code->item(row));
@@ -321,6 +322,7 @@ TEST(CpuWindowTest, BreakpointsShowAsDotsInTheMargin) {
     EXPECT_EQ(ring, !mark.empty()) << std::hex << e.address;
   }
   EXPECT_EQ(pixel(RowOf(code, 0x100), code->viewport()->width() - 4), QColor(0xC0, 0xFF, 0xC0));
+  EXPECT_EQ(pixel(RowOf(code, 0x105), code->viewport()->width() - 4), QColor(Qt::white));
   EXPECT_EQ(pixel(RowOf(code, 0x106), middle), QColor(Qt::white));
 
   // Switched off in the Breakpoints window, the dot turns into a ring at once
