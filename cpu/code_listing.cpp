@@ -8,7 +8,7 @@ namespace orvane {
 void CodeListing::Refresh(int pc) {
   if (!lines_.empty() && lines_.front().address <= pc && pc <= lines_.back().address) {
     Build(lines_.front().address);
-    if (Carries(pc)) return;
+    if (CarriesInstruction(pc)) return;
   }
   Build(pc);
 }
@@ -28,9 +28,11 @@ void CodeListing::Build(int start) {
   if (lines_.size() > kListingLines) lines_.resize(kListingLines);
 }
 
-bool CodeListing::Carries(int address) const {
+// Only an instruction line counts: a label line at the end of the list may
+// stand without its instruction, which the cut to 23 lines took away.
+bool CodeListing::CarriesInstruction(int address) const {
   for (const ListingLine& line : lines_) {
-    if (line.address == address) return true;
+    if (line.address == address && !line.label) return true;
   }
   return false;
 }

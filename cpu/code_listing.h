@@ -1,8 +1,9 @@
 // The CPU window's code list: the code from a start address on, a label line
 // before each instruction line whose address has a label, each line carrying
-// its address. The list follows PC: it keeps its start while PC lies in it,
-// and is decoded again at every refresh, so that it shows the code under it
-// as it is now (a loaded state, code written into RAM).
+// its address. The list follows PC: it keeps its start while one of its
+// instruction lines carries PC, and is decoded again at every refresh, so
+// that it shows the code under it as it is now (a loaded state, code written
+// into RAM).
 #pragma once
 
 #include <string>
@@ -28,8 +29,10 @@ class CodeListing {
       : disassembler_(disassembler), labels_(labels) {}
 
   // While PC lies between the first and the last line's addresses, the list
-  // is decoded again from its first address; when no line then carries PC,
-  // or PC lies outside, it is built afresh from PC. The list stops at FFFF.
+  // is decoded again from its first address; when no instruction line then
+  // carries PC (none does, or only a label line cut from its instruction at
+  // the end), or PC lies outside, it is built afresh from PC. The list stops
+  // at FFFF.
   void Refresh(int pc);
   // Emptied: the next refresh builds the list from PC.
   void Clear() { lines_.clear(); }
@@ -41,7 +44,7 @@ class CodeListing {
 
  private:
   void Build(int start);
-  bool Carries(int address) const;
+  bool CarriesInstruction(int address) const;
 
   Disassembler& disassembler_;
   const Labels& labels_;

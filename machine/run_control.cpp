@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/emulation_error.h"
+#include "machine/debug/breakpoint_text.h"
 #include "machine/machine.h"
 #include "machine/run_host.h"
 #include "platform/messages.h"
@@ -34,6 +35,9 @@ void RunControl::RunUntil(RunMode mode, int stop_address) {
   running_ = true;
   time_limit_reached_ = false;
   machine_.debug().BeginRun();
+  break_stop_.clear();
+  step_back_refused_ = false;
+  const uint64_t breakpoint_stops = breakpoints_.stops();
   // Anything may have written the memory since the last run.
   history_.ForgetSharing();
   try {
@@ -47,6 +51,9 @@ void RunControl::RunUntil(RunMode mode, int stop_address) {
     messages_.Error(error.what());
   }
   running_ = false;
+  if (breakpoints_.stops() != breakpoint_stops) {
+    break_stop_ = BreakStopText(breakpoints_, machine_.state().cpu);
+  }
   machine_.PublishTime();
   host_.UpdateWindows();
 }
@@ -364,6 +371,8 @@ void RunControl::ClockStep() {
   running_ = false;
   host_.CommitEdits();
   machine_.debug().BeginRun();
+  break_stop_.clear();
+  step_back_refused_ = false;
   try {
     machine_.SchedulerTick();
     machine_.debug().Attend();  // no stop, but the status bar names a hit
@@ -387,7 +396,13 @@ void RunControl::StepOver() {
   }
   const InstructionEntry& entry = machine_.instruction_table()[index];
   switch (entry.operation) {
-    case kJrs: case kJrl: case kJp: case kDjr: case kRet: case kRete: case kRets:
+    case kJrs:
+    case kJrl:
+    case kJp:
+    case kDjr:
+    case kRet:
+    case kRete:
+    case kRets:
       RunUntil(RunMode::kWhile, pc);
       return;
     default:
@@ -416,14 +431,18 @@ void RunControl::RunToCursor(int address) {
   if (address != 0) RunUntil(RunMode::kUntil, address);
 }
 
-void RunControl::StepBackwards() {
+bool RunControl::StepBackwards() {
   running_ = false;
-  if (!history_.StepBack()) {
+  step_back_refused_ = !history_.StepBack();
+  if (step_back_refused_) {
+    // The status bar shows its hint beside the box (ui/status_text.h).
+    host_.UpdateStatusBar();
     messages_.Info("Not enough data to go further");
-    return;
+    return false;
   }
   machine_.PublishTime();
   host_.UpdateWindows();
+  return true;
 }
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "machine/debug/breakpoints.h"
 #include "machine/fast_scheduler.h"
@@ -75,9 +76,16 @@ class RunControl : private StretchWatcher {
   // frame it says so and runs nothing; false then.
   bool StepOut();
   void RunToCursor(int address);
-  void StepBackwards();
+  // False, after the message, when the history holds nothing.
+  bool StepBackwards();
 
   bool running() const { return running_; }
+  // Why the last run stopped when breakpoints stopped it (BreakStopText),
+  // else empty; until the next run or Clock Step begins.
+  const std::string& break_stop() const { return break_stop_; }
+  // True after a Step Backwards that found nothing to go back to, until the
+  // next run, Clock Step or Step Backwards.
+  bool step_back_refused() const { return step_back_refused_; }
   bool real_time() const { return real_time_; }
   void SetRealTime(bool on) { real_time_ = on; }
   bool log_active() const { return log_active_; }
@@ -118,6 +126,8 @@ class RunControl : private StretchWatcher {
   static constexpr bool kAlwaysArmed = true;
 
   bool running_ = false;
+  std::string break_stop_;
+  bool step_back_refused_ = false;
   bool real_time_ = true;
   bool log_active_ = false;
   bool clock_by_clock_ = false;

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/breakpoints.h"
 #include "platform/messages.h"
 #include "ui/break_cond_dialog.h"
+#include "ui/register_window.h"
 #include "ui/watch_list_panel.h"
 
 namespace orvane {
@@ -33,10 +35,20 @@ QAction* MenuItem(const char* caption, const char* name, QWidget* owner) {
   return action;
 }
 
+// Rewrites a line only where it differs: an item that stays as it was keeps
+// a press on it alive, so that the release still ticks its box.
 void ShowLine(QListWidgetItem* item, const std::string& text, bool ticked) {
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-  item->setText(QString::fromStdString(text));
+  constexpr Qt::ItemFlags kFlags =
+      Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+  if (item->flags() != kFlags) item->setFlags(kFlags);
+  item->setText(QString::fromStdString(text));  // no change, no signal
   item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+// The list made `count` lines long, lines added or removed at its end only.
+void KeepLines(QListWidget* list, int count) {
+  while (list->count() > count) delete list->takeItem(list->count() - 1);
+  while (list->count() < count) list->addItem(new QListWidgetItem);
 }
 
 }  // namespace
@@ -52,20 +64,33 @@ TFBreak::TFBreak(BreakpointList& breakpoints, WatchpointList& watchpoints, Messa
   list_ = CheckList("LBBreak", this);
   list_->setFixedWidth(kBreakpointListWidth);
   conditions_ = CheckList("LBCond", this);
-  auto* add = new QPushButton("&Add", this);
-  add->setObjectName("BAdd");
-  auto* add_condition = new QPushButton("&Add", this);
-  add_condition->setObjectName("BAddCond");
+  auto button = [this](const char* caption, const char* name) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    return b;
+  };
+  QPushButton* add = button("&Add", "BAdd");
+  QPushButton* remove = button("&Delete", "BDelete");
+  QPushButton* add_condition = button("&Add", "BAddCond");
+  QPushButton* remove_condition = button("&Delete", "BDeleteCond");
+  // The buttons stand at the top beside their list, Add above Delete.
+  auto column = [](QPushButton* first, QPushButton* second) {
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(first);
+    buttons->addWidget(second);
+    buttons->addStretch();
+    return buttons;
+  };
   dialog_ = new TFBreakCond(messages_, this);
   watches_ = new WatchListPanel(watchpoints, messages_, this);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel("Breakpoints", this), 0, 0);
   grid->addWidget(list_, 1, 0);
-  grid->addWidget(add, 1, 1, Qt::AlignTop);
+  grid->addLayout(column(add, remove), 1, 1);
   grid->addWidget(new QLabel("Conditions", this), 0, 2);
   grid->addWidget(conditions_, 1, 2);
-  grid->addWidget(add_condition, 1, 3, Qt::AlignTop);
+  grid->addLayout(column(add_condition, remove_condition), 1, 3);
   grid->addWidget(watches_, 2, 0, 1, 4);
   grid->setColumnStretch(2, 1);
   grid->setRowStretch(1, 1);
@@ -73,7 +98,9 @@ TFBreak::TFBreak(BreakpointList& breakpoints, WatchpointList& watchpoints, Messa
   resize(640, 360);
 
   connect(add, &QPushButton::clicked, this, &TFBreak::AddBreakpoint);
+  connect(remove, &QPushButton::clicked, this, &TFBreak::DeleteBreakpoint);
   connect(add_condition, &QPushButton::clicked, this, &TFBreak::AddCondition);
+  connect(remove_condition, &QPushButton::clicked, this, &TFBreak::DeleteCondition);
   connect(MenuItem("&Rename...", "MenuRename", list_), &QAction::triggered, this,
           &TFBreak::RenameBreakpoint);
   connect(MenuItem("&Delete", "MenuDelete", list_), &QAction::triggered, this,
@@ -104,8 +131,7 @@ int TFBreak::SelectedCondition() const {
 
 void TFBreak::Refresh() {
   filling_ = true;
-  while (list_->count() > breakpoints_.size()) delete list_->takeItem(list_->count() - 1);
-  while (list_->count() < breakpoints_.size()) list_->addItem(new QListWidgetItem);
+  KeepLines(list_, breakpoints_.size());
   for (int i = 0; i < breakpoints_.size(); ++i) {
     ShowLine(list_->item(i), BreakpointText(breakpoints_[i]), breakpoints_[i].enabled);
   }
@@ -114,22 +140,30 @@ void TFBreak::Refresh() {
   watches_->Refresh();
 }
 
-// Rebuilt with the line that was selected selected again (the first line
-// when none was).
+// The lines the rebuild of the list gives, one per condition of the
+// selected breakpoint, with the line that was selected selected again (the
+// first line when none was, or it is gone). A refresh rewrites the lines in
+// place, adding or removing them at the end, so that a click on a box whose
+// press and release straddle a refresh (one every 38 ms while the watch
+// runs) still ticks it; the list is emptied and filled afresh only when
+// another breakpoint is selected.
 void TFBreak::FillConditions() {
   filling_ = true;
   const int kept = conditions_->currentRow();
-  conditions_->clear();
   const int b = SelectedBreakpoint();
-  if (b >= 0) {
-    const TBreakpoint& breakpoint = breakpoints_[b];
-    for (int k = 0; k < breakpoint.condition_count; ++k) {
-      auto* item = new QListWidgetItem(conditions_);
-      ShowLine(item, ConditionText(breakpoint.conditions[k]), breakpoint.conditions[k].enabled);
-    }
-    if (conditions_->count() > 0) {
-      conditions_->setCurrentRow(kept >= 0 && kept < conditions_->count() ? kept : 0);
-    }
+  if (b != conditions_of_) {
+    conditions_->clear();
+    conditions_of_ = b;
+  }
+  const int count = b >= 0 ? breakpoints_[b].condition_count : 0;
+  KeepLines(conditions_, count);
+  for (int k = 0; k < count; ++k) {
+    const BreakCondition& condition = breakpoints_[b].conditions[k];
+    ShowLine(conditions_->item(k), ConditionText(condition), condition.enabled);
+  }
+  if (count > 0) {
+    const int row = kept >= 0 && kept < count ? kept : 0;
+    if (conditions_->currentRow() != row) conditions_->setCurrentRow(row);
   }
   filling_ = false;
 }
@@ -137,21 +171,29 @@ void TFBreak::FillConditions() {
 // A tick sets the enabled field of every breakpoint from its box.
 void TFBreak::BreakpointTicked(QListWidgetItem*) {
   if (filling_) return;
+  bool changed = false;
   for (int i = 0; i < list_->count() && i < breakpoints_.size(); ++i) {
     const bool ticked = list_->item(i)->checkState() == Qt::Checked;
-    if (breakpoints_[i].enabled != ticked) breakpoints_.SetEnabled(i, ticked);
+    if (breakpoints_[i].enabled != ticked) {
+      breakpoints_.SetEnabled(i, ticked);
+      changed = true;
+    }
   }
+  if (changed) Changed();
 }
 
 void TFBreak::ConditionTicked(QListWidgetItem*) {
   const int b = SelectedBreakpoint();
   if (filling_ || b < 0) return;
+  bool changed = false;
   for (int k = 0; k < conditions_->count() && k < breakpoints_[b].condition_count; ++k) {
     const bool ticked = conditions_->item(k)->checkState() == Qt::Checked;
     if (breakpoints_[b].conditions[k].enabled != ticked) {
       breakpoints_.SetConditionEnabled(b, k, ticked);
+      changed = true;
     }
   }
+  if (changed) Changed();
 }
 
 bool TFBreak::AskName(const char* title, QString& name) {
@@ -160,6 +202,10 @@ bool TFBreak::AskName(const char* title, QString& name) {
   input.setWindowTitle(title);
   input.setLabelText("Name");
   input.setTextValue(name);
+  // The box's own size would cut "New Breakpoint" short in the title bar.
+  // Its layout sets its minimum size from what it holds, so the label holds
+  // the room.
+  if (auto* label = input.findChild<QLabel*>()) label->setMinimumWidth(TitleBarWidth(input));
   if (input.exec() != QDialog::Accepted) return false;
   name = input.textValue();
   return true;
@@ -192,6 +238,7 @@ void TFBreak::DeleteBreakpoint() {
   if (b < 0 || !messages_.ConfirmOkCancel("Are you sure?")) return;
   breakpoints_.Remove(b);
   Refresh();
+  Changed();
 }
 
 void TFBreak::AddCondition() {
@@ -201,6 +248,7 @@ void TFBreak::AddCondition() {
   if (!dialog_->Edit(condition)) return;
   breakpoints_.AddCondition(b, condition);
   FillConditions();
+  Changed();
 }
 
 void TFBreak::EditCondition() {
@@ -211,6 +259,7 @@ void TFBreak::EditCondition() {
   if (!dialog_->Edit(condition)) return;
   breakpoints_.EditCondition(b, k, condition);
   FillConditions();
+  Changed();
 }
 
 void TFBreak::DeleteCondition() {
@@ -219,6 +268,7 @@ void TFBreak::DeleteCondition() {
   if (k < 0 || !messages_.ConfirmOkCancel("Are you sure?")) return;
   breakpoints_.RemoveCondition(b, k);
   FillConditions();
+  Changed();
 }
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "ui/machine_window.h"
@@ -44,6 +45,9 @@ class TFBreak : public QWidget, public MachineWindow {
   void EditCondition();
   void DeleteCondition();
   WatchListPanel& watchpoints() { return *watches_; }
+  // Called after the window changed the breakpoints, so that the CPU
+  // window's dots follow.
+  void SetBreakpointsChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
   // Section Break: Visible, Top and Left.
   WindowPlace& place() { return place_; }
@@ -56,6 +60,9 @@ class TFBreak : public QWidget, public MachineWindow {
   bool AskName(const char* title, QString& name);
   int SelectedBreakpoint() const;
   int SelectedCondition() const;
+  void Changed() {
+    if (changed_) changed_();
+  }
 
   BreakpointList& breakpoints_;
   Messages& messages_;
@@ -63,7 +70,9 @@ class TFBreak : public QWidget, public MachineWindow {
   QListWidget* conditions_ = nullptr;  // LBCond
   TFBreakCond* dialog_ = nullptr;
   WatchListPanel* watches_ = nullptr;
-  bool filling_ = false;  // the lists are being written: their ticks are not the user's
+  bool filling_ = false;    // the lists are being written: their ticks are not the user's
+  int conditions_of_ = -1;  // the breakpoint whose conditions LBCond shows
+  std::function<void()> changed_;
   WindowPlace place_{*this, kSectionBreak};
 };
 

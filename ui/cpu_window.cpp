@@ -79,8 +79,8 @@ QLineEdit* ReadOnlyField(const char* name, QRect where, QWidget* parent) {
 }
 
 // Draws each line itself: light green at PC, white elsewhere, the text in
-// black from the top left corner. The selected line keeps only a dotted
-// frame, so that the green line stays the one colour that stands out.
+// black after the margin of breakpoint dots. The selected line keeps only a
+// dotted frame, so that the green line stays the one colour that stands out.
 class CodeLineDelegate : public QStyledItemDelegate {
  public:
   CodeLineDelegate(const TFCPU& window, QObject* parent)
@@ -88,12 +88,16 @@ class CodeLineDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    const bool at_pc = index.data(kAddressRole).toInt() == window_.pc();
+    const int address = index.data(kAddressRole).toInt();
+    const bool at_pc = address == window_.pc();
     painter->save();
     painter->fillRect(option.rect, at_pc ? QColor(0xC0, 0xFF, 0xC0) : QColor(Qt::white));
+    // The dot stands on the instruction line, not on a label line before it.
+    if (!index.data(kLabelRole).toBool()) PaintMark(painter, option.rect, window_.MarkAt(address));
     painter->setPen(Qt::black);
     painter->setFont(option.font);
-    painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+    painter->drawText(option.rect.adjusted(kBreakMarginWidth, 0, 0, 0),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                       index.data(Qt::DisplayRole).toString());
     if (option.state & QStyle::State_Selected) {
       painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -103,10 +107,32 @@ class CodeLineDelegate : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kCodeLineHeight);
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width() + kBreakMarginWidth,
+                 kCodeLineHeight);
   }
 
  private:
+  // A red dot in the margin for a breakpoint on the line's address, a red
+  // ring when the breakpoints there are all switched off.
+  static void PaintMark(QPainter* painter, const QRect& line, BreakMark mark) {
+    if (mark == BreakMark::kNone) return;
+    painter->save();
+    constexpr double kDiameter = 9;
+    const QRectF dot(line.left() + (kBreakMarginWidth - kDiameter) / 2,
+                     line.top() + (line.height() - kDiameter) / 2, kDiameter, kDiameter);
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (mark == BreakMark::kEnabled) {
+      painter->setPen(QPen(kBreakDotColour, 1));
+      painter->setBrush(kBreakDotColour);
+      painter->drawEllipse(dot);
+    } else {
+      painter->setPen(QPen(kBreakDotColour, 1.5));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawEllipse(dot.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+    painter->restore();  // the selection's frame is drawn without a fill
+  }
+
   const TFCPU& window_;
 };
 
@@ -318,6 +344,10 @@ void TFCPU::ClearCodeList() {
   code_->clear();
 }
 
+BreakMark TFCPU::MarkAt(int address) const { return MarkOfAddress(breakpoints_, address); }
+
+void TFCPU::RepaintCodeList() { code_->viewport()->update(); }
+
 void TFCPU::BreakHere() {
   const QListWidgetItem* item = code_->currentItem();
   if (!item || !item->isSelected()) return;
@@ -328,6 +358,7 @@ void TFCPU::BreakHere() {
     messages_.Info(BreakpointListFullText());
     return;
   }
+  RepaintCodeList();
   if (breakpoints_changed_) breakpoints_changed_();
 }
 

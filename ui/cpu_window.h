@@ -1,19 +1,22 @@
 // TFCPU, "CPU": the register file in edit boxes and check boxes, the
 // instruction in flight and how far it has got, and the code from PC on with
-// the line at PC in green. Its commit writes back only what the user changed
-// since its last refresh (ui/edit_tracker.h); its code list's selected line
-// is the target of Run to Cursor, and "Break here" (F2 or the list's context
-// menu) toggles a breakpoint on it. Below, the call stack (LBCallStack), the
-// newest frame first; double-clicking a frame shows the code it was called
-// from.
+// the line at PC in green and a red dot beside each line a breakpoint stops
+// at (a ring when that breakpoint is switched off). Its commit writes back
+// only what the user changed since its last refresh (ui/edit_tracker.h); its
+// code list's selected line is the target of Run to Cursor, and "Break here"
+// (F2 or the list's context menu) toggles a breakpoint on it. Below, the call
+// stack (LBCallStack), the newest frame first; double-clicking a frame shows
+// the code it was called from.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
 
 #include "cpu/code_listing.h"
 #include "cpu/disassembler.h"
+#include "machine/debug/breakpoints.h"
 #include "machine/debug/register_edits.h"
 #include "ui/edit_tracker.h"
 #include "ui/machine_window.h"
@@ -26,7 +29,6 @@ class QListWidget;
 
 namespace orvane {
 
-class BreakpointList;
 class Labels;
 class Machine;
 class Messages;
@@ -35,6 +37,10 @@ inline constexpr const char* kCpuWindowTitle = "CPU";
 inline constexpr int kCpuClientWidth = 586;
 inline constexpr int kCpuClientHeight = 380;
 inline constexpr int kCodeLineHeight = 16;
+// The margin left of the code list's text, where a line's breakpoint dot
+// stands, and the dot's colour.
+inline constexpr int kBreakMarginWidth = 14;
+inline constexpr QColor kBreakDotColour{0xE0, 0x10, 0x10};
 // The call stack's list under the registers and the code.
 inline constexpr int kCallStackHeight = 118;
 
@@ -69,6 +75,10 @@ class TFCPU : public QWidget, public MachineWindow {
 
   // The PC the code list was last drawn for (its green line).
   int pc() const { return pc_; }
+  // The dot the code list draws in the margin of an instruction line.
+  BreakMark MarkAt(int address) const;
+  // Draws the code list again, its dots as the breakpoints now are.
+  void RepaintCodeList();
 
   // Section CPU: Visible, Top and Left.
   WindowPlace& place() { return place_; }

@@ -83,6 +83,10 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   cpu_->SetBreakpointsChanged([this] {
     if (break_->isVisible()) break_->Refresh();
   });
+  // And an edit there shows in the CPU window's dots.
+  break_->SetBreakpointsChanged([this] {
+    if (cpu_->isVisible()) cpu_->RepaintCodeList();
+  });
   main_->RegisterWindow(kWindowClockTimer, *clock_timer_);
   main_->RegisterSettings(kSectionClockTimer, clock_timer_->place());
   main_->RegisterWindow(kWindowStopwatch, *stopwatch_);

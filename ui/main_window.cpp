@@ -223,7 +223,7 @@ void TFMain::ShowStatus() {
   // About), but the machine does not move until the dialog closes.
   if (blocked_by_modal_) texts[0].clear();
   status_->Show(texts);
-  status_->ShowStopCause(StopCauseText(machine_, labels_));
+  status_->ShowStopCause(StopCauseText(machine_, run_, labels_));
 }
 
 void TFMain::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -13,11 +13,15 @@ constexpr int kTitleBarButtons = 110;
 
 }  // namespace
 
-void LeaveRoomForTitle(QWidget& window) {
+int TitleBarWidth(const QWidget& window) {
   QFont bold = window.font();
   bold.setBold(true);
-  const int width = QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
-  window.layout()->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+  return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
+}
+
+void LeaveRoomForTitle(QWidget& window) {
+  window.layout()->addItem(
+      new QSpacerItem(TitleBarWidth(window), 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
 }
 
 RegisterWindow::RegisterWindow(StateBlock& state, const RegisterWindowSpec& spec, QWidget* parent)

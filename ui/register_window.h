@@ -13,8 +13,10 @@
 
 namespace orvane {
 
-// Makes a fixed-size tool window at least as wide as its title bar needs to
-// show the whole title beside the window manager's buttons.
+// The width a window's title bar needs to show the whole title beside the
+// window manager's buttons.
+int TitleBarWidth(const QWidget& window);
+// Makes a fixed-size tool window at least that wide.
 void LeaveRoomForTitle(QWidget& window);
 
 struct RegisterWindowSpec {

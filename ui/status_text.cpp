@@ -37,7 +37,9 @@ std::array<std::string, kStatusPanelCount> StatusPanelTexts(const Machine& machi
           machine.HighSpeed() ? "High Speed" : "", hs, ls};
 }
 
-std::string StopCauseText(const Machine& machine, const Labels& labels) {
+namespace {
+
+std::string WatchStopText(const Machine& machine, const Labels& labels) {
   const DebugAids& debug = machine.debug();
   if (debug.stop().cause() != StopCause::kWatchpoint || !debug.watchpoints().hit()) return "";
   const WatchHit& hit = *debug.watchpoints().hit();
@@ -53,6 +55,16 @@ std::string StopCauseText(const Machine& machine, const Labels& labels) {
   const std::string& label = labels.At(hit.pc);
   if (!label.empty()) result += " " + label;
   return result;
+}
+
+}  // namespace
+
+std::string StopCauseText(const Machine& machine, const RunControl& run, const Labels& labels) {
+  if (run.step_back_refused() && !run.log_active()) return kStepBackHint;
+  std::string text = run.break_stop();
+  const std::string watch = WatchStopText(machine, labels);
+  if (!text.empty() && !watch.empty()) text += "; ";
+  return text + watch;
 }
 
 }  // namespace orvane

@@ -235,9 +235,26 @@ BreakpointList::SettledWindow BreakpointList::Window() const {
   return w;
 }
 
+BreakMark MarkOfAddress(const BreakpointList& list, int address) {
+  BreakMark mark = BreakMark::kNone;
+  for (int i = 0; i < list.size(); ++i) {
+    const TBreakpoint& b = list[i];
+    for (int k = 0; k < b.condition_count; ++k) {
+      const BreakCondition& c = b.conditions[k];
+      if (c.enabled && c.size == kWordRegister && c.register_index == kPcWordRegister &&
+          c.mask == 0xFFFF && c.low == static_cast<uint32_t>(address) && c.high == c.low) {
+        if (b.enabled) return BreakMark::kEnabled;
+        mark = BreakMark::kDisabled;
+        break;
+      }
+    }
+  }
+  return mark;
+}
+
 BreakHere ToggleBreakHere(BreakpointList& list, int address, const std::string& name) {
   BreakCondition at;
-  at.register_index = 5;  // PC
+  at.register_index = kPcWordRegister;
   at.size = kWordRegister;
   at.mask = 0xFFFF;
   at.low = at.high = static_cast<uint32_t>(address & 0xFFFF);

@@ -35,6 +35,7 @@ inline constexpr int kByteRegister = 1;
 inline constexpr int kWordRegister = 2;
 inline constexpr int kByteRegisterCount = 20;  // A ... CC, the register file byte by byte
 inline constexpr int kWordRegisterCount = 7;   // BA HL IP IX IY PC SP, word by word
+inline constexpr int kPcWordRegister = 5;      // PC among the word registers
 
 // The number of registers of a size: 20, 7, or 0 for a size that is neither.
 int ConditionRegisterCount(int size);
@@ -205,6 +206,13 @@ class BreakpointList {
   RegisterFile evaluated_regs_{};
   uint64_t stops_ = 0;
 };
+
+// How the CPU window's code list marks a line's address: kNone, or whether
+// the breakpoints that test it (one of their enabled conditions is the word
+// PC with mask FFFF and low = high = the address) include an enabled one
+// (kEnabled, a red dot) or are all disabled (kDisabled, a hollow one).
+enum class BreakMark { kNone, kDisabled, kEnabled };
+BreakMark MarkOfAddress(const BreakpointList& list, int address);
 
 // "Break here" on a line of the code list: removes the breakpoints whose one
 // condition is PC = address (mask FFFF), or, when there is none, adds one

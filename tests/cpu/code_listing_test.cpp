@@ -76,6 +76,34 @@ TEST(CodeListingTest, DecodedAgainAtEveryRefreshAndRebuiltWhenNoLineCarriesPc) {
   EXPECT_EQ(r.First(), 0xF002);
 }
 
+// The cut to 23 lines can leave a label line last, without its instruction:
+// PC reaching that address must bring the instruction into the list.
+TEST(CodeListingTest, ALabelLineCutFromItsInstructionDoesNotKeepTheList) {
+  std::string source = ".org 0\n.dw start\n.org 0x100\nstart: JRS far\n";
+  for (int i = 0; i < 21; ++i) source += "       NOP\n";  // 102 ... 116
+  source += "far:   INC A\n";                             // 117
+  Rig r(source);
+  r.labels.Set(0x117, "far");
+  r.list.Refresh(0x100);
+  const auto& lines = r.list.lines();
+  ASSERT_EQ(lines.size(), kListingLines);
+  ASSERT_TRUE(lines[22].label);
+  EXPECT_EQ(lines[22].address, 0x117);
+  EXPECT_EQ(lines[21].address, 0x116);
+
+  r.list.Refresh(0x117);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "far:");
+  EXPECT_EQ(lines[1].address, 0x117);
+  EXPECT_FALSE(lines[1].label);
+  EXPECT_EQ(lines[1].text, " 117 80          INC  A");
+  // An instruction line at PC does keep it.
+  r.list.Refresh(0x116);
+  EXPECT_EQ(r.First(), 0x116);
+  r.list.Refresh(0x117);
+  EXPECT_EQ(r.First(), 0x116);
+}
+
 TEST(CodeListingTest, StopsAtFfffInsteadOfWrapping) {
   Rig r(".org 0\n.dw 0xFFF0\n");
   r.list.Refresh(0xFFF8);

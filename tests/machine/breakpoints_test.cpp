@@ -97,6 +97,143 @@ TEST(BreakpointCheckTest, FiresOnTheRisingEdgeOfItsEnabledConditions) {
   EXPECT_EQ(list.stops(), 2u);
 }
 
+// The check as its rule reads, record by record, on plain copies of the
+// breakpoints: each condition's register read byte or word from the
+// register file, masked, compared unsigned; the state the AND of the
+// enabled ones (false without conditions); it fires when the state rises
+// while the breakpoint is enabled; the last state follows either way. The
+// breakpoints that fired are marked whenever any did.
+bool LiteralCheck(std::vector<TBreakpoint>& list, const RegisterFile& regs) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&regs);
+  std::vector<bool> fires(list.size());
+  bool any = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    TBreakpoint& b = list[i];
+    bool state = b.condition_count > 0;
+    for (int k = 0; k < b.condition_count; ++k) {
+      BreakCondition& c = b.conditions[k];
+      uint32_t value = c.size == kByteRegister
+                           ? bytes[c.register_index]
+                           : bytes[2 * c.register_index] | bytes[2 * c.register_index + 1] << 8;
+      value &= c.mask;
+      c.satisfied = c.low <= value && value <= c.high;
+      if (!c.satisfied && c.enabled) state = false;
+    }
+    fires[i] = state && !b.last_state && b.enabled;
+    any = any || fires[i];
+    b.last_state = state;
+  }
+  if (any) {
+    for (size_t i = 0; i < list.size(); ++i) list[i].fired = fires[i];
+  }
+  return any;
+}
+
+// Sequences of checks on A and PC, with a box ticked or unticked before a
+// check, each compared after every check with the literal rule: the answer,
+// every last state, fired mark and satisfied field.
+TEST(BreakpointCheckTest, EveryCheckGivesWhatTheLiteralRuleGives) {
+  struct Breakpoint {
+    bool enabled;
+    std::vector<BreakCondition> conditions;
+  };
+  auto off = [](BreakCondition c) {
+    c.enabled = false;
+    return c;
+  };
+  const BreakCondition a_is_1 = Condition("A", 0xFF, 1, 1);
+  const BreakCondition pc_100 = Condition("PC", 0xFFFF, 0x100, 0x1FF);
+  const BreakCondition a_odd = Condition("A", 0x01, 1, 1);
+  struct Step {
+    uint8_t a = 0;
+    uint16_t pc = 0;
+    int breakpoint = -1;  // before the check, this breakpoint's box ...
+    int condition = -1;   // ... or this one of its conditions' box
+    bool ticked = false;  // ... is set so
+    bool stops = false;   // the answer
+  };
+  struct Case {
+    const char* name;
+    std::vector<Breakpoint> breakpoints;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"two rise in one check",
+       {{true, {a_is_1}}, {true, {pc_100}}, {true, {a_odd, pc_100}}},
+       {{}, {.a = 1, .pc = 0x100, .stops = true}, {.a = 1, .pc = 0x100}, {.a = 3, .pc = 0x180}}},
+      {"one falls as another fires",
+       {{true, {a_is_1}}, {true, {pc_100}}},
+       {{.a = 1, .stops = true},
+        {.a = 2, .pc = 0x100, .stops = true},
+        {.a = 1, .pc = 0x50, .stops = true},
+        {.a = 1, .pc = 0x100, .stops = true}}},
+      {"a disabled breakpoint follows without firing",
+       {{false, {a_is_1}}, {true, {pc_100}}},
+       {{.a = 1},
+        {.a = 1, .breakpoint = 0, .ticked = true},  // enabled while true: quiet
+        {.a = 0},
+        {.a = 1, .stops = true},
+        {.a = 0, .breakpoint = 0, .ticked = false},
+        {.a = 1, .pc = 0x100, .stops = true}}},
+      {"disabled conditions count for nothing but are evaluated",
+       {{true, {off(a_is_1)}}, {true, {a_odd, off(pc_100)}}, {true, {off(a_is_1), off(pc_100)}}},
+       {{.stops = true},
+        {.a = 1, .pc = 0x100, .stops = true},
+        {.a = 2},
+        {.a = 3, .pc = 0x100, .stops = true}}},
+      {"a condition's box moves the state",
+       {{true, {a_is_1, pc_100}}},
+       {{.a = 1},
+        {.a = 1, .breakpoint = 0, .condition = 1, .ticked = false, .stops = true},
+        {.a = 1, .breakpoint = 0, .condition = 1, .ticked = true},  // falls
+        {.a = 1, .pc = 0x100, .stops = true},                       // rises again
+        {.a = 1, .pc = 0x100}}},
+      {"none never fires; a box ticked while it holds makes no edge",
+       {{true, {}}, {true, {off(a_is_1)}}},
+       {{.stops = true},
+        {.a = 1},
+        {.a = 1, .breakpoint = 1, .condition = 0, .ticked = true},
+        {.a = 0},
+        {.a = 1, .stops = true}}},
+  };
+  for (const Case& c : cases) {
+    BreakpointList list;
+    std::vector<TBreakpoint> literal;
+    for (const Breakpoint& b : c.breakpoints) {
+      list.Add("b");
+      for (const BreakCondition& condition : b.conditions) {
+        list.AddCondition(list.size() - 1, condition);
+      }
+      list.SetEnabled(list.size() - 1, b.enabled);
+      literal.push_back(list[list.size() - 1]);
+    }
+    RegisterFile regs{};
+    for (size_t n = 0; n < c.steps.size(); ++n) {
+      const Step& step = c.steps[n];
+      const std::string at = std::string(c.name) + ", check " + std::to_string(n + 1);
+      if (step.breakpoint >= 0 && step.condition >= 0) {
+        list.SetConditionEnabled(step.breakpoint, step.condition, step.ticked);
+        literal[step.breakpoint].conditions[step.condition].enabled = step.ticked;
+      } else if (step.breakpoint >= 0) {
+        list.SetEnabled(step.breakpoint, step.ticked);
+        literal[step.breakpoint].enabled = step.ticked;
+      }
+      regs.a = step.a;
+      regs.pc = step.pc;
+      const bool stops = list.CheckBreakpoints(regs);
+      ASSERT_EQ(stops, LiteralCheck(literal, regs)) << at;
+      EXPECT_EQ(stops, step.stops) << at;
+      for (int i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].last_state, literal[i].last_state) << at << ", breakpoint " << i;
+        EXPECT_EQ(list[i].fired, literal[i].fired) << at << ", breakpoint " << i;
+        for (int k = 0; k < list[i].condition_count; ++k) {
+          EXPECT_EQ(list[i].conditions[k].satisfied, literal[i].conditions[k].satisfied)
+              << at << ", breakpoint " << i << ", condition " << k;
+        }
+      }
+    }
+  }
+}
+
 TEST(BreakpointListTest, DeletingTheFirstOfThreeKeepsTheOthersInOrder) {
   BreakpointList list;
   for (const char* name : {"one", "two", "three"}) list.Add(name);
@@ -175,6 +312,52 @@ TEST(BreakpointTextTest, LinesAsTheWindowShowsThem) {
   EXPECT_EQ(BreakpointText(b), "[]");
 }
 
+// The reason the status bar gives for a stop, from the breakpoints that
+// fired and the CPU as the stop left it.
+TEST(BreakpointTextTest, WhyARunStopped) {
+  BreakpointList list;
+  list.Add("one");
+  list.Add("two");
+  list.Add("quiet");
+  RegisterFile regs{};
+  regs.a = 1;
+  list.AddCondition(0, Condition("A", 0xFF, 1, 1));
+  list.AddCondition(2, Condition("A", 0xFF, 9, 9));
+  ASSERT_TRUE(list.CheckBreakpoints(regs));  // "one" fires alone
+  CpuState cpu{};
+  cpu.instruction_address = 0x376;
+  cpu.regs.pc = 0x376;
+  cpu.clocks_needed = 6;
+  cpu.clocks_done = 1;
+  EXPECT_EQ(BreakStopText(list, cpu),
+            "Stopped by breakpoint one after 1 clock of the instruction at 0376");
+  cpu.clocks_done = 3;
+  EXPECT_EQ(BreakStopText(list, cpu),
+            "Stopped by breakpoint one after 3 clocks of the instruction at 0376");
+  CpuState entry = cpu;
+  entry.operation = kTrap;
+  entry.operand1.value = 0x0E;
+  entry.clocks_needed = 8;
+  entry.clocks_done = 1;
+  entry.regs.pc = 0x1234;
+  EXPECT_EQ(BreakStopText(list, entry),
+            "Stopped by breakpoint one after 1 clock of the entry of interrupt 0E at 1234");
+  CpuState halted = cpu;
+  halted.halted = 1;
+  halted.regs.pc = 0x200;
+  EXPECT_EQ(BreakStopText(list, halted),
+            "Stopped by breakpoint one while the CPU is halted at 0200");
+  list.AddCondition(1, Condition("A", 0xFF, 2, 2));
+  regs.a = 0;
+  list.CheckBreakpoints(regs);
+  regs.a = 1;
+  list.SetConditionEnabled(1, 0, false);  // "two" holds at once, "one" rises again
+  ASSERT_TRUE(list.CheckBreakpoints(regs));
+  cpu.clocks_done = 1;
+  EXPECT_EQ(BreakStopText(list, cpu),
+            "Stopped by breakpoints one, two after 1 clock of the instruction at 0376");
+}
+
 // A loop in ROM that calls a routine copied into RAM at F100.
 const char* const kCallsIntoRam =
     ".org 0\n.dw start\n.org 0x100\n"
@@ -223,6 +406,37 @@ TEST(BreakpointRunTest, PcInRamStopsOnEntryOnlyUntilItLeavesAndComesBack) {
   EXPECT_EQ(r.t.regs().a, 2);
   EXPECT_EQ(list.stops(), 2u);
   EXPECT_FALSE(r.run.running());
+}
+
+// The run control keeps the reason of a breakpoint's stop until the next run
+// or Clock Step begins.
+TEST(BreakpointRunTest, TheReasonOfAStopLastsUntilTheNextRun) {
+  Rig r(kCallsIntoRam);
+  BreakpointList& list = r.run.breakpoints();
+  list.Add("in RAM");
+  list.AddCondition(0, BreakCondition{});
+  EXPECT_EQ(r.run.break_stop(), "");
+  r.run.Run();
+  EXPECT_EQ(r.run.break_stop(),
+            "Stopped by breakpoint in RAM after 1 clock of the instruction at F100");
+  r.run.ClockStep();
+  EXPECT_EQ(r.run.break_stop(), "");
+  r.run.Run();
+  r.run.SingleStep();  // no stop by a breakpoint
+  EXPECT_EQ(r.run.break_stop(), "");
+  // Set onto the breakpoint's address, a step stops one clock into the
+  // instruction there, PC unchanged: the condition rose at its first tick.
+  r.run.RunToCursor(r.t.Symbol("loop"));
+  r.t.state().cpu.regs.pc = 0xF100;
+  r.t.state().cpu.clocks_needed = 0;
+  r.run.SingleStep();
+  EXPECT_EQ(r.t.regs().pc, 0xF100);
+  EXPECT_EQ(r.t.state().cpu.clocks_done, 1);
+  EXPECT_EQ(r.run.break_stop(),
+            "Stopped by breakpoint in RAM after 1 clock of the instruction at F100");
+  r.run.SingleStep();  // the condition holds on: no edge, the NOP completes
+  EXPECT_EQ(r.t.regs().pc, 0xF101);
+  EXPECT_EQ(r.run.break_stop(), "");
 }
 
 TEST(BreakpointRunTest, StepsStopOnABreakpointButClockStepDoesNot) {

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -79,6 +81,18 @@ struct Rig {
   QPushButton* add_condition;
   TFBreakCond* dialog;
 };
+
+// The middle of a line's check box, where a click ticks it.
+QPoint CheckBoxOf(QListWidget* list, int row) {
+  QStyleOptionViewItem option;
+  option.initFrom(list);
+  option.rect = list->visualItemRect(list->item(row));
+  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  option.text = list->item(row)->text();
+  return list->style()
+      ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
+      .center();
+}
 
 void Type(QLineEdit* box, const char* text) {
   box->selectAll();
@@ -228,6 +242,51 @@ TEST(BreakWindowTest, ABoxThatIsNotHexadecimalStoresNothing) {
   EXPECT_EQ(Text(r.conditions, 0), "SC and FF = 20 ");
 }
 
+// Edit on a byte condition shows it as it is; OK with nothing changed
+// leaves the record as it was, field by field.
+TEST(BreakWindowTest, EditingAByteConditionShowsItAndOkKeepsIt) {
+  Rig r;
+  r.AddNamed("b");
+  r.AddCondition([](TFBreakCond* d) {
+    d->findChild<QComboBox*>("CBSize")->setCurrentIndex(0);
+    d->findChild<QComboBox*>("CBRegs")->setCurrentIndex(19);  // CC
+    Type(d->findChild<QLineEdit*>("EditMask"), "C");
+    Type(d->findChild<QLineEdit*>("EditStart"), "4");
+    Type(d->findChild<QLineEdit*>("EditFinish"), "8");
+  });
+  r.list().SetConditionEnabled(0, 0, false);
+  RegisterFile regs{};
+  regs.cc = 4;
+  r.list().CheckBreakpoints(regs);  // satisfied
+  const BreakCondition before = r.list()[0].conditions[0];
+  ASSERT_TRUE(before.satisfied);
+  r.window->Refresh();
+  QString size, reg, mask, start, finish;
+  WhenModal([&](QWidget*) {
+    size = r.dialog->findChild<QComboBox*>("CBSize")->currentText();
+    reg = r.dialog->findChild<QComboBox*>("CBRegs")->currentText();
+    mask = r.dialog->findChild<QLineEdit*>("EditMask")->text();
+    start = r.dialog->findChild<QLineEdit*>("EditStart")->text();
+    finish = r.dialog->findChild<QLineEdit*>("EditFinish")->text();
+    QTest::mouseClick(r.dialog->findChild<QPushButton*>("BOk"), Qt::LeftButton);
+  });
+  r.Menu(r.conditions, "MenuEditCond")->trigger();
+  EXPECT_EQ(size.toStdString(), "1 byte");
+  EXPECT_EQ(reg.toStdString(), "CC");
+  EXPECT_EQ(mask.toStdString(), "000C");
+  EXPECT_EQ(start.toStdString(), "0004");
+  EXPECT_EQ(finish.toStdString(), "0008");
+  const BreakCondition& after = r.list()[0].conditions[0];
+  EXPECT_EQ(after.enabled, before.enabled);
+  EXPECT_EQ(after.satisfied, before.satisfied);
+  EXPECT_EQ(after.register_index, before.register_index);
+  EXPECT_EQ(after.size, before.size);
+  EXPECT_EQ(after.mask, before.mask);
+  EXPECT_EQ(after.low, before.low);
+  EXPECT_EQ(after.high, before.high);
+  EXPECT_EQ(Text(r.conditions, 0), "[CC and C in [4..8] ]");
+}
+
 TEST(BreakWindowTest, TicksRenameAndDeleteTheFirstOfThree) {
   Rig r;
   for (const char* name : {"one", "two", "three"}) r.AddNamed(name);
@@ -269,6 +328,42 @@ TEST(BreakWindowTest, TicksRenameAndDeleteTheFirstOfThree) {
   EXPECT_EQ(r.list()[1].condition_count, 0);
 }
 
+// The Delete buttons beside the lists do what the context menus' Delete
+// items do: ask, then delete the selected line; nothing without one.
+TEST(BreakWindowTest, DeleteButtonsBesideBothLists) {
+  Rig r;
+  auto* remove = r.f.Child<QPushButton>(*r.window, "BDelete");
+  auto* remove_condition = r.f.Child<QPushButton>(*r.window, "BDeleteCond");
+  EXPECT_EQ(remove->text().toStdString(), "&Delete");
+  EXPECT_EQ(remove_condition->text().toStdString(), "&Delete");
+  // Under Add, beside the list each deletes from.
+  EXPECT_GT(remove->y(), r.add->y());
+  EXPECT_EQ(remove->x(), r.add->x());
+  EXPECT_EQ(remove_condition->x(), r.add_condition->x());
+  EXPECT_LT(remove->x(), r.conditions->x());
+
+  QTest::mouseClick(remove, Qt::LeftButton);  // no breakpoint: nothing asked
+  EXPECT_TRUE(r.f.messages().questions.empty());
+  r.AddNamed("one");
+  r.AddNamed("two");
+  r.AddCondition([](TFBreakCond*) {});
+  r.AddCondition([](TFBreakCond* d) { Type(d->findChild<QLineEdit*>("EditStart"), "F100"); });
+  r.conditions->setCurrentRow(0);
+  r.f.messages().answer = true;
+  QTest::mouseClick(remove_condition, Qt::LeftButton);
+  EXPECT_EQ(r.f.messages().questions.back(), "Are you sure?");
+  ASSERT_EQ(r.list()[1].condition_count, 1);
+  EXPECT_EQ(Text(r.conditions, 0), "PC and FFFF in [F100..F7FF] ");
+  r.breakpoints->setCurrentRow(0);
+  r.f.messages().answer = false;
+  QTest::mouseClick(remove, Qt::LeftButton);
+  EXPECT_EQ(r.list().size(), 2);
+  r.f.messages().answer = true;
+  QTest::mouseClick(remove, Qt::LeftButton);
+  ASSERT_EQ(r.list().size(), 1);
+  EXPECT_EQ(Text(r.breakpoints, 0), "two");
+}
+
 // After a stop the window shows the breakpoint that fired and its
 // satisfied conditions in square brackets.
 TEST(BreakWindowTest, AfterAStopTheBracketsShowWhatHolds) {
@@ -291,6 +386,83 @@ TEST(BreakWindowTest, AfterAStopTheBracketsShowWhatHolds) {
   EXPECT_EQ(Text(r.breakpoints, 0), "[at start]");
   EXPECT_EQ(Text(r.conditions, 0), "[PC and FFFF = 100 ]");
   EXPECT_EQ(Text(r.conditions, 1), "A and FFFF = 5 ");  // the mask a new condition has
+}
+
+// The window is refreshed every 38 ms while the watch runs, and a box ticks
+// on the mouse's release: a click whose press and release straddle a
+// refresh ticks it all the same, in both lists.
+TEST(BreakWindowTest, AClickAcrossARefreshTicksTheBox) {
+  Rig r;
+  r.AddNamed("one");
+  r.AddNamed("two");
+  for (int k = 0; k < 3; ++k) r.AddCondition([](TFBreakCond*) {});
+  r.conditions->setCurrentRow(2);
+  for (QListWidget* list : {r.conditions, r.breakpoints}) {
+    const QPoint box = CheckBoxOf(list, 1);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, box);
+    r.window->Refresh();
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked) << list->objectName().toStdString();
+  }
+  EXPECT_FALSE(r.list()[1].conditions[1].enabled);
+  EXPECT_FALSE(r.list()[1].enabled);
+  EXPECT_TRUE(r.list()[1].conditions[0].enabled);
+  EXPECT_TRUE(r.list()[0].enabled);
+}
+
+// Refreshed in place, the condition list holds what emptying and filling it
+// gives: one line per condition with its text and box, the line that was
+// selected selected again, the first when none was or it went.
+TEST(BreakWindowTest, TheConditionListIsRewrittenInPlace) {
+  Rig r;
+  r.AddNamed("one");
+  for (int k = 0; k < 3; ++k) r.AddCondition([](TFBreakCond*) {});
+  r.AddNamed("two");
+  r.AddCondition([](TFBreakCond*) {});
+  r.breakpoints->setCurrentRow(0);
+  ASSERT_EQ(r.conditions->count(), 3);
+  EXPECT_EQ(r.conditions->currentRow(), 0);  // none was selected: the first
+  r.conditions->setCurrentRow(2);
+  QListWidgetItem* first = r.conditions->item(0);
+
+  BreakpointList& list = r.list();
+  BreakCondition a_is_5;
+  a_is_5.size = kByteRegister;
+  a_is_5.register_index = 0;
+  a_is_5.low = a_is_5.high = 5;
+  list.EditCondition(0, 1, a_is_5);
+  list.SetConditionEnabled(0, 0, false);
+  list.AddCondition(0, BreakCondition{});
+  r.window->Refresh();
+  ASSERT_EQ(r.conditions->count(), 4);
+  EXPECT_EQ(r.conditions->item(0), first);  // the same line, rewritten
+  EXPECT_EQ(r.conditions->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(Text(r.conditions, 1), "A and FFFF = 5 ");
+  EXPECT_EQ(r.conditions->item(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(Text(r.conditions, 3), "PC and FFFF in [F000..F7FF] ");
+  EXPECT_EQ(r.conditions->currentRow(), 2);
+
+  // The selected line removed from the end: the first is selected.
+  list.RemoveCondition(0, 3);
+  list.RemoveCondition(0, 2);
+  r.window->Refresh();
+  ASSERT_EQ(r.conditions->count(), 2);
+  EXPECT_EQ(r.conditions->item(0), first);
+  EXPECT_EQ(r.conditions->currentRow(), 0);
+
+  // Another breakpoint: its own conditions, the row kept where it has one.
+  r.conditions->setCurrentRow(1);
+  r.breakpoints->setCurrentRow(1);
+  ASSERT_EQ(r.conditions->count(), 1);
+  EXPECT_EQ(Text(r.conditions, 0), "PC and FFFF in [F000..F7FF] ");
+  EXPECT_EQ(r.conditions->currentRow(), 0);
+  list.AddCondition(1, a_is_5);
+  r.window->Refresh();
+  EXPECT_EQ(Text(r.conditions, 1), "A and FFFF = 5 ");
+  r.breakpoints->setCurrentRow(0);
+  r.conditions->setCurrentRow(1);
+  r.breakpoints->setCurrentRow(1);
+  EXPECT_EQ(r.conditions->currentRow(), 1);  // kept: the other has a second line
 }
 
 TEST(BreakWindowTest, ItsPlaceIsKeptInSectionBreak) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "machine/debug/breakpoints.h"
 #include "machine/machine.h"
 #include "tests/ui/gui_fixture.h"
+#include "ui/break_window.h"
 #include "ui/main_window.h"
 
 namespace orvane {
@@ -168,6 +170,31 @@ TEST(CpuWindowTest, ACommitWritesOnlyWhatTheUserChanged) {
   EXPECT_EQ(s.cpu.regs.sc, 0xFF);
 }
 
+// A hidden window is left out of the commit: what was typed into it before
+// it was closed goes nowhere, and showing it again shows the machine.
+TEST(CpuWindowTest, AHiddenWindowCommitsNothing) {
+  GuiFixture f(kProgram);
+  f.Start();
+  TFCPU& cpu = f.gui().cpu();
+  QLineEdit* a = f.Child<QLineEdit>(cpu, "EditA");
+  QLineEdit* pc = f.Child<QLineEdit>(cpu, "EditPC");
+  a->selectAll();
+  QTest::keyClicks(a, "7F");
+  pc->selectAll();
+  QTest::keyClicks(pc, "0109");
+  QTest::mouseClick(f.Child<QCheckBox>(cpu, "CB_CFlag2"), Qt::LeftButton);
+  cpu.hide();
+  f.main().DoCommand(Command::kSingleStep);  // LD SP at 0100
+  const RegisterFile& r = f.machine().state().cpu.regs;
+  EXPECT_EQ(r.a, 0);
+  EXPECT_EQ(r.pc, 0x104);
+  EXPECT_EQ(r.cc, 0);
+  EXPECT_EQ(r.sp, 0xF800);
+  f.main().DoCommand(Command::kOpenWindow, kWindowCpu);
+  EXPECT_EQ(a->text().toStdString(), "00");
+  EXPECT_EQ(pc->text().toStdString(), "0104");
+}
+
 // A command given while Step Over runs through a long call commits again
 // (the nested Single Step): with the boxes of before the call written back,
 // PC, SP and IY would go back to them.
@@ -238,6 +265,91 @@ TEST(CpuWindowTest, TheGreenLineFollowsPcAndTheListFollowsJumps) {
   EXPECT_EQ(colour(1), QColor(0xC0, 0xFF, 0xC0));
   EXPECT_EQ(colour(2), QColor(Qt::white));
   EXPECT_EQ(code->visualItemRect(code->item(1)).height(), 16);
+}
+
+// The margin of the code list: a red dot beside each instruction line whose
+// address an enabled breakpoint tests with an enabled PC = address
+// condition (mask FFFF), a red ring where only disabled breakpoints do,
+// nothing for other conditions; the line at PC keeps its green.
+TEST(CpuWindowTest, BreakpointsShowAsDotsInTheMargin) {
+  GuiFixture f(kProgram);
+  f.Start();
+  f.gui().labels().Set(0x109, "back");
+  BreakpointList& list = f.main().run_control().breakpoints();
+  auto at = [&](int address, uint32_t mask = 0xFFFF) {
+    BreakCondition c;
+    c.mask = mask;
+    c.low = c.high = static_cast<uint32_t>(address);
+    list.Add("b");
+    list.AddCondition(list.size() - 1, c);
+    return list.size() - 1;
+  };
+  at(0x100);                               // at PC
+  at(0x105);                               // with a second condition
+  list.AddCondition(1, BreakCondition{});  //   that does not hold: a dot all the same
+  list.SetEnabled(at(0x106), false);       // a ring
+  list.SetEnabled(at(0x109), false);       // a ring, and an enabled one: a dot
+  at(0x109);
+  list.SetConditionEnabled(at(0x104), 0, false);  // the condition switched off: nothing
+  at(0x104, 0x00FF);                              // not the whole PC: nothing
+  TFCPU& cpu = f.gui().cpu();
+  cpu.Refresh();
+  QListWidget* code = f.Child<QListWidget>(cpu, "LDisAsm");
+  ClickRow(code, RowOf(code, 0x100));  // selected: its frame, the line's own colours
+  const QImage picture = code->grab().toImage();
+  auto pixel = [&](int row, int x) {
+    const QRect line = code->visualItemRect(code->item(row));
+    return picture.pixelColor(
+        code->viewport()->mapTo(code, QPoint(line.left() + x, line.center().y())));
+  };
+  auto red = [](QColor c) { return c.red() > 180 && c.green() < 110 && c.blue() < 110; };
+  const int middle = kBreakMarginWidth / 2;
+  struct Expected {
+    int address;
+    bool label;
+    const char* mark;  // "dot", "ring" or ""
+  } lines[] = {
+      {0x100, false, "dot"}, {0x104, false, ""},    {0x105, false, "dot"}, {0x106, false, "ring"},
+      {0x109, true, ""},     {0x109, false, "dot"}, {0x10B, false, ""},
+  };
+  for (const Expected& e : lines) {
+    const int row = RowOf(code, e.address, e.label);
+    ASSERT_GE(row, 0) << e.address;
+    const std::string mark = e.mark;
+    bool ring = false;
+    for (int x = 1; x < middle - 1; ++x) ring = ring || red(pixel(row, x));
+    EXPECT_EQ(red(pixel(row, middle)), mark == "dot") << std::hex << e.address;
+    EXPECT_EQ(ring, !mark.empty()) << std::hex << e.address;
+  }
+  EXPECT_EQ(pixel(RowOf(code, 0x100), code->viewport()->width() - 4), QColor(0xC0, 0xFF, 0xC0));
+  EXPECT_EQ(pixel(RowOf(code, 0x105), code->viewport()->width() - 4), QColor(Qt::white));
+  EXPECT_EQ(pixel(RowOf(code, 0x106), middle), QColor(Qt::white));
+
+  // Switched off in the Breakpoints window, the dot turns into a ring at once
+  // (the window's list ticked while it is hidden, so that only the change
+  // can repaint the code list).
+  f.gui().breakpoints().Refresh();
+  int paints = 0;
+  struct CountPaints : QObject {
+    int& paints;
+    explicit CountPaints(int& p) : paints(p) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter(paints);
+  code->viewport()->installEventFilter(&counter);
+  QListWidget* breakpoints = f.Child<QListWidget>(f.gui().breakpoints(), "LBBreak");
+  for (int rounds = 0; rounds < 20 && (rounds == 0 || paints > 0); ++rounds) {
+    paints = 0;  // until what was due before has been drawn
+    QTest::qWait(20);
+  }
+  ASSERT_EQ(paints, 0);
+  breakpoints->item(1)->setCheckState(Qt::Unchecked);
+  QApplication::processEvents();
+  code->viewport()->removeEventFilter(&counter);
+  EXPECT_GT(paints, 0);
+  EXPECT_EQ(cpu.MarkAt(0x105), BreakMark::kDisabled);
 }
 
 TEST(CpuWindowTest, RunToCursorRunsToTheSelectedLine) {

@@ -19,6 +19,7 @@
 #include <QToolTip>
 #include <functional>
 
+#include "machine/debug/breakpoints.h"
 #include "machine/machine.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/break_window.h"
@@ -85,6 +86,72 @@ TEST(DebugAidsGuiTest, TheStatusBarNamesTheWatchpointThatStoppedTheRun) {
   r.m().DoCommand(Command::kSingleStep);  // a new step: the cause is gone
   EXPECT_EQ(r.m().statusBar()->currentMessage(), "");
   EXPECT_EQ(r.f.Child<QLabel>(r.m(), "StatusPanel1")->text().toStdString().find("0h"), 3u);
+}
+
+// A PC typed onto a breakpoint's address: the next F7 stops one clock into
+// the instruction there, PC unchanged, and the status bar says why; the F7
+// after it goes on.
+TEST(DebugAidsGuiTest, TheStatusBarNamesTheBreakpointThatStoppedAStep) {
+  Rig r;
+  const int sub = r.f.Symbol("sub");
+  ToggleBreakHere(r.m().run_control().breakpoints(), sub, "sub");
+  r.m().DoCommand(Command::kSingleStep);
+  QLineEdit* pc = r.f.Child<QLineEdit>(r.f.gui().cpu(), "EditPC");
+  pc->selectAll();
+  QTest::keyClicks(pc, QString::asprintf("%04X", sub));
+  r.m().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(r.f.machine().state().cpu.regs.pc, sub);
+  EXPECT_EQ(r.f.machine().state().cpu.clocks_done, 1);
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "Stopped by breakpoint sub after 1 clock of the instruction at %04X", sub);
+  EXPECT_EQ(r.m().statusBar()->currentMessage().toStdString(), expected);
+  r.m().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(r.f.machine().state().cpu.regs.pc, sub + 1);  // LD [HL], A done
+  EXPECT_EQ(r.m().statusBar()->currentMessage(), "");
+
+  // A breakpoint and a watchpoint that end the same run are both named: A
+  // typed one clock into the write, which then completes in the stop's tick.
+  BreakpointList& list = r.m().run_control().breakpoints();
+  list.Add("A is 7");
+  BreakCondition a_is_7;
+  ASSERT_TRUE(FindConditionRegister("A", a_is_7.size, a_is_7.register_index));
+  a_is_7.mask = 0xFF;
+  a_is_7.low = a_is_7.high = 7;
+  list.AddCondition(1, a_is_7);
+  r.m().run_control().RunToCursor(sub);
+  const CpuState& cpu = r.f.machine().state().cpu;
+  do {
+    r.m().DoCommand(Command::kClockStep);
+  } while (cpu.clocks_done + 1 < cpu.clocks_needed);
+  Watchpoint w;
+  w.start = w.end = 0xF010;
+  ASSERT_EQ(r.f.machine().debug().watchpoints().Add(w), "");
+  QLineEdit* a = r.f.Child<QLineEdit>(r.f.gui().cpu(), "EditA");
+  a->selectAll();
+  QTest::keyClicks(a, "07");
+  r.m().DoCommand(Command::kRun);
+  std::snprintf(expected, sizeof expected,
+                "Stopped by breakpoints sub, A is 7 after %d clocks of the instruction at %04X; "
+                "Watchpoint 1 (w F010): write F010=07 at PC=%04X sub",
+                cpu.clocks_needed, sub, sub);
+  EXPECT_EQ(r.m().statusBar()->currentMessage().toStdString(), expected);
+}
+
+// Step Backwards with nothing kept: the box says so, and the status bar
+// what to do about it while Log Active is off.
+TEST(DebugAidsGuiTest, StepBackwardsWithoutHistoryPointsToLogActive) {
+  Rig r;
+  r.m().DoCommand(Command::kStepBackwards);
+  EXPECT_EQ(r.f.messages().infos, std::vector<std::string>{"Not enough data to go further"});
+  EXPECT_EQ(r.m().statusBar()->currentMessage().toStdString(),
+            "Switch on Debug > Log Active to keep the steps");
+  r.m().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(r.m().statusBar()->currentMessage(), "");
+  r.m().menus().log_active->trigger();  // on, with nothing kept yet
+  r.m().DoCommand(Command::kStepBackwards);
+  EXPECT_EQ(r.f.messages().infos.size(), 2u);
+  EXPECT_EQ(r.m().statusBar()->currentMessage(), "");
 }
 
 TEST(DebugAidsGuiTest, TheTraceWindowListsSearchesCopiesAndSaves) {

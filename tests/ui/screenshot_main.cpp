@@ -2,7 +2,9 @@
 // server. They are written to the build directory for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -94,6 +96,25 @@ bool Save(const QImage& image, const char* name) {
   const bool ok = image.save(path, "PNG");
   std::printf("%s %s\n", ok ? "wrote" : "could not write", path.toUtf8().constData());
   return ok;
+}
+
+// The light grey and white pixels of a window's title bar on the screen
+// (its frame above the client area, as the window manager drew it): not the
+// bar's own colours, which grow with its width.
+int LightPixelsOfTitleBar(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const int height = window.geometry().top() - frame.top();
+  const QImage bar = QGuiApplication::primaryScreen()
+                         ->grabWindow(0, frame.x(), frame.y(), frame.width(), height)
+                         .toImage();
+  int light = 0;
+  for (int y = 0; y < bar.height(); ++y) {
+    for (int x = 0; x < bar.width(); ++x) {
+      const QColor pixel = bar.pixelColor(x, y);
+      if (pixel.lightness() > 200 && pixel.hslSaturation() < 60) ++light;
+    }
+  }
+  return light;
 }
 
 // The demo firmware as the program directory's ROM, when it is built.
@@ -363,6 +384,13 @@ TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
   list.AddCondition(1, BreakCondition{});
   f.gui().breakpoints().Refresh();
   f.main().DoCommand(Command::kRun);  // stops at the refresh
+  // A switched-off breakpoint two lines on: a ring in the code list's margin.
+  const int later =
+      f.gui().cpu().findChild<QListWidget*>("LDisAsm")->item(3)->data(Qt::UserRole).toInt();
+  ToggleBreakHere(list, later, "later, off");
+  list.SetEnabled(2, false);
+  f.gui().cpu().RepaintCodeList();
+  f.gui().breakpoints().Refresh();
   f.gui().breakpoints().findChild<QListWidget*>("LBBreak")->setCurrentRow(1);
   QTest::qWait(300);
   EXPECT_TRUE(Save(f.gui().cpu().grab().toImage(), "cpu_window.png"));
@@ -379,6 +407,27 @@ TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
   });
   BreakCondition edited = list[0].conditions[0];
   dialog->Edit(edited);
+
+  // The name box of Add shows its title whole beside the window manager's
+  // buttons: its title bar at its own size shows as many light pixels (the
+  // letters, the buttons' marks) as when the box is made wide, where nothing
+  // is cut; a title cut short ("New B...kpoint") shows fewer.
+  QTimer::singleShot(300, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle().toStdString(), "New Breakpoint");
+    EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                     "new_breakpoint_screen.png"));
+    const int at_own_size = LightPixelsOfTitleBar(*box);
+    box->resize(600, box->height());
+    QTest::qWait(300);
+    const int wide = LightPixelsOfTitleBar(*box);
+    std::printf("light pixels of the title bar: %d at its size, %d wide\n", at_own_size, wide);
+    EXPECT_GT(wide, 0);
+    EXPECT_NEAR(at_own_size, wide, wide / 40);
+    static_cast<QDialog*>(box)->reject();
+  });
+  QTest::mouseClick(f.gui().breakpoints().findChild<QPushButton*>("BAdd"), Qt::LeftButton);
 }
 
 // The transfer holds the event loop, so the progress window must be on the
