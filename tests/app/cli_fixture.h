@@ -38,10 +38,11 @@ struct Cli {
     dir.Write("rom.bin", std::string(program.image.begin(), program.image.end()));
   }
   // Runs orvane-cli in the temp dir with the ROM and the arguments; returns
-  // the exit status and keeps what it printed.
+  // the exit status and keeps what it printed. A runner that blocks is ended
+  // after a minute (status 124) rather than hanging the suite.
   int Run(const std::vector<std::string>& args) {
     std::string command = "cd ";
-    command += ShellQuoted(dir.path()) + " && " + ShellQuoted(ORVANE_CLI) + " " +
+    command += ShellQuoted(dir.path()) + " && timeout 60 " + ShellQuoted(ORVANE_CLI) + " " +
                ShellQuoted(dir.File("rom.bin"));
     for (const std::string& arg : args) command.append(" ").append(ShellQuoted(arg));
     command += " >out.txt 2>err.txt";

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cpu/labels.h"
+#include "platform/file_system.h"
 #include "tests/support/test_machine.h"
 
 namespace orvane {
@@ -133,7 +134,7 @@ TEST(LabelsTest, LinesOfTheLabelsFile) {
 
 TEST(LabelsTest, AMissingFileLeavesNoLabels) {
   Labels labels;
-  EXPECT_FALSE(labels.LoadLabels("/nonexistent/labels.cfg"));
+  EXPECT_FALSE(labels.LoadLabels(HostDisk(), "/nonexistent/labels.cfg"));
   EXPECT_EQ(labels.At(0), "");
 }
 

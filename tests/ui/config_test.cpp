@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/display/display_window.h"
+#include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/config_layout.h"
@@ -83,7 +84,7 @@ TEST(ConfigFileTest, WithoutAFileTheDefaultsHoldAndExitWritesEverySection) {
   f.main().close();
 
   IniFile ini;
-  ASSERT_TRUE(ini.Load(f.dir().File("Orvn.cfg")));
+  ASSERT_TRUE(ini.Load(HostDisk(), f.dir().File("Orvn.cfg")));
   std::vector<std::string> expected;
   for (const auto& [section, keys] : kFreshFile) {
     expected.push_back("[" + section + "]");
