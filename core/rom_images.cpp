@@ -23,8 +23,7 @@ std::filesystem::file_time_type ModificationTime(const std::string& name) {
 
 }  // namespace
 
-RomImages::RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages,
-                     const HostFiles& files)
+RomImages::RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages, const HostFiles& files)
     : rom_(rom), messages_(messages), files_(files) {}
 
 // The size of a file that can be loaded; otherwise nothing, after saying why:

@@ -39,8 +39,8 @@ bool WriteStateFile(FileSystem& files, const StateBlock& block, const std::strin
   SaveOptions options;
   options.keep_tail_from = kStateBlockSize;
   const FileSaved saved = files.Save(
-      file_name, std::string_view(reinterpret_cast<const char*>(StateBytes(block)), kStateBlockSize),
-      options);
+      file_name,
+      std::string_view(reinterpret_cast<const char*>(StateBytes(block)), kStateBlockSize), options);
   if (saved.stage == FileSaved::kNotOpened) {
     messages.Error("Could not open the file for writing");
   } else if (saved.stage == FileSaved::kNotWritten) {

@@ -104,9 +104,9 @@ FileSaved DiskFileSystem::WriteDirectly(const std::string& path, std::string_vie
 
 FileSaved DiskFileSystem::WriteInPlace(const std::string& path, std::string_view bytes,
                                        bool truncate) {
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0),
-                        0666);
+  const int fd = ::open(
+      path.c_str(),
+      O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666);
   if (fd < 0) return NotOpened(errno);
   int error = WriteAll(fd, bytes);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
@@ -179,7 +179,8 @@ std::FILE* OpenStreamForWriting(const std::string& path, std::string& reason) {
     reason = FileErrorText(EISDIR);
     return nullptr;
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int error = errno;
     reason = error == ENXIO ? kNoReaderText : NotOpened(error).reason;

@@ -53,8 +53,7 @@ FileRead TooLarge(uint64_t size, uint64_t limit) {
 }
 
 // The slice [offset, offset + count) of bytes of the given length.
-void TakeSlice(uint64_t size, uint64_t offset, uint64_t count, uint64_t& start,
-               uint64_t& length) {
+void TakeSlice(uint64_t size, uint64_t offset, uint64_t count, uint64_t& start, uint64_t& length) {
   start = std::min(offset, size);
   length = std::min(count, size - start);
 }
@@ -72,7 +71,8 @@ std::string FileErrorText(int error) {
       return "input/output error";
     default: {
       std::string text = std::strerror(error);
-      if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+      if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
       return text;
     }
   }
@@ -102,8 +102,8 @@ FileRead DiskFileSystem::Read(const std::string& path, uint64_t offset, uint64_t
     read.bytes.resize(length);
     size_t got = 0;
     while (got < length) {
-      const ssize_t n = ::pread(fd, read.bytes.data() + got, length - got,
-                                static_cast<off_t>(start + got));
+      const ssize_t n =
+          ::pread(fd, read.bytes.data() + got, length - got, static_cast<off_t>(start + got));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         read = Failure(errno);
@@ -179,10 +179,9 @@ int64_t MemoryFileSystem::FileTime(const std::string& path) const {
 std::optional<std::string> MemoryFileSystem::RealPath(const std::string& path) const {
   // A relative path counts from the root, as the disk's count from the
   // current folder.
-  std::string normal =
-      std::filesystem::path(path.empty() || path[0] != '/' ? "/" + path : path)
-          .lexically_normal()
-          .string();
+  std::string normal = std::filesystem::path(path.empty() || path[0] != '/' ? "/" + path : path)
+                           .lexically_normal()
+                           .string();
   if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
   return normal;
 }

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStatusBar>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>

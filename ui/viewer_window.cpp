@@ -242,7 +242,8 @@ void ViewerWindow::Save() {
   if (file.empty()) return;
   const SaveRange range =
       SaveRangeFromBoxes(viewer_, start_->text().toStdString(), end_->text().toStdString());
-  const std::string error = SaveWholeFile(machine_.files().disk(), file, SaveBytes(machine_, viewer_, range));
+  const std::string error =
+      SaveWholeFile(machine_.files().disk(), file, SaveBytes(machine_, viewer_, range));
   if (!error.empty()) machine_.messages().Error(error);
 }
 

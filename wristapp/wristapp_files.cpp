@@ -169,8 +169,7 @@ WristappFiles ReadWristappFiles(const FileSystem& files, Messages& messages,
 
   if (!db_name.empty()) {
     const std::optional<std::string> db_path = CompanionFile(files, folder, db_name);
-    std::optional<std::string> database =
-        ReadImage(files, messages, db_path, kCannotReadWristapp);
+    std::optional<std::string> database = ReadImage(files, messages, db_path, kCannotReadWristapp);
     if (!database) {
       result.status = WristappFiles::kUnreadable;
       return result;
@@ -208,8 +207,7 @@ std::optional<std::string> PeriodicTaskCodePath(const TPeriodicTaskInfo& task) {
 }
 
 std::optional<std::string> ReadPeriodicTaskCode(const FileSystem& files, Messages& messages,
-                                                const TPeriodicTaskInfo& task,
-                                                std::string& path) {
+                                                const TPeriodicTaskInfo& task, std::string& path) {
   const std::optional<std::string> code_path =
       CompanionFile(files, FolderOf(task.TaskFile), task.CodeFile);
   if (code_path) path = *code_path;

@@ -125,9 +125,10 @@ TEST(CliTest, FileErrorsNameTheFileAndTheReason) {
       {{"--save-state", "fifo"}, "Could not open the file for writing: fifo"},
       {{"--lcd-png", missing + "face.png"},
        "Could not write the PNG picture " + missing + "face.png: no such folder"},
-      {{"--lcd-png", cli.dir.path()}, "Could not write the PNG picture " + cli.dir.path() +
-                                          ": is a directory"},
-      {{"--lcd-png", "/dev/full"}, "Could not write the PNG picture /dev/full: no space left on device"},
+      {{"--lcd-png", cli.dir.path()},
+       "Could not write the PNG picture " + cli.dir.path() + ": is a directory"},
+      {{"--lcd-png", "/dev/full"},
+       "Could not write the PNG picture /dev/full: no space left on device"},
       {{"--save-memory", "0..F", missing + "m.bin"},
        "Could not write " + missing + "m.bin: no such folder"},
       {{"--save-eeprom", "0..F", "fifo"}, "Could not write fifo: no program is reading the pipe"},

@@ -123,8 +123,9 @@ TEST(RomImagesTest, LoadRomFileRefusesMissingEmptyAndOversizedFiles) {
                 "Could not read " + f.dir.File("big.bin") +
                     ": 49153 bytes, larger than the 49152 bytes allowed",
                 "Could not read " + f.dir.File("empty.bin") + ": the file is empty"}));
-  EXPECT_EQ(f.messages.infos, (std::vector<std::string>{"Could not read " + f.dir.File("none.bin"),
-                                                        "Could not read " + f.dir.File("fifo.bin")}));
+  EXPECT_EQ(f.messages.infos,
+            (std::vector<std::string>{"Could not read " + f.dir.File("none.bin"),
+                                      "Could not read " + f.dir.File("fifo.bin")}));
   EXPECT_EQ(f.rom[1], 0);
   EXPECT_FALSE(f.images.HasRecord());
   f.images.LoadRomFile(f.dir.File("full.bin"));  // exactly the ROM's size

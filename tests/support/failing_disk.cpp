@@ -61,6 +61,9 @@ void WithinSeconds(int seconds, const std::function<void()>& work) {
   done.get();  // passes on what the work threw
 }
 
+AlarmWatchdog::AlarmWatchdog(unsigned seconds) { ::alarm(seconds); }
+AlarmWatchdog::~AlarmWatchdog() { ::alarm(0); }
+
 bool PermissionsAreIgnored() { return ::geteuid() == 0; }
 
 }  // namespace orvane::testing

@@ -56,6 +56,16 @@ void MakeSparseFile(const std::string& path, uint64_t size);
 // hang the whole suite.
 void WithinSeconds(int seconds, const std::function<void()>& work);
 
+// Ends the test program (SIGALRM) when it is still alive after the seconds:
+// the watchdog of work that must stay on the main thread, such as windows.
+class AlarmWatchdog {
+ public:
+  explicit AlarmWatchdog(unsigned seconds);
+  ~AlarmWatchdog();
+  AlarmWatchdog(const AlarmWatchdog&) = delete;
+  AlarmWatchdog& operator=(const AlarmWatchdog&) = delete;
+};
+
 // True when the process may ignore file permissions (root), so a test of a
 // permission that root overrides has nothing to see.
 bool PermissionsAreIgnored();

@@ -294,7 +294,8 @@ TEST(ScreenshotTest, CurrentWristappAndReportOnTheDemo) {
                 "[Display]\nLeft=650\nTop=0\n[Main]\nLeft=650\nTop=250\n");
   f.Start();
   f.gui().about().hide();
-  f.gui().labels().LoadLabels(HostDisk(), 
+  f.gui().labels().LoadLabels(
+      HostDisk(),
       (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
   TFCurrentWristapp& monitor = f.gui().current_wristapp();
   TFReport& report = f.gui().report();
@@ -342,7 +343,8 @@ TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
                 "[Main]\nWidth=560\nHeight=120\n[CPU]\nTop=160\n[Break]\nVisible=1\nLeft=0\n"
                 "Top=570\n[Display]\nLeft=600\nTop=160\n");
   f.Build();
-  f.gui().labels().LoadLabels(HostDisk(), 
+  f.gui().labels().LoadLabels(
+      HostDisk(),
       (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
   const int refresh = [&] {
     for (int a = 0; a < 0x10000; ++a) {

@@ -159,8 +159,8 @@ TEST_F(ReadWristappTest, AnImageLargerThanTheUserAreaIsRefusedUnread) {
     size_t code, database;
     bool accepted;
   } cases[] = {
-      {31424, 0x10, true}, {31425, 0x10, false}, {0x30, 31424, true}, {0x30, 31425, false},
-      {70000, 0x10, false},
+      {31424, 0x10, true},  {31425, 0x10, false}, {0x30, 31424, true},
+      {0x30, 31425, false}, {70000, 0x10, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.code << " " << c.database);
@@ -170,8 +170,9 @@ TEST_F(ReadWristappTest, AnImageLargerThanTheUserAreaIsRefusedUnread) {
     messages_.errors.clear();
     std::optional<TWristapp> app = Read();
     EXPECT_EQ(app.has_value(), c.accepted);
-    EXPECT_EQ(messages_.errors, c.accepted ? std::vector<std::string>{}
-                                           : std::vector<std::string>{"Not enough space in eeprom"});
+    EXPECT_EQ(messages_.errors, c.accepted
+                                    ? std::vector<std::string>{}
+                                    : std::vector<std::string>{"Not enough space in eeprom"});
     if (app) {
       EXPECT_EQ(app->CodeSize + app->DatabaseSize, c.code + c.database);
     }
@@ -370,9 +371,8 @@ TEST_F(DiskWristappTest, HugeFilesAreNeverReadWhole) {
   EXPECT_FALSE(ReadWith("CODE=huge.bin"));
   EXPECT_EQ(messages_.errors, std::vector<std::string>{"Not enough space in eeprom"});
 
-  testing::WithinSeconds(10, [&] {
-    EXPECT_FALSE(ReadWristappFile(disk_, messages_, "/dev/zero", folder_));
-  });
+  testing::WithinSeconds(
+      10, [&] { EXPECT_FALSE(ReadWristappFile(disk_, messages_, "/dev/zero", folder_)); });
   EXPECT_EQ(messages_.errors.back(), kCannotReadWristapp);
 }
 

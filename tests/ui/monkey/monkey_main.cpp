@@ -30,8 +30,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/hid.h"
 #include "platform/file_system.h"
+#include "platform/hid.h"
 #include "platform/ini_file.h"
 #include "platform/sdl_audio/sdl_audio_out.h"
 #include "tests/support/wristapp_fixtures.h"
