@@ -42,8 +42,8 @@ struct Cli {
   // after a minute (status 124) rather than hanging the suite.
   int Run(const std::vector<std::string>& args) {
     std::string command = "cd ";
-    command += ShellQuoted(dir.path()) + " && timeout 60 " + ShellQuoted(ORVANE_CLI) + " " +
-               ShellQuoted(dir.File("rom.bin"));
+    command += ShellQuoted(dir.path()) + " && " + shell_prefix + "timeout 60 " +
+               ShellQuoted(ORVANE_CLI) + " " + ShellQuoted(dir.File("rom.bin"));
     for (const std::string& arg : args) command.append(" ").append(ShellQuoted(arg));
     command += " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
@@ -59,6 +59,8 @@ struct Cli {
     return block;
   }
   TempDir dir;
+  // Shell commands run before the runner, in its shell (limits, traps).
+  std::string shell_prefix;
   std::string output;
   std::string errors;
 };

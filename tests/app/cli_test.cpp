@@ -145,6 +145,28 @@ TEST(CliTest, FileErrorsNameTheFileAndTheReason) {
   EXPECT_TRUE(std::filesystem::is_fifo(cli.dir.File("fifo")));
 }
 
+// A disk that fills up half way through a save (a file size limit of 512
+// bytes, its signal ignored, stands in for it): the save says why and the
+// old file is left whole, for every option that writes a file.
+TEST(CliTest, ASaveThatFailsHalfWayLeavesTheOldFile) {
+  Cli cli;
+  cli.shell_prefix = "trap '' XFSZ; ulimit -f 1; ";
+  const std::vector<std::string> saves[] = {
+      {"--save-state", "old.bin"},
+      {"--save-memory", "0..FFFF", "old.bin"},
+      {"--save-eeprom", "0..7FFF", "old.bin"},
+      {"--lcd-png", "old.bin"},
+  };
+  for (const std::vector<std::string>& args : saves) {
+    cli.dir.Write("old.bin", "the old file");
+    EXPECT_EQ(cli.Run(args), kError) << args[0];
+    const std::string expected = args[0] == "--lcd-png" ? "Could not write the PNG picture old.bin"
+                                                        : "Could not write old.bin";
+    EXPECT_EQ(cli.errors, "orvane-cli: " + expected + ": file too large\n");
+    EXPECT_EQ(cli.dir.Read("old.bin"), "the old file") << args[0];
+  }
+}
+
 // A ROM named on the command line that cannot be read ends the runner at
 // once: nothing runs on an empty ROM.
 TEST(CliTest, AnUnreadableRomArgumentIsAnError) {
