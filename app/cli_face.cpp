@@ -7,9 +7,9 @@
 namespace orvane {
 
 // Both bring the face up to date first, as a refresh of the display window does.
-bool WriteFacePng(Machine& machine, const std::string& file_name) {
+std::string FacePng(Machine& machine) {
   machine.lcd().RefreshDisplay();
-  return orvane::WriteFacePng(machine.lcd(), file_name);
+  return FacePngBytes(machine.lcd());
 }
 
 std::string FaceTextArt(Machine& machine) {

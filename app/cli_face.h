@@ -7,7 +7,8 @@ namespace orvane {
 
 class Machine;
 
-bool WriteFacePng(Machine& machine, const std::string& file_name);
+// The face as the bytes of a PNG picture.
+std::string FacePng(Machine& machine);
 std::string FaceTextArt(Machine& machine);
 
 }  // namespace orvane

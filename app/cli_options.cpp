@@ -436,7 +436,7 @@ constexpr CliOption kOptions[] = {
     {"--get-rom", nullptr, CliAction::kGetRom, CliRole::kSets, nullptr, kNoNumbers,
      "read the ROM of a real watch attached over USB into the ROM image and into romdump.bin "
      "in the program directory, as Real Watch > Get ROM does; without a watch it is the "
-     "error \"no watch attached\""},
+     "error \"no watch attached\". It works without a ROM image, to get a first one"},
     {"--get-state", nullptr, CliAction::kGetState, CliRole::kSets, nullptr, kNoNumbers,
      "read the EEPROM and the RAM and registers 0xF000-0xFFFF of a real watch attached over "
      "USB into the machine, as Real Watch > Get State does; without a watch it is the error "
@@ -545,7 +545,9 @@ std::string CliHelp() {
   AppendEntry(help, "ROM",
               "ROM image of at most 49,152 bytes loaded at address 0; without it the default "
               "image files of the program directory are used (romdump.bin, or romdump_p1.bin "
-              "and romdump_p2.bin)");
+              "and romdump_p2.bin). A ROM that cannot be read is an error (exit 1); so is "
+              "having none, once an option that runs or looks at the machine comes before a "
+              "--get-rom, or at the end of a line without one");
   for (const CliOption& option : kOptions) {
     std::string left = option.name;
     if (option.argument) left += std::string(" ") + option.argument;

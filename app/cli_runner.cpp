@@ -100,23 +100,33 @@ class CliRunner {
     run_->SetRealTime(false);
     sound_ = std::make_unique<SoundOutput>(machine_->buzzer(), devices.audio, messages_);
     link_ = std::make_unique<WatchLink>(*machine_, host_, devices.hid, devices.clock);
-    wristapps_ = std::make_unique<WristappManager>(*machine_, messages_, disk_, no_chooser_);
+    wristapps_ = std::make_unique<WristappManager>(*machine_, messages_, disk(), no_chooser_);
     wristapps_->SetRunControl(run_.get());
     monitor_ = std::make_unique<CurrentWristappMonitor>(*machine_, *run_);
-    labels_.LoadLabels();  // the headless runner says nothing when there is none
+    labels_.LoadLabels(disk());  // the headless runner says nothing when there is none
   }
 
   int Run() {
-    if (options_.has_rom && !std::filesystem::is_regular_file(options_.rom)) {
+    if (options_.has_rom) {
+      const std::string reason = UnreadableReason(disk(), options_.rom);
+      if (!reason.empty()) {
+        messages_.Error("Could not read " + options_.rom + ": " + reason);
+        return kCliError;
+      }
+    }
+    machine_->ValidateInstructionTable();
+    // Without a ROM, the script may still get one from a watch (--get-rom):
+    // that is how a first ROM is got.
+    no_rom_ = !machine_->LoadRomImages(/*report_none=*/false);
+    machine_->ResetMachine();
+    if (messages_.error_shown()) return kCliError;
+    if (no_rom_ && options_.has_rom) {
       messages_.Error("Could not read " + options_.rom);
       return kCliError;
     }
-    machine_->ValidateInstructionTable();
-    machine_->LoadRomImages();
-    machine_->ResetMachine();
-    if (messages_.error_shown()) return kCliError;
     bool stopped_at_limit = false;
     for (const CliAction& action : options_.actions) {
+      if (no_rom_ && action.role != CliRole::kSets) return NoRomImage();
       // Once a run has stopped at its limit, nothing runs the machine any
       // more, but the user still gets to see where it stopped.
       if (stopped_at_limit && action.role != CliRole::kLooks) continue;
@@ -138,11 +148,32 @@ class CliRunner {
       }
     }
     if (!EndTrace()) return kCliError;
+    if (no_rom_) return NoRomImage();
     return stopped_at_limit ? kCliLimit : kCliOk;
   }
 
  private:
   StateBlock& state() { return machine_->state(); }
+  FileSystem& disk() { return machine_->files().disk(); }
+
+  // Why a file named on the command line cannot be read; a text file past
+  // its bound counts too.
+  std::string ReadProblem(const std::string& file, uint64_t limit = kNoSizeLimit) {
+    const FileRead probe = disk().Read(file, 0, 0, limit);
+    return probe.ok() ? "" : probe.reason;
+  }
+
+  // A line that runs or looks at the machine while it has no ROM: the
+  // machine would run or show a ROM of zeros.
+  int NoRomImage() {
+    std::string folder = machine_->files().program_dir;
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    messages_.Error(
+        "no ROM image: give one, or put romdump.bin (or romdump_p1.bin and romdump_p2.bin) in " +
+        folder);
+    EndTrace();
+    return kCliError;
+  }
 
   static std::string MsText(double ms) {
     char text[40];
@@ -154,7 +185,10 @@ class CliRunner {
     switch (a.kind) {
       case CliAction::kLoadState:
         if (!machine_->LoadState(a.file)) {
-          if (!messages_.error_shown()) messages_.Error("Could not read state file " + a.file);
+          if (!messages_.error_shown()) {
+            const std::string reason = ReadProblem(a.file);
+            messages_.Error("Could not read " + a.file + (reason.empty() ? "" : ": " + reason));
+          }
           return kCliError;
         }
         return kCliOk;
@@ -329,7 +363,7 @@ class CliRunner {
 
   int SaveRangeToFile(Viewer viewer, const CliAction& a) {
     const SaveRange range{static_cast<int>(a.address), static_cast<int>(a.end_address)};
-    const std::string error = SaveWholeFile(a.file, SaveBytes(*machine_, viewer, range));
+    const std::string error = SaveWholeFile(disk(), a.file, SaveBytes(*machine_, viewer, range));
     if (error.empty()) return kCliOk;
     messages_.Error(error);
     return kCliError;
@@ -337,8 +371,10 @@ class CliRunner {
 
   int PrintSystemVariables(const std::string& file) {
     SystemVariables variables;
-    if (!variables.Load(file)) {
-      messages_.Error(kSystemConfigOpenError);
+    if (!variables.Load(disk(), file)) {
+      const std::string reason = ReadProblem(file, kTextFileLimit);
+      messages_.Error(std::string(kSystemConfigOpenError) + ": " + file +
+                      (reason.empty() ? "" : ": " + reason));
       return kCliError;
     }
     variables.Refresh(*machine_);
@@ -350,9 +386,10 @@ class CliRunner {
   int StartTrace(const std::string& file) {
     if (!EndTrace()) return kCliError;
     if (file.empty()) return kCliOk;
-    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::string reason;
+    std::FILE* f = OpenStreamForWriting(file, reason);
     if (!f) {
-      messages_.Error("Could not write the trace file " + file);
+      messages_.Error("Could not write the trace file " + file + ": " + reason);
       return kCliError;
     }
     trace_file_name_ = file;
@@ -433,8 +470,8 @@ class CliRunner {
   int AddWristapp(const std::string& file) {
     // The open dialog only offers files that exist; a name on the command
     // line may not.
-    if (!disk_.ReadFile(file)) {
-      messages_.Error("Could not read " + file);
+    if (const std::string reason = ReadProblem(file, kTextFileLimit); !reason.empty()) {
+      messages_.Error("Could not read " + file + ": " + reason);
       return kCliError;
     }
     if (wristapps_->AddWristappFile(FullPath(file))) return kCliOk;
@@ -447,8 +484,8 @@ class CliRunner {
   }
 
   int ChoosePeriodicTask(const std::string& file) {
-    if (!disk_.ReadFile(file)) {
-      messages_.Error("Could not read " + file);
+    if (const std::string reason = ReadProblem(file, kTextFileLimit); !reason.empty()) {
+      messages_.Error("Could not read " + file + ": " + reason);
       return kCliError;
     }
     wristapps_->ChoosePeriodicTaskFile(FullPath(file));
@@ -496,19 +533,14 @@ class CliRunner {
       return kCliError;
     }
     const bool done = rom ? link_->GetRomFromWatch() : link_->GetStateFromWatch();
+    if (done && rom) no_rom_ = false;
     return done ? kCliOk : kCliError;
   }
 
   int WritePng(const std::string& file) {
-    if (WriteFacePng(*machine_, file)) return kCliOk;
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    std::error_code error;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-      messages_.Error("Could not write the PNG picture, its folder " + folder.string() +
-                      " does not exist: " + file);
-    } else {
-      messages_.Error("Could not write the PNG picture " + file);
-    }
+    const FileSaved saved = disk().Save(file, FacePng(*machine_));
+    if (saved.ok()) return kCliOk;
+    messages_.Error("Could not write the PNG picture " + file + ": " + saved.reason);
     return kCliError;
   }
 
@@ -639,11 +671,11 @@ class CliRunner {
   std::unique_ptr<SoundOutput> sound_;
   std::unique_ptr<WatchLink> link_;
   std::vector<ButtonEvent> button_events_;
-  DiskFileSystem disk_;
   NoFileChooser no_chooser_;
   std::unique_ptr<WristappManager> wristapps_;
   std::unique_ptr<CurrentWristappMonitor> monitor_;
   bool stopped_by_monitor_ = false;  // the last run ended at a monitor's stop
+  bool no_rom_ = false;              // no ROM image was found, and none got from a watch
   double limit_ms_ = kDefaultLimitMs;
   double limit_end_ms_ = 0;        // where the current option's runs end at the latest
   bool stopped_at_break_ = false;  // the last run ended at a breakpoint

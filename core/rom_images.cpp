@@ -1,10 +1,10 @@
 #include "core/rom_images.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/host_files.h"
 #include "platform/messages.h"
 
@@ -21,53 +21,43 @@ std::filesystem::file_time_type ModificationTime(const std::string& name) {
   return ec ? std::filesystem::file_time_type{} : t;
 }
 
-// What keeps a ROM file of this size from being loaded, as the end of its
-// "Could not read " message, or "" when the size is fine.
-std::string SizeProblem(uintmax_t size, uintmax_t limit) {
-  if (size == 0) return ": the file is empty";
-  if (size > limit) {
-    return ": " + std::to_string(size) + " bytes, larger than the " + std::to_string(limit) +
-           " bytes allowed";
-  }
-  return "";
-}
-
-// The size of a file that can be loaded; otherwise nothing, after saying why:
-// a missing file is a message box, a file of the wrong size an error the user
-// must see (the image then keeps what it held instead of running a cut or
-// empty one).
-std::optional<uintmax_t> LoadableSize(const std::string& file_name, uintmax_t limit,
-                                      Messages& messages) {
-  std::error_code ec;
-  const bool exists = std::filesystem::is_regular_file(file_name, ec);
-  const uintmax_t size = exists ? std::filesystem::file_size(file_name, ec) : 0;
-  if (!exists || ec) {
-    messages.Info("Could not read " + file_name);
-    return std::nullopt;
-  }
-  const std::string problem = SizeProblem(size, limit);
-  if (!problem.empty()) {
-    messages.Error("Could not read " + file_name + problem);
-    return std::nullopt;
-  }
-  return size;
-}
-
 }  // namespace
 
-RomImages::RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages,
-                     const HostFiles& files)
+RomImages::RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages, const HostFiles& files)
     : rom_(rom), messages_(messages), files_(files) {}
 
+// The size of a file that can be loaded; otherwise nothing, after saying why:
+// a file that cannot be opened is a message box, a file of the wrong size an
+// error the user must see (the image then keeps what it held instead of
+// running a cut or empty one).
+std::optional<uint64_t> RomImages::LoadableSize(const std::string& file_name, uint64_t limit) {
+  const FileRead probe = files_.disk().Read(file_name, 0, 0, limit);
+  if (probe.problem == FileRead::kTooLarge) {
+    messages_.Error("Could not read " + file_name + ": " + probe.reason);
+    return std::nullopt;
+  }
+  if (!probe.ok()) {
+    messages_.Info("Could not read " + file_name);
+    return std::nullopt;
+  }
+  if (probe.size == 0) {
+    messages_.Error("Could not read " + file_name + ": the file is empty");
+    return std::nullopt;
+  }
+  return probe.size;
+}
+
 bool RomImages::ReadPart(Part& part) {
-  std::ifstream in(part.name, std::ios::binary);
-  if (!in) return false;
+  const int count = part.rom_offset < 0 || part.rom_offset >= kRomSize || part.count <= 0
+                        ? 0
+                        : std::min(part.count, kRomSize - part.rom_offset);
+  const FileRead read = files_.disk().Read(part.name, static_cast<uint64_t>(part.file_offset),
+                                           static_cast<uint64_t>(count));
+  if (!read.ok()) return false;
   part.time = ModificationTime(part.name);
-  if (part.rom_offset < 0 || part.rom_offset >= kRomSize || part.count <= 0) return true;
-  int count = std::min(part.count, kRomSize - part.rom_offset);
-  in.seekg(part.file_offset);
   // A shorter file fills only what it holds.
-  if (in) in.read(reinterpret_cast<char*>(rom_.data() + part.rom_offset), count);
+  std::copy(read.bytes.begin(), read.bytes.end(), rom_.begin() + std::max(part.rom_offset, 0));
+  part.empty = read.size == 0;
   return true;
 }
 
@@ -79,27 +69,29 @@ bool RomImages::ReadRomPart(const std::string& file_name, int64_t file_offset, i
   return true;
 }
 
-void RomImages::LoadRomFile(const std::string& file_name) {
-  const std::optional<uintmax_t> size = LoadableSize(file_name, kRomSize, messages_);
-  if (!size) return;
-  if (ReadRomPart(file_name, 0, static_cast<int>(*size), 0)) {
-    record_.back().whole_file = true;
-  } else {
+bool RomImages::LoadRomFile(const std::string& file_name) {
+  const std::optional<uint64_t> size = LoadableSize(file_name, kRomSize);
+  if (!size) return false;
+  if (!ReadRomPart(file_name, 0, static_cast<int>(*size), 0)) {
     messages_.Info("Could not read " + file_name);
+    return false;
   }
+  record_.back().whole_file = true;
+  return true;
 }
 
-void RomImages::LoadRomImages() {
+bool RomImages::LoadRomImages(bool report_none) {
   std::error_code ec;
   if (files_.has_rom_argument && std::filesystem::exists(files_.rom_argument, ec)) {
-    LoadRomFile(files_.rom_argument);
-    return;
+    return LoadRomFile(files_.rom_argument);
   }
-  if (ReadRomPart(files_.InProgramDir("romdump.bin"), 0, kRomSize, 0)) {
+  // An empty romdump.bin holds no ROM: the halves are tried as for a missing one.
+  if (ReadRomPart(files_.InProgramDir("romdump.bin"), 0, kRomSize, 0) && !record_.back().empty) {
     // Reloaded as a whole file, with LoadRomFile's size check.
     record_.back().whole_file = true;
-    return;
+    return true;
   }
+  record_.clear();
   // Both halves are recorded, so that a change to either reloads both.
   Part first{files_.InProgramDir("romdump_p1.bin"), kHalfPrefix, kHalfSize, 0, {}, false};
   Part second{files_.InProgramDir("romdump_p2.bin"), kHalfPrefix, kHalfSize, kHalfSize, {}, false};
@@ -111,9 +103,8 @@ void RomImages::LoadRomImages() {
       both = true;
     }
   }
-  if (!both) {
-    messages_.Info("Could not read romdump.bin nor \n\rromdump_p1.bin and romdump_p2.bin");
-  }
+  if (!both && report_none) messages_.Info(kNoRomImagesText);
+  return both;
 }
 
 bool RomImages::RomFileChanged() {
@@ -144,7 +135,7 @@ void RomImages::ReloadRom() {
   // The halves are checked as a whole file is, each against its prefix and
   // half; when either is refused, neither is read.
   for (const Part& part : record_) {
-    if (!LoadableSize(part.name, part.file_offset + part.count, messages_)) return;
+    if (!LoadableSize(part.name, static_cast<uint64_t>(part.file_offset + part.count))) return;
   }
   for (Part& part : record_) {
     if (!ReadPart(part)) messages_.Info("Could not read " + part.name);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,20 +15,29 @@ namespace orvane {
 class Messages;
 struct HostFiles;
 
+// What the start-up load says when it found no image to load.
+inline constexpr const char* kNoRomImagesText =
+    "Could not read romdump.bin nor \n\rromdump_p1.bin and romdump_p2.bin";
+
 class RomImages {
  public:
   RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages, const HostFiles& files);
 
   // Reads up to count bytes of the file from file_offset into the image at
-  // rom_offset, and records the file. False when it cannot be opened.
+  // rom_offset, and records the file. False when it cannot be opened (a
+  // folder, a FIFO or a device cannot).
   bool ReadRomPart(const std::string& file_name, int64_t file_offset, int count,
                    int rom_offset);
-  // A whole image file of at most 49,152 bytes, loaded at 0. A missing file
-  // is a message box "Could not read " + the name; an empty or larger one an
-  // error box that also says what is wrong, and the image is left as it was.
-  void LoadRomFile(const std::string& file_name);
-  // The start-up load: the command-line file, else romdump.bin, else the halves.
-  void LoadRomImages();
+  // A whole image file of at most 49,152 bytes, loaded at 0. A file that
+  // cannot be opened is a message box "Could not read " + the name; an empty
+  // or larger one an error box that also says what is wrong, and the image is
+  // left as it was. True when it was loaded.
+  bool LoadRomFile(const std::string& file_name);
+  // The start-up load: the command-line file, else romdump.bin (its first
+  // 49,152 bytes; an empty one counts as missing), else the halves, which
+  // when either cannot be opened is the message kNoRomImagesText (unless
+  // report_none is false). True when a whole image was found.
+  bool LoadRomImages(bool report_none = true);
   // True once for each change of a recorded file's modification time.
   bool RomFileChanged();
   // The program itself wrote this file: when it is a recorded ROM file, its
@@ -50,9 +60,11 @@ class RomImages {
     int rom_offset;
     std::filesystem::file_time_type time;
     bool whole_file;
+    bool empty = false;  // the file held no byte
   };
 
   bool ReadPart(Part& part);
+  std::optional<uint64_t> LoadableSize(const std::string& file_name, uint64_t limit);
 
   std::array<uint8_t, kRomSize>& rom_;
   Messages& messages_;

@@ -3,10 +3,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "platform/file_system.h"
 #include "platform/messages.h"
-#include "platform/raw_files.h"
 
 namespace orvane {
 
@@ -19,33 +18,53 @@ namespace {
 // times so large that a tick no longer adds anything would hang or void them.
 constexpr double kMaxStateTimeMs = 1e12;
 
-bool TimeIsUsable(const std::vector<uint8_t>& bytes) {
+// Why the bytes are no state, or "".
+std::string StateProblem(const std::string& bytes) {
+  if (bytes.size() < static_cast<size_t>(kStateBlockSize)) {
+    return std::to_string(bytes.size()) + " bytes, shorter than a state (" +
+           std::to_string(kStateBlockSize) + " bytes)";
+  }
   double time_ms;
   std::memcpy(&time_ms, bytes.data() + offsetof(StateBlock, time_ms), sizeof time_ms);
-  return time_ms >= 0 && time_ms <= kMaxStateTimeMs;  // false for NaN
+  if (time_ms >= 0 && time_ms <= kMaxStateTimeMs) return "";  // false for NaN
+  char text[96];
+  std::snprintf(text, sizeof text, "its emulated time (%g ms) is not from 0 to 10^12 ms", time_ms);
+  return text;
 }
 
 }  // namespace
 
-bool WriteStateFile(const StateBlock& block, const std::string& file_name, Messages& messages) {
-  if (!WriteAtStartOfFile(file_name, StateBytes(block), kStateBlockSize)) {
+bool WriteStateFile(FileSystem& files, const StateBlock& block, const std::string& file_name,
+                    Messages& messages) {
+  SaveOptions options;
+  options.keep_tail_from = kStateBlockSize;
+  const FileSaved saved = files.Save(
+      file_name,
+      std::string_view(reinterpret_cast<const char*>(StateBytes(block)), kStateBlockSize), options);
+  if (saved.stage == FileSaved::kNotOpened) {
     messages.Error("Could not open the file for writing");
-    return false;
+  } else if (saved.stage == FileSaved::kNotWritten) {
+    messages.Error("Could not write " + file_name + ": " + saved.reason);
   }
-  return true;
+  return saved.ok();
 }
 
-bool ReadStateFile(StateBlock& block, const std::string& file_name, Messages& messages) {
-  std::FILE* f = std::fopen(file_name.c_str(), "rb");
-  if (!f) return false;
-  std::vector<uint8_t> bytes(kStateBlockSize);
-  size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  if (got < bytes.size() || !TimeIsUsable(bytes)) {
-    messages.Error("Invalid state file: " + file_name);
+bool ReadStateFile(const FileSystem& files, StateBlock& block, const std::string& file_name,
+                   Messages& messages) {
+  const FileRead read = files.Read(file_name, 0, kStateBlockSize);
+  std::string problem;
+  if (read.problem == FileRead::kDirectory) {
+    problem = read.reason;
+  } else if (!read.ok()) {
+    return false;
+  } else {
+    problem = StateProblem(read.bytes);
+  }
+  if (!problem.empty()) {
+    messages.Error("Invalid state file: " + file_name + ": " + problem);
     return false;
   }
-  std::memcpy(StateBytes(block), bytes.data(), bytes.size());
+  std::memcpy(StateBytes(block), read.bytes.data(), kStateBlockSize);
   return true;
 }
 

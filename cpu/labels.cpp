@@ -1,9 +1,10 @@
 #include "cpu/labels.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 #include "core/typed_hex.h"
+#include "platform/file_system.h"
 
 namespace orvane {
 
@@ -13,9 +14,10 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-bool Labels::LoadLabels(const std::string& file_name) {
-  std::ifstream in(file_name);
-  if (!in) return false;
+bool Labels::LoadLabels(const FileSystem& files, const std::string& file_name) {
+  const FileRead read = files.ReadWhole(file_name, kTextFileLimit);
+  if (!read.ok()) return false;
+  std::istringstream in(read.bytes);
   Read(in);
   return true;
 }

@@ -7,13 +7,15 @@
 
 namespace orvane {
 
+class FileSystem;
+
 class Labels {
  public:
   Labels() : names_(65536) {}
 
-  // Reads name=address lines from a file; false when it cannot be opened
-  // (there are then no labels).
-  bool LoadLabels(const std::string& file_name = "labels.cfg");
+  // Reads name=address lines from a file; false when it cannot be opened or
+  // is larger than text files may be (there are then no labels).
+  bool LoadLabels(const FileSystem& files, const std::string& file_name = "labels.cfg");
   void Read(std::istream& in);
 
   // Empty when the address has no label.

@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_support.h"
 #include "machine/inspect/system_variables.h"
 #include "machine/machine.h"
+#include "platform/file_system.h"
 #include "platform/messages.h"
 
 namespace orvane::fuzz {
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile(f.path, text);
 
   SystemVariables vars;
-  FUZZ_CHECK(vars.Load(f.path), "System_Read.cfg could not be read");
+  FUZZ_CHECK(vars.Load(HostDisk(), f.path), "System_Read.cfg could not be read");
   FUZZ_CHECK(vars.rows().size() <= static_cast<size_t>(kMaxSystemRows), "more than 1,024 rows");
   FUZZ_CHECK(vars.rows().size() == ParseSystemConfig(text).size(),
              "the file and its text give different rows");

@@ -148,13 +148,13 @@ class Run {
       if (!bytes.empty()) areas.emplace_back(address, address + bytes.size());
     };
     const TPeriodicTaskInfo& task = manager_.task();
-    if (task.Chosen() && !task.CodeFilePath.empty() && files_.ReadFile(task.CodeFilePath)) {
+    if (task.Chosen() && !task.CodeFilePath.empty() && files_.Contents(task.CodeFilePath)) {
       if (const auto path = PeriodicTaskCodePath(task); path && *path == task.CodeFilePath) {
-        holds(task.CodeAddress, *files_.ReadFile(task.CodeFilePath), "the task's code");
+        holds(task.CodeAddress, *files_.Contents(task.CodeFilePath), "the task's code");
       }
     }
     for (const TWristapp& app : manager_.list()) {
-      holds(app.CodeAddress, files_.ReadFile(app.CodeFile).value_or(""), "a wristapp's code");
+      holds(app.CodeAddress, files_.Contents(app.CodeFile).value_or(""), "a wristapp's code");
       if (app.HasDatabase) {
         WristappFiles read = ReadWristappFiles(files_, messages_, app.AppFile);
         holds(app.DatabaseAddress, read.database, "a wristapp's database");

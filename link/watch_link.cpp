@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "machine/machine.h"
 #include "machine/run_host.h"
+#include "platform/file_system.h"
 #include "platform/messages.h"
 
 namespace orvane {
@@ -143,14 +143,13 @@ bool WatchLink::GetRomFromWatch() {
 void WatchLink::StoreRomDump() {
   const std::string path = machine_.files().InProgramDir("romdump.bin");
   const auto& rom = machine_.bus().rom();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(rom.data()), kWatchRomBytes);
-    out.close();
-    if (!out) {
-      machine_.messages().Error("Could not write " + path);
-      return;
-    }
+  // Through the save path: a failure leaves the old romdump.bin whole, never
+  // a short one that the next start would load.
+  const FileSaved saved = machine_.files().disk().Save(
+      path, std::string_view(reinterpret_cast<const char*>(rom.data()), kWatchRomBytes));
+  if (!saved.ok()) {
+    machine_.messages().Error("Could not write " + path + ": " + saved.reason);
+    return;
   }
   // Our own write is no change behind the program's back.
   machine_.rom_images().NoteFileWritten(path);

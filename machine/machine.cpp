@@ -26,9 +26,10 @@ void Machine::ValidateInstructionTable() {
   cpu_.ClearDecodeCache();
 }
 
-void Machine::LoadRomImages() {
-  rom_images_.LoadRomImages();
+bool Machine::LoadRomImages(bool report_none) {
+  const bool loaded = rom_images_.LoadRomImages(report_none);
   bus_.ClearAccessFlags();
+  return loaded;
 }
 
 void Machine::ResetMachine() {
@@ -48,11 +49,11 @@ void Machine::ResetMachine() {
 }
 
 bool Machine::SaveState(const std::string& file_name) {
-  return WriteStateFile(state_, file_name, messages_);
+  return WriteStateFile(files_.disk(), state_, file_name, messages_);
 }
 
 bool Machine::LoadState(const std::string& file_name) {
-  if (!ReadStateFile(state_, file_name, messages_)) return false;
+  if (!ReadStateFile(files_.disk(), state_, file_name, messages_)) return false;
   NoteEepromWritten();
   debug_.ClearRecords();
   PublishTime();

@@ -60,8 +60,9 @@ class Machine {
 
   // Start-up steps.
   void ValidateInstructionTable();
-  // The start-up ROM load, then the access flags cleared.
-  void LoadRomImages();
+  // The start-up ROM load, then the access flags cleared; true when an image
+  // was found (report_none: as for RomImages::LoadRomImages).
+  bool LoadRomImages(bool report_none = true);
 
   void ResetMachine();
 

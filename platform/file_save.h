@@ -1,6 +1,6 @@
 // Files the user saves from a window or from orvane-cli (dumps, the system
-// variables grid): the file is created or truncated and written whole. A save
-// that fails says so and leaves no half-written file behind.
+// variables grid, the report, the trace window's lines), through the one
+// save path of FileSystem::Save.
 #pragma once
 
 #include <string>
@@ -8,10 +8,12 @@
 
 namespace orvane {
 
-// Writes the bytes into the file. Returns "" on success; otherwise the text
-// of the error box: "Could not write " + the file name when the file cannot
-// be opened, or the system's input/output message when writing fails, in
-// which case the partly written file is removed.
-std::string SaveWholeFile(const std::string& file_name, std::string_view bytes);
+class FileSystem;
+
+// Writes the bytes as the file's contents. Returns "" on success; otherwise
+// the text of the error box, "Could not write " + the file name + ": " + the
+// reason ("no space left on device"). A failed save leaves the old file as
+// it was.
+std::string SaveWholeFile(FileSystem& files, const std::string& file_name, std::string_view bytes);
 
 }  // namespace orvane

@@ -2,7 +2,11 @@
 
 #include <filesystem>
 
+#include "platform/file_system.h"
+
 namespace orvane {
+
+FileSystem& HostFiles::disk() const { return file_system ? *file_system : HostDisk(); }
 
 std::string ExecutableDirectory() {
   std::error_code ec;

@@ -6,6 +6,8 @@
 
 namespace orvane {
 
+class FileSystem;
+
 struct HostFiles {
   // Directory of the program file, with a trailing separator. Holds Orvn.cfg,
   // the ROM images and the fast-state files.
@@ -14,7 +16,12 @@ struct HostFiles {
   std::string rom_argument;
   bool has_rom_argument = false;
 
+  // The disk every file of the program is read from and saved to; the
+  // host's own when none is given (tests give one that fails on purpose).
+  FileSystem* file_system = nullptr;
+
   std::string InProgramDir(const std::string& name) const { return program_dir + name; }
+  FileSystem& disk() const;
 };
 
 // Directory of the running executable (from /proc/self/exe), with a trailing /.

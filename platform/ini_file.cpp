@@ -1,8 +1,8 @@
 #include "platform/ini_file.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
+
+#include "platform/file_system.h"
 
 namespace orvane {
 
@@ -57,24 +57,14 @@ std::optional<int> ParseConfigInteger(std::string_view text) {
   return value;
 }
 
-bool IniFile::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Parse("");
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  Parse(text.str());
-  return true;
+bool IniFile::Load(const FileSystem& files, const std::string& path) {
+  const FileRead read = files.ReadWhole(path, kTextFileLimit);
+  Parse(read.bytes);
+  return read.ok();
 }
 
-bool IniFile::Save(const std::string& path) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << Text();
-  out.close();
-  return static_cast<bool>(out);
+bool IniFile::Save(FileSystem& files, const std::string& path) const {
+  return files.Save(path, Text()).ok();
 }
 
 void IniFile::Parse(std::string_view text) {

@@ -10,12 +10,16 @@
 
 namespace orvane {
 
+class FileSystem;
+
 class IniFile {
  public:
-  // Reads the file; a missing or unreadable file gives an empty one.
-  bool Load(const std::string& path);
-  // False when the file cannot be written.
-  bool Save(const std::string& path) const;
+  // Reads the file; a missing or unreadable file, and one past the bound of
+  // text files, gives an empty one.
+  bool Load(const FileSystem& files, const std::string& path);
+  // Through the save path, so a failure leaves the old file whole. False
+  // when the file cannot be written.
+  bool Save(FileSystem& files, const std::string& path) const;
 
   void Parse(std::string_view text);
   std::string Text() const;

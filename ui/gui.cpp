@@ -52,7 +52,8 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
       memory_(std::make_unique<TFMemory>(machine_, labels_, main_->run_control(), main_.get())),
       eeprom_(std::make_unique<TFEeprom>(machine_, labels_, main_->run_control(), main_.get())),
       system_(std::make_unique<TFSystem>(machine_, main_.get())),
-      wristapps_(std::make_unique<WristappManager>(machine_, messages, disk_, file_chooser_)),
+      wristapps_(std::make_unique<WristappManager>(machine_, messages, machine_.files().disk(),
+                                                   file_chooser_)),
       manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
       end_loading_(
           std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())),

@@ -111,7 +111,6 @@ class Gui {
   std::unique_ptr<SoundOutput> sound_;
   std::unique_ptr<WatchLink> link_;
   std::unique_ptr<RealWatchMenu> real_watch_;
-  DiskFileSystem disk_;
   QtFileChooser file_chooser_;
   std::unique_ptr<WristappManager> wristapps_;
   std::unique_ptr<TFManageWristapp> manage_wristapp_;

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStatusBar>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "cpu/labels.h"
 #include "devices/buzzer/sound_output.h"
 #include "machine/machine.h"
+#include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"
@@ -44,7 +44,7 @@ TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& stea
   setWindowTitle(kApplicationTitle);
   place_.SetMinimumSize(QSize(kMainMinimumWidth, kMainMinimumHeight));
 
-  if (!labels.LoadLabels()) messages_.Error("Could not open labels.cfg");
+  if (!labels.LoadLabels(machine_.files().disk())) messages_.Error("Could not open labels.cfg");
 
   for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
     kept_[slot] = std::make_unique<KeptSection>(static_cast<SettingsSlot>(slot));
@@ -159,7 +159,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
 
 void TFMain::ReadConfig() {
   IniFile ini;
-  ini.Load(machine_.files().InProgramDir(kConfigFileName));
+  ini.Load(machine_.files().disk(), machine_.files().InProgramDir(kConfigFileName));
   for (SettingsSection* section : sections_) section->ReadSettings(ini);
   windows_.RaiseVisible();
 }
@@ -168,9 +168,11 @@ void TFMain::WriteConfig() {
   // Read again, so lines added to the file meanwhile are kept too.
   IniFile ini;
   const std::string path = machine_.files().InProgramDir(kConfigFileName);
-  ini.Load(path);
+  ini.Load(machine_.files().disk(), path);
   for (const SettingsSection* section : sections_) section->WriteSettings(ini);
-  ini.Save(path);  // a file that cannot be written is not reported
+  // A file that cannot be written is not reported; the save path keeps the
+  // old file whole then.
+  ini.Save(machine_.files().disk(), path);
 }
 
 void TFMain::ReadSettings(const IniFile& ini) {

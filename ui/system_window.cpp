@@ -164,7 +164,8 @@ void TFSystem::StartUp() {
 }
 
 void TFSystem::LoadSystemConfig() {
-  const bool loaded = variables_.Load(machine_.files().InProgramDir(kSystemConfigFileName));
+  const HostFiles& files = machine_.files();
+  const bool loaded = variables_.Load(files.disk(), files.InProgramDir(kSystemConfigFileName));
   // A failed load leaves no rows, and the grid shows none either: old values
   // must not stay on screen as if they were live.
   grid_->setUpdatesEnabled(false);
@@ -202,7 +203,7 @@ void TFSystem::CheckChangedFile() {
 void TFSystem::SaveToDisk() {
   const std::string file = ChooseGridFile(this);
   if (file.empty()) return;
-  const std::string error = SaveWholeFile(file, variables_.SaveText());
+  const std::string error = SaveWholeFile(machine_.files().disk(), file, variables_.SaveText());
   if (!error.empty()) machine_.messages().Error(error);
 }
 

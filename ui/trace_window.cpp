@@ -18,6 +18,7 @@
 
 #include "machine/debug/debug_text.h"
 #include "machine/machine.h"
+#include "platform/file_system.h"
 #include "platform/messages.h"
 #include "ui/save_file_dialog.h"
 
@@ -164,12 +165,9 @@ void TFTrace::CopyLines() {
 }
 
 bool TFTrace::SaveLines(const std::string& file) {
-  std::FILE* f = std::fopen(file.c_str(), "w");
-  const std::string text = LinesText(false);
-  bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f != nullptr && std::fclose(f) != 0) ok = false;
-  if (!ok) messages_.Error("Could not write the trace file " + file);
-  return ok;
+  const FileSaved saved = machine_.files().disk().Save(file, LinesText(false));
+  if (!saved.ok()) messages_.Error("Could not write the trace file " + file + ": " + saved.reason);
+  return saved.ok();
 }
 
 void TFTrace::ChooseFileAndSave() {

@@ -354,7 +354,8 @@ void ViewerWindow::Save() {
     machine_.messages().Error(kNothingToSave);
     return;
   }
-  const std::string error = SaveWholeFile(file, SaveBytes(machine_, viewer_, *range));
+  const std::string error =
+      SaveWholeFile(machine_.files().disk(), file, SaveBytes(machine_, viewer_, *range));
   if (!error.empty()) machine_.messages().Error(error);
 }
 

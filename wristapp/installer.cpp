@@ -40,7 +40,10 @@ bool PrepareInstall(const FileSystem& files, Messages& messages, std::span<const
   plan = PreparedInstall{};
   for (const TWristapp& entry : list) {
     WristappFiles read = ReadWristappFiles(files, messages, entry.AppFile);
-    if (read.status == WristappFiles::kUnreadable) return false;  // its box is shown
+    if (read.status == WristappFiles::kUnreadable ||
+        read.status == WristappFiles::kUnreadableDescription) {
+      return false;  // its box is shown
+    }
     if (read.status == WristappFiles::kMissingKeys) {
       messages.Error(kCannotReadWristapp);
       return false;
@@ -57,16 +60,13 @@ bool PrepareInstall(const FileSystem& files, Messages& messages, std::span<const
 
   plan.task = task;
   if (task.Chosen() && !task.CodeFile.empty()) {
-    const std::optional<std::string> path = PeriodicTaskCodePath(task);
-    std::optional<std::string> code = path ? files.ReadFile(*path) : std::nullopt;
-    if (!code) {
-      messages.Error(kCannotReadPeriodicTask);
-      return false;
-    }
+    std::string path;
+    std::optional<std::string> code = ReadPeriodicTaskCode(files, messages, task, path);
+    if (!code) return false;  // its box is shown
     plan.install_task = true;
     plan.task_code = std::move(*code);
-    plan.task_code_path = *path;
-    plan.task_code_time = files.FileTime(*path);
+    plan.task_code_path = path;
+    plan.task_code_time = files.FileTime(path);
     plan.task.CodeSize = static_cast<uint32_t>(plan.task_code.size());
   }
   return true;

@@ -127,7 +127,7 @@ void TFReport::Save() {
 }
 
 bool TFReport::SaveReport(const std::string& file_name) {
-  const std::string error = SaveWholeFile(file_name, ReportText(lines_));
+  const std::string error = SaveWholeFile(machine_.files().disk(), file_name, ReportText(lines_));
   if (error.empty()) return true;
   messages_.Error(error);
   return false;

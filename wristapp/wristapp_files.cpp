@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "platform/messages.h"
+#include "wristapp/limits.h"
 
 namespace orvane {
 
@@ -13,10 +14,45 @@ namespace {
 constexpr const char* kWristappSection = "WristApp";
 constexpr const char* kTaskSection = "Periodic Task";
 
-IniFile ReadDescription(const FileSystem& files, const std::string& path) {
+// Nothing when the description cannot be read, or is longer than a text
+// file may be.
+std::optional<IniFile> ReadDescription(const FileSystem& files, const std::string& path) {
+  const FileRead read = files.ReadWhole(path, kTextFileLimit);
+  if (!read.ok()) return std::nullopt;
   IniFile ini;
-  ini.Parse(files.ReadFile(path).value_or(""));
+  ini.Parse(read.bytes);
   return ini;
+}
+
+// The image's bytes; nothing when it cannot be read, after the error box:
+// one larger than the EEPROM's user area is refused unread with the space
+// error, since it could never be installed.
+std::optional<std::string> ReadImage(const FileSystem& files, Messages& messages,
+                                     const std::optional<std::string>& path,
+                                     const char* unreadable_text) {
+  FileRead read;
+  if (path) read = files.ReadWhole(*path, kUserAreaSize);
+  if (read.ok()) return std::move(read.bytes);
+  messages.Error(read.problem == FileRead::kTooLarge ? WristappErrorMessage(kNoEepromSpace)
+                                                     : unreadable_text);
+  return std::nullopt;
+}
+
+// A companion file's path, when it lies inside the description's folder
+// once every link is followed: a link inside the folder may point elsewhere
+// in it, not out of it.
+std::optional<std::string> CompanionFile(const FileSystem& files, const std::string& folder,
+                                         const std::string& name) {
+  std::optional<std::string> path = CompanionPath(folder, name);
+  if (!path) return std::nullopt;
+  const std::optional<std::string> real_folder = files.RealPath(folder.empty() ? "." : folder);
+  const std::optional<std::string> real_file = files.RealPath(*path);
+  // A file that is not there is left to the read, which fails on it.
+  if (!real_folder || !real_file) return path;
+  std::string inside = *real_folder;
+  if (inside.back() != '/') inside += '/';
+  if (real_file->compare(0, inside.size(), inside) != 0) return std::nullopt;
+  return path;
 }
 
 std::string Key(const IniFile& ini, const char* section, const char* key) {
@@ -62,23 +98,31 @@ std::optional<std::string> CompanionPath(const std::string& folder, const std::s
 }
 
 std::optional<ParRecord> ReadParRecord(const FileSystem& files, const std::string& path) {
-  std::optional<std::string> bytes = files.ReadFile(path);
-  if (!bytes) return std::nullopt;
+  // Only the length is taken first: the file is never read whole.
+  const FileRead probe = files.Read(path, 0, 0);
+  if (!probe.ok()) return std::nullopt;
   ParRecord record{};
   // Whole records are read until the end of the file; the last one counts.
-  const size_t records = bytes->size() / kParRecordSize;
-  if (bytes->size() % kParRecordSize != 0) NeedBytes(*bytes, (records + 1) * kParRecordSize, path);
-  if (records > 0) {
-    const size_t last = (records - 1) * kParRecordSize;
-    for (int i = 0; i < kParRecordSize; ++i) record[i] = Byte(*bytes, last + i);
-  }
+  const uint64_t records = probe.size / kParRecordSize;
+  if (probe.size % kParRecordSize != 0) throw FileReadError("Read beyond end of file: " + path);
+  if (records == 0) return record;
+  const FileRead last = files.Read(path, (records - 1) * kParRecordSize, kParRecordSize);
+  if (!last.ok()) return std::nullopt;
+  NeedBytes(last.bytes, kParRecordSize, path);  // cut short since its length was taken
+  for (int i = 0; i < kParRecordSize; ++i) record[i] = Byte(last.bytes, i);
   return record;
 }
 
 WristappFiles ReadWristappFiles(const FileSystem& files, Messages& messages,
                                 const std::string& app_path) {
   WristappFiles result;
-  const IniFile ini = ReadDescription(files, app_path);
+  const std::optional<IniFile> description = ReadDescription(files, app_path);
+  if (!description) {
+    messages.Error(kCannotReadWristapp);
+    result.status = WristappFiles::kUnreadableDescription;
+    return result;
+  }
+  const IniFile& ini = *description;
   const std::string name = Key(ini, kWristappSection, "Name");
   const std::string par_name = Key(ini, kWristappSection, "PAR");
   const std::string code_name = Key(ini, kWristappSection, "CODE");
@@ -99,7 +143,7 @@ WristappFiles ReadWristappFiles(const FileSystem& files, Messages& messages,
     return result;
   };
 
-  const std::optional<std::string> par_path = CompanionPath(folder, par_name);
+  const std::optional<std::string> par_path = CompanionFile(files, folder, par_name);
   std::optional<ParRecord> par = par_path ? ReadParRecord(files, *par_path) : std::nullopt;
   if (!par) return unreadable();
   result.par = *par;
@@ -111,9 +155,12 @@ WristappFiles ReadWristappFiles(const FileSystem& files, Messages& messages,
   app.SynchroCount = result.par[kParTodCount + 5];
   app.AsdSize = static_cast<uint16_t>(result.par[kParAsdSize] | result.par[kParAsdSize + 1] << 8);
 
-  const std::optional<std::string> code_path = CompanionPath(folder, code_name);
-  std::optional<std::string> code = code_path ? files.ReadFile(*code_path) : std::nullopt;
-  if (!code) return unreadable();
+  const std::optional<std::string> code_path = CompanionFile(files, folder, code_name);
+  std::optional<std::string> code = ReadImage(files, messages, code_path, kCannotReadWristapp);
+  if (!code) {
+    result.status = WristappFiles::kUnreadable;
+    return result;
+  }
   result.code = std::move(*code);
   app.CodeSize = static_cast<uint32_t>(result.code.size());
   NeedBytes(result.code, kCodeCheckWordOffset + 2, *code_path);
@@ -121,9 +168,12 @@ WristappFiles ReadWristappFiles(const FileSystem& files, Messages& messages,
                                             Byte(result.code, kCodeCheckWordOffset + 1) << 8);
 
   if (!db_name.empty()) {
-    const std::optional<std::string> db_path = CompanionPath(folder, db_name);
-    std::optional<std::string> database = db_path ? files.ReadFile(*db_path) : std::nullopt;
-    if (!database) return unreadable();
+    const std::optional<std::string> db_path = CompanionFile(files, folder, db_name);
+    std::optional<std::string> database = ReadImage(files, messages, db_path, kCannotReadWristapp);
+    if (!database) {
+      result.status = WristappFiles::kUnreadable;
+      return result;
+    }
     result.database = std::move(*database);
     app.DatabaseSize = static_cast<uint32_t>(result.database.size());
     app.HasDatabase = 1;
@@ -143,7 +193,10 @@ std::optional<TWristapp> ReadWristappFile(const FileSystem& files, Messages& mes
     folder = FolderOf(app_path);
     throw;
   }
-  if (read.status == WristappFiles::kMissingKeys) return std::nullopt;
+  if (read.status == WristappFiles::kMissingKeys ||
+      read.status == WristappFiles::kUnreadableDescription) {
+    return std::nullopt;
+  }
   folder = FolderOf(app_path);
   if (read.status != WristappFiles::kAccepted) return std::nullopt;
   return std::move(read.record);
@@ -153,11 +206,24 @@ std::optional<std::string> PeriodicTaskCodePath(const TPeriodicTaskInfo& task) {
   return CompanionPath(FolderOf(task.TaskFile), task.CodeFile);
 }
 
+std::optional<std::string> ReadPeriodicTaskCode(const FileSystem& files, Messages& messages,
+                                                const TPeriodicTaskInfo& task, std::string& path) {
+  const std::optional<std::string> code_path =
+      CompanionFile(files, FolderOf(task.TaskFile), task.CodeFile);
+  if (code_path) path = *code_path;
+  return ReadImage(files, messages, code_path, kCannotReadPeriodicTask);
+}
+
 PeriodicTaskReading ReadPeriodicTaskFile(const FileSystem& files, Messages& messages,
                                          const std::string& task_path, TPeriodicTaskInfo& task,
                                          std::string& folder) {
   PeriodicTaskReading result;
-  const IniFile ini = ReadDescription(files, task_path);
+  const std::optional<IniFile> description = ReadDescription(files, task_path);
+  if (!description) {
+    messages.Error(kCannotReadPeriodicTask);
+    return result;
+  }
+  const IniFile& ini = *description;
   task.TaskFile = task_path;
   task.Name = Key(ini, kTaskSection, "Name");
   task.Description = Key(ini, kTaskSection, "Description");
@@ -167,13 +233,10 @@ PeriodicTaskReading ReadPeriodicTaskFile(const FileSystem& files, Messages& mess
   if (task.Name.empty() || task.CodeFile.empty()) return result;
   folder = FolderOf(task_path);
 
-  const std::optional<std::string> code_path = PeriodicTaskCodePath(task);
-  const std::optional<std::string> code = code_path ? files.ReadFile(*code_path) : std::nullopt;
-  if (!code) {
-    messages.Error(kCannotReadPeriodicTask);
-    return result;
-  }
-  NeedBytes(*code, kTaskTypeShownOffset + 1, *code_path);
+  std::string code_path;
+  const std::optional<std::string> code = ReadPeriodicTaskCode(files, messages, task, code_path);
+  if (!code) return result;
+  NeedBytes(*code, kTaskTypeShownOffset + 1, code_path);
   task.CodeSize = static_cast<uint32_t>(code->size());
   result.code_read = true;
   char line[64];

@@ -51,17 +51,21 @@ std::string FolderOf(const std::string& path);
 std::optional<std::string> CompanionPath(const std::string& folder, const std::string& name);
 
 // The 28 bytes of the PAR file's last record (all zero for an empty file), or
-// nothing when it cannot be read. A length that is not a whole number of
-// records throws FileReadError.
+// nothing when it cannot be read. Its length gives the number of records, and
+// only the last one is read. A length that is not a whole number of records
+// throws FileReadError.
 std::optional<ParRecord> ReadParRecord(const FileSystem& files, const std::string& path);
 
 // Everything a .app file brings: its record and the bytes to install.
 struct WristappFiles {
   enum Status {
     kAccepted,
-    kMissingKeys,    // Name, PAR or CODE empty (or no such file): refused without a word
+    kMissingKeys,    // Name, PAR or CODE empty: refused without a word
     kZeroCheckWord,  // every file read, but the code's check word is 0
-    kUnreadable,     // a companion file could not be read: "Enable to read the wristapp" shown
+    // A companion file could not be read: "Enable to read the wristapp" shown
+    // ("Not enough space in eeprom" for an image larger than the user area).
+    kUnreadable,
+    kUnreadableDescription,  // the .app itself: "Enable to read the wristapp" shown
   };
   Status status = kMissingKeys;
   TWristapp record;
@@ -70,8 +74,10 @@ struct WristappFiles {
   std::string database;
 };
 
-// Reads a .app file and its companions. The error box of a companion that
-// cannot be read is shown here; a file too short throws FileReadError.
+// Reads a .app file and its companions. The error box of a file that cannot
+// be read is shown here; a file too short throws FileReadError. Companions
+// must lie inside the .app's folder with every link followed; an image is
+// read only when it could fit the EEPROM's user area.
 WristappFiles ReadWristappFiles(const FileSystem& files, Messages& messages,
                                 const std::string& app_path);
 
@@ -89,13 +95,20 @@ struct PeriodicTaskReading {
 // Reads a .tsk file into the task record: its five keys at once (they stay
 // even when a later step fails), then the code image's length and the type
 // byte shown; folder becomes the .tsk's once Name and CODE are present.
-// "Enable to read the periodic task" when the image cannot be read; a file
-// too short throws FileReadError.
+// "Enable to read the periodic task" when the .tsk or the image cannot be
+// read (the record is left as it was when the .tsk cannot); a file too short
+// throws FileReadError.
 PeriodicTaskReading ReadPeriodicTaskFile(const FileSystem& files, Messages& messages,
                                          const std::string& task_path, TPeriodicTaskInfo& task,
                                          std::string& folder);
 
 // The task's code image path (nothing when its name leaves the .tsk's folder).
 std::optional<std::string> PeriodicTaskCodePath(const TPeriodicTaskInfo& task);
+
+// The task's code image, read as the wristapps' images are (inside the .tsk's
+// folder, links followed; no larger than the user area), its path in path;
+// nothing after the error box when it cannot be read.
+std::optional<std::string> ReadPeriodicTaskCode(const FileSystem& files, Messages& messages,
+                                                const TPeriodicTaskInfo& task, std::string& path);
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 #include "devices/display/face_painter.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -169,9 +170,13 @@ QImage FacePanelImage(const Lcd& lcd) {
   return painter.PanelImage();
 }
 
-bool WriteFacePng(const Lcd& lcd, const std::string& file_name) {
+std::string FacePngBytes(const Lcd& lcd) {
   FaceGuiScope gui;
-  return FacePanelImage(lcd).save(QString::fromStdString(file_name), "PNG");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  FacePanelImage(lcd).save(&buffer, "PNG");
+  return bytes.toStdString();
 }
 
 }  // namespace orvane

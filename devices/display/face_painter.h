@@ -77,7 +77,7 @@ class FaceGuiScope {
 // RAM), painted on the side without touching the display's own surface.
 QImage FacePanelImage(const Lcd& lcd);
 
-// Writes FacePanelImage as a PNG file; false when it cannot be written.
-bool WriteFacePng(const Lcd& lcd, const std::string& file_name);
+// FacePanelImage as the bytes of a PNG file, for the save path.
+std::string FacePngBytes(const Lcd& lcd);
 
 }  // namespace orvane

@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "core/state_block.h"
 #include "core/typed_hex.h"
 #include "devices/fonts/number_text.h"
 #include "devices/fonts/peek.h"
+#include "platform/file_system.h"
 
 namespace orvane {
 
@@ -192,19 +191,17 @@ std::string SystemSaveLine(const SystemRow& row, const std::string& value) {
   return line;
 }
 
-bool SystemVariables::Load(const std::string& file_name) {
+bool SystemVariables::Load(const FileSystem& files, const std::string& file_name) {
   file_name_ = file_name;
   rows_.clear();
   values_.clear();
   raw_.clear();
   time_ = ModificationTime(file_name);
-  std::ifstream in(file_name, std::ios::binary);
-  // A folder opens here but reads as nothing: it is no file to read either.
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(file_name, ec)) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  rows_ = ParseSystemConfig(text.str());
+  // A folder, a FIFO or a file past the bound of text files is no file to
+  // read either.
+  const FileRead read = files.ReadWhole(file_name, kTextFileLimit);
+  if (!read.ok()) return false;
+  rows_ = ParseSystemConfig(read.bytes);
   values_.assign(rows_.size(), "");
   raw_.assign(rows_.size(), kNotRead);
   return true;

@@ -13,6 +13,7 @@
 
 namespace orvane {
 
+class FileSystem;
 class Machine;
 
 inline constexpr const char* kSystemConfigFileName = "System_Read.cfg";
@@ -65,7 +66,7 @@ class SystemVariables {
  public:
   // LoadSystemConfig: forgets every row, reads the file and records its
   // modification time. False when it cannot be opened; no rows are left then.
-  bool Load(const std::string& file_name);
+  bool Load(const FileSystem& files, const std::string& file_name);
   // SystemConfigChanged: true once for each change of the file's
   // modification time since it was last read or asked.
   bool Changed();

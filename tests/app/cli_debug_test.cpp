@@ -101,7 +101,8 @@ TEST(CliDebugTest, ATraceFileHasALinePerInstructionAndInterruptUntilOff) {
   EXPECT_EQ(lines[4].substr(lines[4].size() - 10), " ; divzero");
 
   EXPECT_EQ(cli.Run({"--trace", "no/such/t.txt", "--steps", "1"}), kError);
-  EXPECT_EQ(cli.errors, "orvane-cli: Could not write the trace file no/such/t.txt\n");
+  EXPECT_EQ(cli.errors,
+            "orvane-cli: Could not write the trace file no/such/t.txt: no such folder\n");
 }
 
 const char* const kNested =

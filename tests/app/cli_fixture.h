@@ -38,11 +38,12 @@ struct Cli {
     dir.Write("rom.bin", std::string(program.image.begin(), program.image.end()));
   }
   // Runs orvane-cli in the temp dir with the ROM and the arguments; returns
-  // the exit status and keeps what it printed.
+  // the exit status and keeps what it printed. A runner that blocks is ended
+  // after a minute (status 124) rather than hanging the suite.
   int Run(const std::vector<std::string>& args) {
     std::string command = "cd ";
-    command += ShellQuoted(dir.path()) + " && " + ShellQuoted(ORVANE_CLI) + " " +
-               ShellQuoted(dir.File("rom.bin"));
+    command += ShellQuoted(dir.path()) + " && " + shell_prefix + "timeout 60 " +
+               ShellQuoted(ORVANE_CLI) + " " + ShellQuoted(dir.File("rom.bin"));
     for (const std::string& arg : args) command.append(" ").append(ShellQuoted(arg));
     command += " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
@@ -58,6 +59,8 @@ struct Cli {
     return block;
   }
   TempDir dir;
+  // Shell commands run before the runner, in its shell (limits, traps).
+  std::string shell_prefix;
   std::string output;
   std::string errors;
 };

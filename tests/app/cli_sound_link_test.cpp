@@ -132,7 +132,8 @@ TEST(CliLinkTest, WithoutAWatchTheTransfersAreAnError) {
   }
 }
 
-// The runner in-process, on fakes.
+// The runner in-process, on fakes, with the temp dir as its program
+// directory; keeps what it printed.
 struct CliOnFakes {
   CliOnFakes() : watch(clock) {}
   int Run(const std::vector<std::string>& args) {
@@ -140,7 +141,12 @@ struct CliOnFakes {
     EXPECT_EQ(options.error, "");
     HostDevices devices{clock, audio, watch};
     std::FILE* out = std::tmpfile();
+    ::testing::internal::CaptureStderr();
     const int status = RunCli(options, dir.path(), out, devices);
+    errors = ::testing::internal::GetCapturedStderr();
+    output.assign(static_cast<size_t>(std::ftell(out)), '\0');
+    std::rewind(out);
+    output.resize(std::fread(output.data(), 1, output.size(), out));
     std::fclose(out);
     return status;
   }
@@ -148,7 +154,39 @@ struct CliOnFakes {
   FakeClock clock;
   FakeAudioOut audio;
   FakeWatch watch;
+  std::string output, errors;
 };
+
+// Without a ROM, nothing may run or look at a machine of zeros; only
+// --get-rom, which gets a first ROM, and the settings before it may come.
+TEST(CliLinkTest, WithoutARomOnlyGetRomAndSettingsComeBeforeIt) {
+  CliOnFakes cli;
+  std::string folder = cli.dir.path();
+  folder.pop_back();
+  const std::string no_rom =
+      "orvane-cli: no ROM image: give one, or put romdump.bin (or romdump_p1.bin and "
+      "romdump_p2.bin) in " +
+      folder + "\n";
+  const std::vector<std::string> refused[] = {
+      {},
+      {"--regs"},
+      {"--run-ms", "1", "--get-rom"},
+      {"--limit-ms", "5", "--save-state", "a.sta"},
+  };
+  for (const std::vector<std::string>& args : refused) {
+    EXPECT_EQ(cli.Run(args), 1) << ::testing::PrintToString(args);
+    EXPECT_EQ(cli.errors, no_rom);
+    EXPECT_EQ(cli.output, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(cli.dir.File("romdump.bin")));
+
+  for (int i = 0; i < kWatchRomBytes; ++i) cli.watch.rom[i] = static_cast<uint8_t>(i % 251);
+  EXPECT_EQ(cli.Run({"--limit-ms", "5", "--get-rom", "--run-ms", "1", "--regs"}), 0) << cli.errors;
+  EXPECT_EQ(cli.errors, "");
+  EXPECT_NE(cli.output, "");
+  EXPECT_EQ(cli.dir.Read("romdump.bin").size(), static_cast<size_t>(kWatchRomBytes));
+  EXPECT_EQ(cli.Run({"--regs"}), 0);  // the romdump.bin just got
+}
 
 // A sound output that takes a few buffers and then stops calling back: the
 // paced run goes on by the steady clock 250 ms after the last one.

@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/state_block.h"
 #include "tests/app/cli_fixture.h"
+#include "tests/support/failing_disk.h"
 
 namespace orvane {
 namespace {
@@ -21,6 +23,8 @@ using testing::kHalted;
 using testing::kLimit;
 using testing::kOk;
 using testing::kUsage;
+using testing::MakeFifo;
+using testing::PermissionsAreIgnored;
 using testing::ShellQuoted;
 using testing::TempDir;
 
@@ -106,36 +110,103 @@ TEST(CliTest, LoadStateRunsOnFromIt) {
   EXPECT_EQ(cli.SavedState("b.sta").cpu.regs.a, 2);
   cli.dir.Write("short.sta", "abc");
   EXPECT_EQ(cli.Run({"--load-state", "short.sta"}), kError);
-  EXPECT_EQ(cli.errors, "orvane-cli: Invalid state file: short.sta\n");
+  EXPECT_EQ(cli.errors,
+            "orvane-cli: Invalid state file: short.sta: 3 bytes, shorter than a state (35872 "
+            "bytes)\n");
 }
 
-// Every file the runner cannot read or write is named in its one message.
-TEST(CliTest, FileErrorsNameTheFile) {
+// Every file the runner cannot read or write is named in its one message,
+// with the reason. A FIFO or a device is no file to read, and a FIFO without
+// a reader is refused at once: none of these may block the runner.
+TEST(CliTest, FileErrorsNameTheFileAndTheReason) {
   Cli cli;
   const std::string missing = cli.dir.File("no/such/folder/");
+  MakeFifo(cli.dir.File("fifo"));
+  std::filesystem::create_directory(cli.dir.File("folder"));
   struct Case {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"--load-state", "none.sta"}, "Could not read state file none.sta"},
+      {{"--load-state", "none.sta"}, "Could not read none.sta: no such file"},
+      {{"--load-state", "fifo"}, "Could not read fifo: not a regular file"},
+      {{"--load-state", "/dev/zero"}, "Could not read /dev/zero: not a regular file"},
+      {{"--load-state", "folder"}, "Invalid state file: folder: is a directory"},
       {{"--save-state", missing + "a.sta"},
        "Could not open the file for writing: " + missing + "a.sta"},
+      {{"--save-state", "/dev/full"}, "Could not write /dev/full: no space left on device"},
+      {{"--save-state", "fifo"}, "Could not open the file for writing: fifo"},
       {{"--lcd-png", missing + "face.png"},
-       "Could not write the PNG picture, its folder " + missing.substr(0, missing.size() - 1) +
-           " does not exist: " + missing + "face.png"},
-      {{"--lcd-png", cli.dir.path()}, "Could not write the PNG picture " + cli.dir.path()},
-      {{"--save-memory", "0..F", missing + "m.bin"}, "Could not write " + missing + "m.bin"},
-      {{"--system", "none.cfg"}, "Fail to open System_Read.cfg: none.cfg"},
+       "Could not write the PNG picture " + missing + "face.png: no such folder"},
+      {{"--lcd-png", cli.dir.path()},
+       "Could not write the PNG picture " + cli.dir.path() + ": is a directory"},
+      {{"--lcd-png", "/dev/full"},
+       "Could not write the PNG picture /dev/full: no space left on device"},
+      {{"--save-memory", "0..F", missing + "m.bin"},
+       "Could not write " + missing + "m.bin: no such folder"},
+      {{"--save-eeprom", "0..F", "fifo"}, "Could not write fifo: no program is reading the pipe"},
+      {{"--system", "none.cfg"}, "Fail to open System_Read.cfg: none.cfg: no such file"},
+      {{"--system", "fifo"}, "Fail to open System_Read.cfg: fifo: not a regular file"},
+      {{"--trace", "fifo", "--steps", "1"},
+       "Could not write the trace file fifo: no program is reading the pipe"},
+      {{"--add-wristapp", "folder"}, "Could not read folder: is a directory"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cli.Run(c.args), kError) << c.message;
     EXPECT_EQ(cli.errors, "orvane-cli: " + c.message + "\n");
   }
+  EXPECT_TRUE(std::filesystem::is_fifo(cli.dir.File("fifo")));
+}
+
+// A disk that fills up half way through a save (a file size limit of 512
+// bytes, its signal ignored, stands in for it): the save says why and the
+// old file is left whole, for every option that writes a file.
+TEST(CliTest, ASaveThatFailsHalfWayLeavesTheOldFile) {
+  Cli cli;
+  cli.shell_prefix = "trap '' XFSZ; ulimit -f 1; ";
+  const std::vector<std::string> saves[] = {
+      {"--save-state", "old.bin"},
+      {"--save-memory", "0..FFFF", "old.bin"},
+      {"--save-eeprom", "0..7FFF", "old.bin"},
+      {"--lcd-png", "old.bin"},
+  };
+  for (const std::vector<std::string>& args : saves) {
+    cli.dir.Write("old.bin", "the old file");
+    EXPECT_EQ(cli.Run(args), kError) << args[0];
+    const std::string expected = args[0] == "--lcd-png" ? "Could not write the PNG picture old.bin"
+                                                        : "Could not write old.bin";
+    EXPECT_EQ(cli.errors, "orvane-cli: " + expected + ": file too large\n");
+    EXPECT_EQ(cli.dir.Read("old.bin"), "the old file") << args[0];
+  }
+}
+
+// A ROM named on the command line that cannot be read ends the runner at
+// once: nothing runs on an empty ROM.
+TEST(CliTest, AnUnreadableRomArgumentIsAnError) {
   TempDir dir;
-  const std::string command = ShellQuoted(ORVANE_CLI) + " " + ShellQuoted(dir.File("nothing.bin")) +
-                              " --regs 2>" + ShellQuoted(dir.File("err.txt"));
-  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), kError);
-  EXPECT_EQ(dir.Read("err.txt"), "orvane-cli: Could not read " + dir.File("nothing.bin") + "\n");
+  MakeFifo(dir.File("fifo.bin"));
+  std::filesystem::create_directory(dir.File("folder.bin"));
+  struct Case {
+    std::string rom;
+    std::string reason;
+  } cases[] = {
+      {dir.File("nothing.bin"), "no such file"},
+      {dir.File("folder.bin"), "is a directory"},
+      {dir.File("fifo.bin"), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "timeout 60 " + ShellQuoted(ORVANE_CLI) + " " + ShellQuoted(c.rom) +
+                                " --regs >/dev/null 2>" + ShellQuoted(dir.File("err.txt"));
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), kError) << c.rom;
+    EXPECT_EQ(dir.Read("err.txt"), "orvane-cli: Could not read " + c.rom + ": " + c.reason + "\n");
+  }
+  if (PermissionsAreIgnored()) return;  // root reads a file of mode 000
+  Cli locked;
+  std::filesystem::permissions(locked.dir.File("rom.bin"), std::filesystem::perms::none);
+  EXPECT_EQ(locked.Run({"--regs"}), kError);
+  EXPECT_EQ(locked.errors,
+            "orvane-cli: Could not read " + locked.dir.File("rom.bin") + ": permission denied\n");
+  EXPECT_EQ(locked.output, "");
 }
 
 // A program that reads F010, writes F011 and reads and writes F012.
@@ -274,7 +345,8 @@ TEST(CliTest, StateTimesThatWouldHangARunAreRefused) {
   for (double time_ms : {std::nan(""), double{INFINITY}, -1.0, 1e15}) {
     write_state(time_ms, true);
     EXPECT_EQ(cli.Run({"--load-state", "t.sta", "--run-ticks", "1000"}), kError) << time_ms;
-    EXPECT_EQ(cli.errors, "orvane-cli: Invalid state file: t.sta\n");
+    EXPECT_EQ(cli.errors.rfind("orvane-cli: Invalid state file: t.sta: its emulated time (", 0), 0u)
+        << cli.errors;
   }
   for (bool high_speed : {false, true}) {
     write_state(1e12, high_speed);

@@ -100,8 +100,8 @@ TEST_F(CliWristappTest, ErrorBoxesEndTheScriptWithStatusOne) {
   };
   const Case cases[] = {
       {{"--add-wristapp", "tod.app"}, "Too many TOD ressource: tod.app"},
-      {{"--add-wristapp", "none.app"}, "Could not read none.app"},
-      {{"--periodic-task", "none.tsk"}, "Could not read none.tsk"},
+      {{"--add-wristapp", "none.app"}, "Could not read none.app: no such file"},
+      {{"--periodic-task", "none.tsk"}, "Could not read none.tsk: no such file"},
       {{"--add-wristapp", "zero.app"},
        "The wristapp was not added: its .app lacks Name, PAR or CODE, or the check word of "
        "its code (bytes 5-6) is 0: zero.app"},

@@ -9,6 +9,7 @@
 
 #include "machine/machine.h"
 #include "platform/messages.h"
+#include "tests/support/failing_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace orvane {
@@ -77,6 +78,36 @@ TEST(RomImagesTest, NothingToReadIsReportedOnce) {
   EXPECT_EQ(f.rom[0], 0x10);  // goes on with what was read
 }
 
+// An empty romdump.bin, a folder or a FIFO holds no ROM: the halves are
+// tried, then the start-up message; none of them may block the start.
+TEST(RomImagesTest, ARomdumpThatHoldsNoRomCountsAsMissing) {
+  for (const std::string kind : {"empty", "folder", "fifo"}) {
+    RomFixture f;
+    const std::string romdump = f.dir.File("romdump.bin");
+    if (kind == "empty") f.dir.Write("romdump.bin", "");
+    if (kind == "folder") std::filesystem::create_directory(romdump);
+    if (kind == "fifo") testing::MakeFifo(romdump);
+    testing::WithinSeconds(10, [&] { EXPECT_FALSE(f.images.LoadRomImages()); });
+    EXPECT_EQ(f.messages.infos, std::vector<std::string>{kNoRomImagesText}) << kind;
+
+    f.messages.infos.clear();
+    f.dir.Write("romdump_p1.bin", "HEAD1" + Bytes(24576, 0x10));
+    f.dir.Write("romdump_p2.bin", "HEAD2" + Bytes(24576, 0x20));
+    EXPECT_TRUE(f.images.LoadRomImages()) << kind;
+    EXPECT_TRUE(f.messages.infos.empty());
+    EXPECT_EQ(f.rom[0x6000], 0x20);
+  }
+}
+
+TEST(RomImagesTest, ALongerRomdumpLoadsItsFirst49152Bytes) {
+  RomFixture f;
+  f.dir.Write("romdump.bin", Bytes(49152, 3) + std::string(1000, '\x77'));
+  EXPECT_TRUE(f.images.LoadRomImages());
+  EXPECT_EQ(f.rom[49151], (3 + 49151) & 0xFF);
+  EXPECT_TRUE(f.messages.infos.empty());
+  EXPECT_TRUE(f.messages.errors.empty());
+}
+
 TEST(RomImagesTest, LoadRomFileRefusesMissingEmptyAndOversizedFiles) {
   RomFixture f;
   f.dir.Write("big.bin", Bytes(49153, 0x33));
@@ -85,12 +116,16 @@ TEST(RomImagesTest, LoadRomFileRefusesMissingEmptyAndOversizedFiles) {
   f.images.LoadRomFile(f.dir.File("big.bin"));
   f.images.LoadRomFile(f.dir.File("empty.bin"));
   f.images.LoadRomFile(f.dir.File("none.bin"));
+  testing::MakeFifo(f.dir.File("fifo.bin"));
+  testing::WithinSeconds(10, [&] { EXPECT_FALSE(f.images.LoadRomFile(f.dir.File("fifo.bin"))); });
   EXPECT_EQ(f.messages.errors,
             (std::vector<std::string>{
                 "Could not read " + f.dir.File("big.bin") +
                     ": 49153 bytes, larger than the 49152 bytes allowed",
                 "Could not read " + f.dir.File("empty.bin") + ": the file is empty"}));
-  EXPECT_EQ(f.messages.infos, std::vector<std::string>{"Could not read " + f.dir.File("none.bin")});
+  EXPECT_EQ(f.messages.infos,
+            (std::vector<std::string>{"Could not read " + f.dir.File("none.bin"),
+                                      "Could not read " + f.dir.File("fifo.bin")}));
   EXPECT_EQ(f.rom[1], 0);
   EXPECT_FALSE(f.images.HasRecord());
   f.images.LoadRomFile(f.dir.File("full.bin"));  // exactly the ROM's size

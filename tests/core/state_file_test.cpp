@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "tests/support/failing_disk.h"
 #include "tests/support/test_machine.h"
 
 namespace orvane {
@@ -73,15 +75,36 @@ TEST(StateFileTest, SavingOverAWriteOnlyFileWritesInPlace) {
   EXPECT_EQ(bytes.substr(kStateBlockSize), "zzzz");
 }
 
-TEST(StateFileTest, AShortFileIsRefusedAndTheBlockStaysAsItWas) {
+// A file that is no state says why; one that cannot be opened (a FIFO or a
+// device among them, which must not block) leaves the block without a word.
+TEST(StateFileTest, WhatIsNoStateIsRefusedAndTheBlockStaysAsItWas) {
   TestMachine t;
   Scribble(t.state(), 5);
-  StateBlock before = t.state();
+  const StateBlock before = t.state();
   t.dir().Write("short.sta", std::string(kStateBlockSize - 1, 'y'));
-  EXPECT_FALSE(t.machine().LoadState(t.dir().File("short.sta")));
-  ASSERT_EQ(t.messages().errors.size(), 1u);
-  EXPECT_EQ(t.messages().errors[0], "Invalid state file: " + t.dir().File("short.sta"));
-  EXPECT_EQ(std::memcmp(&before, &t.state(), kStateBlockSize), 0);
+  std::filesystem::create_directory(t.dir().File("folder.sta"));
+  testing::MakeFifo(t.dir().File("fifo.sta"));
+  struct Case {
+    std::string file;
+    std::string error;  // "" for none
+  } cases[] = {
+      {t.dir().File("short.sta"), "Invalid state file: " + t.dir().File("short.sta") +
+                                      ": 35871 bytes, shorter than a state (35872 bytes)"},
+      {t.dir().File("folder.sta"),
+       "Invalid state file: " + t.dir().File("folder.sta") + ": is a directory"},
+      {t.dir().File("none.sta"), ""},
+      {t.dir().File("fifo.sta"), ""},
+      {"/dev/zero", ""},
+  };
+  testing::WithinSeconds(10, [&] {
+    for (const Case& c : cases) {
+      t.messages().errors.clear();
+      EXPECT_FALSE(t.machine().LoadState(c.file));
+      EXPECT_EQ(t.messages().errors,
+                c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+      EXPECT_EQ(std::memcmp(&before, &t.state(), kStateBlockSize), 0) << c.file;
+    }
+  });
 }
 
 TEST(StateFileTest, AnEmulatedTimeOutsideZeroTo1e12MsIsRefused) {
@@ -100,8 +123,11 @@ TEST(StateFileTest, AnEmulatedTimeOutsideZeroTo1e12MsIsRefused) {
     Scribble(t.state(), 7);
     StateBlock before = t.state();
     EXPECT_FALSE(t.machine().LoadState(t.dir().File("t.sta"))) << time_ms;
-    EXPECT_EQ(t.messages().errors,
-              std::vector<std::string>{"Invalid state file: " + t.dir().File("t.sta")});
+    ASSERT_EQ(t.messages().errors.size(), 1u);
+    EXPECT_EQ(t.messages().errors[0].rfind(
+                  "Invalid state file: " + t.dir().File("t.sta") + ": its emulated time (", 0),
+              0u)
+        << t.messages().errors[0];
     EXPECT_EQ(std::memcmp(&before, &t.state(), kStateBlockSize), 0) << time_ms;
   }
   for (double time_ms : {0.0, 1e12}) {
@@ -114,19 +140,44 @@ TEST(StateFileTest, AnEmulatedTimeOutsideZeroTo1e12MsIsRefused) {
   }
 }
 
-TEST(StateFileTest, AMissingFileLeavesTheBlockQuietly) {
-  TestMachine t;
-  StateBlock before = t.state();
-  EXPECT_FALSE(t.machine().LoadState(t.dir().File("none.sta")));
-  EXPECT_TRUE(t.messages().errors.empty());
-  EXPECT_EQ(std::memcmp(&before, &t.state(), kStateBlockSize), 0);
-}
-
-TEST(StateFileTest, AFileThatCannotBeWrittenShowsTheErrorBox) {
+TEST(StateFileTest, AFileThatCannotBeOpenedShowsTheErrorBox) {
   TestMachine t;
   EXPECT_FALSE(t.machine().SaveState(t.dir().File("no/such/dir/a.sta")));
   ASSERT_EQ(t.messages().errors.size(), 1u);
   EXPECT_EQ(t.messages().errors[0], "Could not open the file for writing");
+}
+
+// A save that fails half way (a full disk after 20,480 bytes) says why and
+// leaves the old state whole: it still loads as the state it was.
+TEST(StateFileTest, AFailedSaveLeavesTheOldStateWhole) {
+  TestMachine t;
+  const std::string file = t.dir().File("a.sta");
+  Scribble(t.state(), 9);
+  const StateBlock old_state = t.state();
+  ASSERT_TRUE(t.machine().SaveState(file));
+  t.dir().Write("tail", t.dir().Read("a.sta") + "tail");
+  std::filesystem::rename(t.dir().File("tail"), file);
+  const std::string old_bytes = t.dir().Read("a.sta");
+
+  Scribble(t.state(), 10);
+  t.disk().FailWritesAfter(20480);
+  EXPECT_FALSE(t.machine().SaveState(file));
+  EXPECT_EQ(t.messages().errors,
+            std::vector<std::string>{"Could not write " + file + ": no space left on device"});
+  EXPECT_TRUE(t.dir().Read("a.sta") == old_bytes) << "the old state file changed";
+  ASSERT_TRUE(t.machine().LoadState(file));
+  EXPECT_EQ(std::memcmp(&old_state, &t.state(), kStateBlockSize), 0);
+
+  // Killed with the new file written whole, before it took the old one's place.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        t.disk().FailWritesAfter(SIZE_MAX);
+        t.disk().OnReplace([](const std::string&) { std::raise(SIGKILL); });
+        t.machine().SaveState(file);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_TRUE(t.dir().Read("a.sta") == old_bytes) << "the old state file changed";
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <sstream>
 
 #include "cpu/labels.h"
+#include "platform/file_system.h"
+#include "tests/support/failing_disk.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 
 namespace orvane {
@@ -131,10 +134,25 @@ TEST(LabelsTest, LinesOfTheLabelsFile) {
   }
 }
 
-TEST(LabelsTest, AMissingFileLeavesNoLabels) {
+// A missing file, a FIFO, a device or a file too large to be text cannot be
+// opened: no labels, and no read that blocks or takes the machine's memory.
+TEST(LabelsTest, AFileThatCannotBeOpenedLeavesNoLabels) {
+  testing::TempDir dir;
+  testing::MakeFifo(dir.File("fifo.cfg"));
+  testing::MakeSparseFile(dir.File("huge.cfg"), kTextFileLimit + 1);
+  testing::WithinSeconds(10, [&] {
+    const std::string files[] = {dir.File("none.cfg"), dir.File("fifo.cfg"), "/dev/zero",
+                                 dir.File("huge.cfg")};
+    for (const std::string& file : files) {
+      Labels labels;
+      EXPECT_FALSE(labels.LoadLabels(HostDisk(), file)) << file;
+      EXPECT_EQ(labels.At(0), "");
+    }
+  });
+  dir.Write("labels.cfg", "START=0\n");
   Labels labels;
-  EXPECT_FALSE(labels.LoadLabels("/nonexistent/labels.cfg"));
-  EXPECT_EQ(labels.At(0), "");
+  EXPECT_TRUE(labels.LoadLabels(HostDisk(), dir.File("labels.cfg")));
+  EXPECT_EQ(labels.At(0), "START");
 }
 
 }  // namespace

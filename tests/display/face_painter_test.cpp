@@ -205,13 +205,11 @@ TEST_F(FacePainterTest, PictureOnTheSideMatchesTheAttachedPainter) {
   QImage attached = Panel();
   EXPECT_EQ(FacePanelImage(lcd()), attached);
 
-  const std::string file = tm_.dir().path() + "/face.png";
-  ASSERT_TRUE(WriteFacePng(lcd(), file));
-  QImage read(QString::fromStdString(file));
-  ASSERT_FALSE(read.isNull());
+  const std::string png = FacePngBytes(lcd());
+  QImage read;
+  ASSERT_TRUE(read.loadFromData(reinterpret_cast<const uchar*>(png.data()),
+                                static_cast<int>(png.size()), "PNG"));
   EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), attached);
-
-  EXPECT_FALSE(WriteFacePng(lcd(), tm_.dir().path() + "/no/such/dir/face.png"));
 }
 
 TEST_F(FacePainterTest, ResetFillsGlassAndDrawsEverythingOff) {

@@ -203,9 +203,24 @@ TEST(WatchLinkTest, ARomdumpThatCannotBeWrittenIsReportedAndTheWindowsStillRefre
   ASSERT_TRUE(r.link.RefreshWatchDevice());
   EXPECT_TRUE(r.link.GetRomFromWatch());
   EXPECT_EQ(r.t.messages().errors,
-            std::vector<std::string>{"Could not write " + r.t.dir().File("romdump.bin")});
+            std::vector<std::string>{"Could not write " + r.t.dir().File("romdump.bin") +
+                                     ": is a directory"});
   EXPECT_EQ(r.Rom(), std::vector<uint8_t>(r.watch.rom.begin(), r.watch.rom.end()));
   EXPECT_EQ(r.host.window_updates, 1);
+}
+
+// A write that fails half way (a full disk) leaves the old romdump.bin
+// whole, not a short file that the next start would load.
+TEST(WatchLinkTest, AFailedRomdumpWriteLeavesTheOldFileWhole) {
+  Rig r;
+  ASSERT_TRUE(r.link.RefreshWatchDevice());
+  r.t.disk().FailWritesAfter(20000);
+  EXPECT_TRUE(r.link.GetRomFromWatch());
+  EXPECT_EQ(r.t.messages().errors,
+            std::vector<std::string>{"Could not write " + r.t.dir().File("romdump.bin") +
+                                     ": no space left on device"});
+  EXPECT_EQ(r.t.dir().Read("romdump.bin"), std::string(kWatchRomBytes, '\x11'));
+  EXPECT_EQ(r.Rom(), std::vector<uint8_t>(r.watch.rom.begin(), r.watch.rom.end()));
 }
 
 TEST(WatchLinkTest, TheWatchIsClaimedWhenItArrivesAndLetGoWhenItLeaves) {

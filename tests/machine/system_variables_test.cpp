@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "machine/machine.h"
+#include "platform/file_system.h"
 #include "tests/support/test_machine.h"
 
 namespace orvane {
@@ -144,7 +145,7 @@ TEST(SystemVariablesTest, LoadRefreshAndTheSavedText) {
   Rig r;
   r.t.dir().Write("System_Read.cfg", kConfig);
   SystemVariables v;
-  ASSERT_TRUE(v.Load(r.t.dir().File("System_Read.cfg")));
+  ASSERT_TRUE(v.Load(HostDisk(), r.t.dir().File("System_Read.cfg")));
   EXPECT_TRUE(v.Refresh(r.t.machine()));
   EXPECT_FALSE(v.Refresh(r.t.machine()));  // nothing moved
   EXPECT_EQ(v.SaveText(),
@@ -161,12 +162,12 @@ TEST(SystemVariablesTest, LoadRefreshAndTheSavedText) {
   EXPECT_EQ(v.values()[1], "00");
 
   // A file that cannot be opened leaves no rows.
-  EXPECT_FALSE(v.Load(r.t.dir().File("missing.cfg")));
+  EXPECT_FALSE(v.Load(HostDisk(), r.t.dir().File("missing.cfg")));
   EXPECT_TRUE(v.rows().empty());
   EXPECT_EQ(v.SaveText(), "");
   // Nor can a folder of that name.
-  ASSERT_TRUE(v.Load(r.t.dir().File("System_Read.cfg")));
-  EXPECT_FALSE(v.Load(r.t.dir().path()));
+  ASSERT_TRUE(v.Load(HostDisk(), r.t.dir().File("System_Read.cfg")));
+  EXPECT_FALSE(v.Load(HostDisk(), r.t.dir().path()));
   EXPECT_TRUE(v.rows().empty());
 }
 
@@ -176,7 +177,7 @@ TEST(SystemVariablesTest, AChangeOfTheFileIsReportedOnce) {
   t.dir().Write("System_Read.cfg", "T=One\n");
   SystemVariables v;
   EXPECT_FALSE(v.Changed());  // nothing read yet
-  ASSERT_TRUE(v.Load(file));
+  ASSERT_TRUE(v.Load(HostDisk(), file));
   EXPECT_FALSE(v.Changed());
   std::filesystem::last_write_time(
       file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));

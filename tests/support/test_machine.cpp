@@ -9,16 +9,17 @@ namespace orvane::testing {
 
 namespace {
 
-HostFiles FilesIn(const TempDir& dir) {
+HostFiles FilesIn(const TempDir& dir, FileSystem& disk) {
   HostFiles files;
   files.program_dir = dir.path();
+  files.file_system = &disk;
   return files;
 }
 
 }  // namespace
 
 TestMachine::TestMachine(const std::string& source)
-    : machine_(std::make_unique<Machine>(messages_, FilesIn(dir_))) {
+    : machine_(std::make_unique<Machine>(messages_, FilesIn(dir_, disk_))) {
   // Release builds leave the check off; the tests want every forgotten
   // NoteEepromWritten to fail.
   machine_->SetEepromSharingChecks(true);

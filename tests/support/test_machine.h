@@ -1,5 +1,6 @@
-// A machine for one test: its own program directory, recorded messages, and a
-// ROM assembled from S1C88 source with s88asm.
+// A machine for one test: its own program directory, recorded messages, a
+// disk that fails where the test asks, and a ROM assembled from S1C88 source
+// with s88asm.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "machine/machine.h"
 #include "platform/messages.h"
+#include "tests/support/failing_disk.h"
 #include "tests/support/temp_dir.h"
 #include "tools/s88asm/assembler.h"
 
@@ -24,6 +26,7 @@ class TestMachine {
   RegisterFile& regs() { return machine_->state().cpu.regs; }
   RecordingMessages& messages() { return messages_; }
   TempDir& dir() { return dir_; }
+  FailingDisk& disk() { return disk_; }
 
   // Assembles into the ROM (bytes not covered keep their value) and resets.
   void LoadProgram(const std::string& source);
@@ -44,6 +47,7 @@ class TestMachine {
  private:
   TempDir dir_;
   RecordingMessages messages_;
+  FailingDisk disk_;
   std::unique_ptr<Machine> machine_;
   s88asm::AssemblyResult program_;
 };

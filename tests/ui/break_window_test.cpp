@@ -21,6 +21,7 @@
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/breakpoints.h"
 #include "machine/machine.h"
+#include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/break_cond_dialog.h"
@@ -471,7 +472,7 @@ TEST(BreakWindowTest, ItsPlaceIsKeptInSectionBreak) {
   f.main().DoCommand(Command::kEditBreakpoints);
   f.main().close();
   IniFile ini;
-  ASSERT_TRUE(ini.Load(f.dir().File("Orvn.cfg")));
+  ASSERT_TRUE(ini.Load(HostDisk(), f.dir().File("Orvn.cfg")));
   EXPECT_TRUE(ini.ReadBool("Break", "Visible", false));
   EXPECT_TRUE(ini.ReadBool("CPU", "Visible", false));
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "devices/display/display_window.h"
+#include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/config_layout.h"
@@ -83,7 +85,7 @@ TEST(ConfigFileTest, WithoutAFileTheDefaultsHoldAndExitWritesEverySection) {
   f.main().close();
 
   IniFile ini;
-  ASSERT_TRUE(ini.Load(f.dir().File("Orvn.cfg")));
+  ASSERT_TRUE(ini.Load(HostDisk(), f.dir().File("Orvn.cfg")));
   std::vector<std::string> expected;
   for (const auto& [section, keys] : kFreshFile) {
     expected.push_back("[" + section + "]");
@@ -140,6 +142,51 @@ TEST(ConfigFileTest, SettingsAreAppliedAtStartAndWrittenBackWithUnknownLinesKept
   EXPECT_EQ(ini.ReadString("Main", "DirWatchDump", ""), "/dumps");
   EXPECT_EQ(ini.ReadString("Main", "RealTime", ""), "0");
   EXPECT_EQ(ini.ReadString("Options", "StateAutoLoadFilename", ""), state_file);
+}
+
+// Orvn.cfg and System_Read.cfg that are FIFOs, devices or too large to be
+// text: each counts as a file that cannot be opened (the defaults without a
+// word; "Fail to open System_Read.cfg"), and nothing blocks the start-up or
+// the exit. What is no regular file is still there afterwards.
+TEST(ConfigFileTest, FilesThatCannotBeReadGiveTheDefaultsAndNothingBlocks) {
+  for (const std::string kind : {"fifo", "device", "huge"}) {
+    SCOPED_TRACE(kind);
+    GuiFixture f;
+    for (const char* name : {"Orvn.cfg", "System_Read.cfg"}) {
+      const std::string file = f.dir().File(name);
+      std::filesystem::remove(file);
+      if (kind == "fifo") testing::MakeFifo(file);
+      if (kind == "device") std::filesystem::create_symlink("/dev/zero", file);
+      if (kind == "huge") testing::MakeSparseFile(file, uint64_t{2} << 30);
+    }
+    testing::AlarmWatchdog watchdog(60);
+    f.Start();
+    EXPECT_TRUE(f.gui().display().isVisible());
+    EXPECT_EQ(f.main().frameGeometry(), QRect(0, 0, 250, 200));
+    EXPECT_EQ(f.messages().errors, (std::vector<std::string>{"Could not open labels.cfg",
+                                                             "Fail to open System_Read.cfg"}));
+    f.main().close();
+    const std::string config = f.dir().File("Orvn.cfg");
+    if (kind == "fifo") {
+      EXPECT_TRUE(std::filesystem::is_fifo(config));
+    } else if (kind == "device") {
+      EXPECT_TRUE(std::filesystem::is_symlink(config));
+    } else {
+      EXPECT_EQ(f.dir().Read("Orvn.cfg").rfind("[CurrentWristapp]\n", 0), 0u);
+    }
+  }
+}
+
+// A write that fails at exit is not reported, and the old file stays whole.
+TEST(ConfigFileTest, AFailedWriteAtExitLeavesTheOldFileWhole) {
+  GuiFixture f;
+  const std::string old_text = "# my notes\n[Display]\nLeft=300\n";
+  f.dir().Write("Orvn.cfg", old_text);
+  f.Start();
+  f.disk().FailWritesAfter(100);
+  f.main().close();
+  EXPECT_EQ(f.dir().Read("Orvn.cfg"), old_text);
+  EXPECT_EQ(f.messages().errors, std::vector<std::string>{"Could not open labels.cfg"});
 }
 
 TEST(ConfigFileTest, TheAutoLoadStateIsLoadedAfterTheResetAtStart) {

@@ -194,8 +194,9 @@ TEST(DebugAidsGuiTest, TheTraceWindowListsSearchesCopiesAndSaves) {
   ASSERT_TRUE(trace.SaveLines(r.f.dir().File("trace.txt")));
   EXPECT_EQ(r.f.dir().Read("trace.txt"), all);
   EXPECT_FALSE(trace.SaveLines(r.f.dir().File("no/such/trace.txt")));
-  EXPECT_EQ(r.f.messages().errors.back(),
-            "Could not write the trace file " + r.f.dir().File("no/such/trace.txt"));
+  EXPECT_EQ(
+      r.f.messages().errors.back(),
+      "Could not write the trace file " + r.f.dir().File("no/such/trace.txt") + ": no such folder");
 
   // Off from the menu: the box follows, nothing more is recorded.
   r.m().menus().trace_active->trigger();

@@ -21,6 +21,7 @@
 #include "devices/usb/usb_request.h"
 #include "devices/usb/usb_window.h"
 #include "machine/machine.h"
+#include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/main_window.h"
@@ -552,7 +553,7 @@ TEST(DeviceWindowsTest, EachWindowKeepsItsPlaceInItsSection) {
   f.gui().usb().show();
   f.main().close();
   IniFile ini;
-  ASSERT_TRUE(ini.Load(f.dir().File("Orvn.cfg")));
+  ASSERT_TRUE(ini.Load(HostDisk(), f.dir().File("Orvn.cfg")));
   EXPECT_FALSE(ini.ReadBool("SVD", "Visible", true));
   EXPECT_TRUE(ini.ReadBool("Buzzer", "Visible", false));
   EXPECT_EQ(ini.ReadInteger("Ports", "Top", 0), 200);

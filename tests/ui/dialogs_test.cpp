@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "machine/machine.h"
+#include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
@@ -76,7 +77,7 @@ TEST(OptionsDialogTest, CancelStillKeepsTheChangedAutoLoadSettings) {
   EXPECT_TRUE(f.Child<QLineEdit>(o, "EdStateFile")->isReadOnly());
   f.main().close();
   IniFile ini;
-  ini.Load(f.dir().File("Orvn.cfg"));
+  ini.Load(HostDisk(), f.dir().File("Orvn.cfg"));
   EXPECT_TRUE(ini.ReadBool("Options", "StateAutoLoadEnable", false));
 }
 

@@ -20,6 +20,7 @@ void GuiFixture::Build() {
   if (gui_) return;
   HostFiles files;
   files.program_dir = dir_.path();
+  files.file_system = &disk_;
   gui_ = std::make_unique<Gui>(files, messages_, HostDevices{clock_, audio_, watch_});
   gui_->machine().SetEepromSharingChecks(true);
 }

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/fake_audio_out.h"
 #include "platform/messages.h"
+#include "tests/support/failing_disk.h"
 #include "tests/support/fake_watch.h"
 #include "tests/support/temp_dir.h"
 #include "tools/s88asm/assembler.h"
@@ -43,6 +44,8 @@ class GuiFixture {
   // steady clock; the watch's waits go by a fake one.
   FakeAudioOut& audio() { return audio_; }
   FakeWatch& watch() { return watch_; }
+  // The disk the program reads and saves through, failing where told.
+  FailingDisk& disk() { return disk_; }
   int Symbol(const std::string& name) const;
 
   // A child widget by its object name; fails the test when there is none.
@@ -56,6 +59,7 @@ class GuiFixture {
  private:
   TempDir dir_;
   RecordingMessages messages_;
+  FailingDisk disk_;
   s88asm::AssemblyResult program_;
   SteadyClock clock_;
   FakeAudioOut audio_;

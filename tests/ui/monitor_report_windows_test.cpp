@@ -287,7 +287,7 @@ TEST_F(ReportWindowTest, SaveWritesTheLinesAsUtf8) {
   EXPECT_FALSE(report().SaveReport(f_.dir().File("no/such/folder/report.txt")));
   ASSERT_EQ(f_.messages().errors.size(), 1u);
   EXPECT_EQ(f_.messages().errors[0],
-            "Could not write " + f_.dir().File("no/such/folder/report.txt"));
+            "Could not write " + f_.dir().File("no/such/folder/report.txt") + ": no such folder");
 }
 
 }  // namespace

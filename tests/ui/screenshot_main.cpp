@@ -33,6 +33,7 @@
 #include "link/watch_link.h"
 #include "machine/debug/breakpoints.h"
 #include "machine/machine.h"
+#include "platform/file_system.h"
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
@@ -315,6 +316,7 @@ TEST(ScreenshotTest, CurrentWristappAndReportOnTheDemo) {
   f.Start();
   f.gui().about().hide();
   f.gui().labels().LoadLabels(
+      HostDisk(),
       (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
   TFCurrentWristapp& monitor = f.gui().current_wristapp();
   TFReport& report = f.gui().report();
@@ -363,6 +365,7 @@ TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
                 "Top=570\n[Display]\nLeft=600\nTop=160\n");
   f.Build();
   f.gui().labels().LoadLabels(
+      HostDisk(),
       (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
   const int refresh = [&] {
     for (int a = 0; a < 0x10000; ++a) {

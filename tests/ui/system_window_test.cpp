@@ -237,7 +237,8 @@ TEST(SystemWindowTest, SaveToDiskWritesTheGrid) {
   const std::string missing = r.f.dir().File("no/such/folder/grid.txt");
   AnswerSaveDialog(missing);
   QTest::mouseClick(save, Qt::LeftButton);
-  EXPECT_EQ(r.f.messages().errors, std::vector<std::string>{"Could not write " + missing});
+  EXPECT_EQ(r.f.messages().errors,
+            std::vector<std::string>{"Could not write " + missing + ": no such folder"});
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 

@@ -414,7 +414,8 @@ TEST(ViewerWindowTest, SavesWriteTheRangeOfTheBoxes) {
   f.messages().errors.clear();
   const std::string missing = f.dir().File("no/such/folder/m.bin");
   SaveFrom(f, memory, "0", "F", missing);
-  EXPECT_EQ(f.messages().errors, std::vector<std::string>{"Could not write " + missing});
+  EXPECT_EQ(f.messages().errors,
+            std::vector<std::string>{"Could not write " + missing + ": no such folder"});
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 

@@ -89,13 +89,13 @@ TEST_F(InstallTest, LoadLaysOutTheListAndWritesTheModeTables) {
     EXPECT_TRUE(app.Installed);
     EXPECT_EQ(app.CodeFile, std::string(kAppFolder) + app.Name + ".bin");
     EXPECT_EQ(app.CodeFileAge, files_.FileTime(app.CodeFile));
-    EXPECT_EQ(Eeprom(state(), app.CodeAddress, app.CodeSize), *files_.ReadFile(app.CodeFile));
+    EXPECT_EQ(Eeprom(state(), app.CodeAddress, app.CodeSize), *files_.Contents(app.CodeFile));
   }
   EXPECT_EQ(manager_.task().CodeAddress, 0x7EC0);
   EXPECT_EQ(manager_.task().CodeFilePath, "/tasks/task.bin");
-  EXPECT_EQ(Eeprom(state(), 0x7EC0, 0x40), *files_.ReadFile("/tasks/task.bin"));
-  EXPECT_EQ(Eeprom(state(), 0x0440, 0x20), *files_.ReadFile("/apps/A.db"));
-  EXPECT_EQ(Eeprom(state(), 0x0460, 0x10), *files_.ReadFile("/apps/B.db"));
+  EXPECT_EQ(Eeprom(state(), 0x7EC0, 0x40), *files_.Contents("/tasks/task.bin"));
+  EXPECT_EQ(Eeprom(state(), 0x0440, 0x20), *files_.Contents("/apps/A.db"));
+  EXPECT_EQ(Eeprom(state(), 0x0460, 0x10), *files_.Contents("/apps/B.db"));
   // Between the databases and the code, the user area is erased.
   EXPECT_EQ(Eeprom(state(), 0x0470, 0x7D20 - 0x0470), std::string(0x7D20 - 0x0470, '\xFF'));
 

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/file_system.h"
 #include "platform/messages.h"
+#include "tests/support/failing_disk.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/wristapp_fixtures.h"
 
 namespace orvane {
@@ -147,14 +152,43 @@ TEST_F(ReadWristappTest, ACodeImageTooShortForItsCheckWordIsAReadError) {
   EXPECT_TRUE(Read());
 }
 
-TEST_F(ReadWristappTest, SizesAreTheFilesTrueLengths) {
-  PutApp({"Name=Demo", "PAR=demo.par", "CODE=big.bin", "DB=big.db"});
-  files_.Put("/apps/big.bin", CodeImage(70000, 1));
-  files_.Put("/apps/big.db", DataImage(65536, 1));
-  std::optional<TWristapp> app = Read();
-  ASSERT_TRUE(app);
-  EXPECT_EQ(app->CodeSize, 70000u);
-  EXPECT_EQ(app->DatabaseSize, 65536u);
+// An image that could never fit the EEPROM's user area (31,424 bytes) is
+// refused without being read; one that fills it exactly is taken.
+TEST_F(ReadWristappTest, AnImageLargerThanTheUserAreaIsRefusedUnread) {
+  struct Case {
+    size_t code, database;
+    bool accepted;
+  } cases[] = {
+      {31424, 0x10, true},  {31425, 0x10, false}, {0x30, 31424, true},
+      {0x30, 31425, false}, {70000, 0x10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.code << " " << c.database);
+    PutApp({"Name=Demo", "PAR=demo.par", "CODE=big.bin", "DB=big.db"});
+    files_.Put("/apps/big.bin", CodeImage(c.code, 1));
+    files_.Put("/apps/big.db", DataImage(c.database, 1));
+    messages_.errors.clear();
+    std::optional<TWristapp> app = Read();
+    EXPECT_EQ(app.has_value(), c.accepted);
+    EXPECT_EQ(messages_.errors, c.accepted
+                                    ? std::vector<std::string>{}
+                                    : std::vector<std::string>{"Not enough space in eeprom"});
+    if (app) {
+      EXPECT_EQ(app->CodeSize + app->DatabaseSize, c.code + c.database);
+    }
+  }
+}
+
+// The description itself cannot be read: its box, and no folder remembered.
+TEST_F(ReadWristappTest, ADescriptionThatCannotBeReadIsRefusedWithTheBox) {
+  files_.Put("/apps/huge.app", std::string(kTextFileLimit + 1, ';'));
+  for (const char* app : {"/apps/none.app", "/apps/huge.app"}) {
+    SCOPED_TRACE(app);
+    messages_.errors.clear();
+    EXPECT_FALSE(ReadWristappFile(files_, messages_, app, folder_));
+    EXPECT_EQ(messages_.errors, std::vector<std::string>{kCannotReadWristapp});
+    EXPECT_EQ(folder_, "");
+  }
 }
 
 TEST(CompanionPathTest, NamesStayInsideTheDescriptionsFolder) {
@@ -257,6 +291,89 @@ TEST_F(ReadPeriodicTaskTest, AFailedReadKeepsTheNewKeysAndThePreviousSize) {
   testing::PutTask(files_, "/tasks/", "t", 8);
   EXPECT_THROW(Read(), FileReadError);
   EXPECT_EQ(task_.CodeSize, 0x40u);
+}
+
+TEST_F(ReadPeriodicTaskTest, ACodeLargerThanTheUserAreaOrAnUnreadableTskIsRefused) {
+  testing::PutTask(files_, "/tasks/", "t", 31425);
+  EXPECT_FALSE(Read().code_read);
+  EXPECT_EQ(messages_.errors, std::vector<std::string>{"Not enough space in eeprom"});
+
+  // A .tsk that cannot be read leaves the task as it was.
+  messages_.errors.clear();
+  task_ = TPeriodicTaskInfo{};
+  task_.Name = "Before";
+  files_.Remove("/tasks/t.tsk");
+  EXPECT_FALSE(Read().code_read);
+  EXPECT_EQ(messages_.errors, std::vector<std::string>{kCannotReadPeriodicTask});
+  EXPECT_EQ(task_.Name, "Before");
+  EXPECT_EQ(task_.TaskFile, "");
+}
+
+// On the disk: links are followed before a companion is taken, so one that
+// leads out of the folder is refused as a name with ".." is, and one that
+// stays inside is read. Huge files are never read whole: only the PAR file's
+// last record is read, and a huge image is refused by its length; a
+// description that is a device is no file to read.
+class DiskWristappTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(apps_.File("sub"));
+    apps_.Write("demo.par", ParRecordBytes(ParFields{}));
+    apps_.Write("sub/demo.bin", CodeImage(0x30, 1));
+    outside_.Write("key.bin", CodeImage(0x30, 9));
+  }
+  std::optional<TWristapp> ReadWith(const std::string& code) {
+    apps_.Write("demo.app", Description("WristApp", {"Name=Demo", "PAR=demo.par", code}));
+    messages_.errors.clear();
+    return ReadWristappFile(disk_, messages_, apps_.File("demo.app"), folder_);
+  }
+
+  testing::TempDir apps_, outside_;
+  DiskFileSystem disk_;
+  RecordingMessages messages_;
+  std::string folder_;
+};
+
+TEST_F(DiskWristappTest, ALinkMayPointInsideTheFolderButNotOutOfIt) {
+  std::filesystem::create_directory_symlink(outside_.path(), apps_.File("out"));
+  std::filesystem::create_symlink(outside_.File("key.bin"), apps_.File("key.bin"));
+  std::filesystem::create_directory_symlink(apps_.File("sub"), apps_.File("inner"));
+  for (const char* code : {"CODE=out/key.bin", "CODE=key.bin"}) {
+    SCOPED_TRACE(code);
+    EXPECT_FALSE(ReadWith(code));
+    EXPECT_EQ(messages_.errors, std::vector<std::string>{kCannotReadWristapp});
+  }
+  EXPECT_TRUE(ReadWith("CODE=inner/demo.bin"));
+  EXPECT_TRUE(messages_.errors.empty());
+
+  // The .app reached through a link to its folder: its companions are inside.
+  testing::TempDir elsewhere;
+  std::filesystem::create_directory_symlink(apps_.path(), elsewhere.File("apps"));
+  EXPECT_TRUE(ReadWristappFile(disk_, messages_, elsewhere.File("apps/demo.app"), folder_));
+}
+
+TEST_F(DiskWristappTest, HugeFilesAreNeverReadWhole) {
+  // 100 million PAR records, of which only the last holds anything.
+  const uint64_t par_size = uint64_t{kParRecordSize} * 100'000'000;
+  testing::MakeSparseFile(apps_.File("demo.par"), par_size);
+  ParFields last;
+  last.asd_size = 0x0321;
+  {
+    std::fstream par(apps_.File("demo.par"), std::ios::in | std::ios::out | std::ios::binary);
+    par.seekp(static_cast<std::streamoff>(par_size - kParRecordSize));
+    par << ParRecordBytes(last);
+  }
+  std::optional<TWristapp> app = ReadWith("CODE=sub/demo.bin");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->AsdSize, 0x0321);
+
+  testing::MakeSparseFile(apps_.File("huge.bin"), uint64_t{3} << 30);
+  EXPECT_FALSE(ReadWith("CODE=huge.bin"));
+  EXPECT_EQ(messages_.errors, std::vector<std::string>{"Not enough space in eeprom"});
+
+  testing::WithinSeconds(
+      10, [&] { EXPECT_FALSE(ReadWristappFile(disk_, messages_, "/dev/zero", folder_)); });
+  EXPECT_EQ(messages_.errors.back(), kCannotReadWristapp);
 }
 
 }  // namespace

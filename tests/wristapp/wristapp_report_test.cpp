@@ -57,7 +57,7 @@ class WristappReportTest : public ManagerTest {
     return bytes;
   }
   void PutSized(const std::string& name) {
-    files_.Put(kAppFolder + name, Sized(*files_.ReadFile(kAppFolder + name)));
+    files_.Put(kAppFolder + name, Sized(*files_.Contents(kAppFolder + name)));
   }
   Lines Report() { return WristappReportLines(t_.machine()); }
   uint8_t& RamAt(int address) { return state().ram[address - 0xF000]; }

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/hid.h"
 #include "platform/ini_file.h"
 #include "platform/sdl_audio/sdl_audio_out.h"
@@ -169,7 +170,7 @@ void WriteOddConfig(const fs::path& program, uint64_t seed) {
       ini.WriteString(layout.name, key.key, value);
     }
   }
-  ini.Save((program / kConfigFileName).string());
+  ini.Save(HostDisk(), (program / kConfigFileName).string());
 }
 
 std::vector<std::string> Tail(const fs::path& log, size_t lines) {
@@ -185,7 +186,7 @@ std::vector<std::string> Tail(const fs::path& log, size_t lines) {
 std::vector<std::string> MissingSettings(const fs::path& config) {
   std::vector<std::string> missing;
   IniFile ini;
-  if (!ini.Load(config.string())) return {"the whole file"};
+  if (!ini.Load(HostDisk(), config.string())) return {"the whole file"};
   for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
     const SectionLayout& layout = SectionLayoutOf(static_cast<SettingsSlot>(slot));
     for (const KeyDefault& key : layout.keys) {
