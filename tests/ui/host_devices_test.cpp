@@ -29,11 +29,14 @@ TEST(HostDevicesTest, TheSoundOutputOpensAtStartUp) {
   EXPECT_EQ(f.audio().opens, 1);
   EXPECT_TRUE(f.gui().sound().is_open());
   EXPECT_TRUE(f.messages().infos.empty());
-  // Each buffer the device takes ends at the emulated time of the last run.
+  // The buffers the device takes play the emulated time of the last run,
+  // a stopped one to its end once they find the time standing still.
   f.main().run_control().SetRealTime(false);
   f.main().DoCommand(Command::kSingleStep);
-  f.audio().PlayBuffer();
-  EXPECT_EQ(f.machine().buzzer().sound().last_end_ms, f.machine().state().time_ms);
+  for (int i = 0; i < 3; ++i) f.audio().PlayBuffer();
+  const double played_to = f.machine().buzzer().sound().synth.next_time_ms();
+  EXPECT_GE(played_to, f.machine().state().time_ms);
+  EXPECT_LT(played_to, f.machine().state().time_ms + kSampleStepMs);
 }
 
 TEST(HostDevicesTest, WithoutASoundCardTheProgramSaysSoAndRunsOn) {
