@@ -138,7 +138,8 @@ bool WatchLink::GetRomFromWatch() {
   progress_->Start("Reading ROM from watch...");
   const Outcome o = Transfer([&] {
     Outcome done = SendStartRequest();
-    if (done == Outcome::kDone) done = ReadWatchMemory(rom.data(), 0x0000, kAreaCpu, kWatchRomBytes);
+    if (done == Outcome::kDone)
+      done = ReadWatchMemory(rom.data(), 0x0000, kAreaCpu, kWatchRomBytes);
     return done;
   });
   if (o != Outcome::kDone) {

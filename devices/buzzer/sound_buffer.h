@@ -50,12 +50,12 @@ inline constexpr double kMaxRateCorrection = 0.005;
 // for real-time pacing, and the emulated time is published whole for the audio
 // thread, which must not read the state block while the emulation writes it.
 struct SoundStream {
-  SoundSynth synth;            // the samples and the emulated time of the next one
-  bool playing = false;        // the buffers follow the emulated time
-  double last_now_ms = 0;      // the emulated time at the last buffer
-  int still_buffers = 0;       // buffers since the emulated time last moved
-  double lead_target_ms = 0;   // the lead the sound started with
-  double lead_average_ms = 0;  // the lead, smoothed over the last buffers
+  SoundSynth synth;                       // the samples and the emulated time of the next one
+  bool playing = false;                   // the buffers follow the emulated time
+  double last_now_ms = 0;                 // the emulated time at the last buffer
+  int still_buffers = 0;                  // buffers since the emulated time last moved
+  double lead_target_ms = 0;              // the lead the sound started with
+  double lead_average_ms = 0;             // the lead, smoothed over the last buffers
   std::atomic<double> audio_clock_ms{0};  // milliseconds of sound produced so far
   std::atomic<bool> open{false};          // the sound device is playing
   // The emulated time as of the last run-loop pass, reset, state load or step back.

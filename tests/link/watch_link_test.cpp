@@ -247,8 +247,7 @@ TEST(WatchLinkTest, AWatchPluggedInAgainBetweenTwoLooksIsClaimedAfresh) {
         if (rom) {
           EXPECT_EQ(r.Rom(), std::vector<uint8_t>(r.watch.rom.begin(), r.watch.rom.end()));
         } else {
-          EXPECT_EQ(r.Eeprom(),
-                    std::vector<uint8_t>(r.watch.eeprom.begin(), r.watch.eeprom.end()));
+          EXPECT_EQ(r.Eeprom(), std::vector<uint8_t>(r.watch.eeprom.begin(), r.watch.eeprom.end()));
         }
         EXPECT_EQ(r.progress.events.back(), "close");
       } else {

@@ -160,8 +160,7 @@ TEST(SoundPacingTest, ASteadyToneKeepsItsPitchInEveryBufferAcrossRuns) {
       continue;
     }
     ++sounding;
-    const double measured =
-        static_cast<double>(rises.back() - rises.front()) / (rises.size() - 1);
+    const double measured = static_cast<double>(rises.back() - rises.front()) / (rises.size() - 1);
     EXPECT_NEAR(measured, period, period * 0.01) << "buffer " << b;
     for (size_t i = 1; i < rises.size(); ++i) {
       ASSERT_LE(rises[i] - rises[i - 1], std::ceil(period)) << "buffer " << b << " at " << rises[i];
