@@ -11,11 +11,13 @@ using Window = BuzzerEventQueue::Window;
 
 // Makes samples into out, taking the changes before end_ms in order, until
 // out is full or the samples reach end_ms; returns how many it made. `next`
-// moves past the changes taken; those from end_ms on wait.
+// moves past the changes taken; those from end_ms on, and those after the
+// last sample a full buffer holds, wait.
 int Render(const BuzzerEventQueue& events, const Window& window, uint32_t& next, SoundSynth& synth,
            double end_ms, std::span<uint8_t> out) {
   int n = 0;
-  for (; next != window.end; next = BuzzerEventQueue::Next(next)) {
+  for (; next != window.end && n < static_cast<int>(out.size());
+       next = BuzzerEventQueue::Next(next)) {
     const BuzzerEvent& event = events.At(next);
     // A time that is not a number is taken at once rather than held for ever.
     if (event.time_ms >= end_ms) break;
