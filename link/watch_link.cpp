@@ -69,6 +69,7 @@ WatchLink::Outcome WatchLink::DrainStaleInput() {
   for (;;) {
     const int n = device_->Read(report, 0);
     if (n < 0) return Outcome::kLost;
+    handle_worked_ = true;
     if (n == 0) return Outcome::kDone;
     if (clock_.NowMs() >= deadline) return Outcome::kSilent;  // a device that never stops
   }
@@ -78,6 +79,7 @@ WatchLink::Outcome WatchLink::Exchange(const HidReport& request,
                                        std::array<uint8_t, kReplySize>* reply) {
   if (Outcome drained = DrainStaleInput(); drained != Outcome::kDone) return drained;
   if (device_->Write(request) != kHidReportSize) return Outcome::kLost;
+  handle_worked_ = true;
   HidReport report;
   for (int received = 0; received < kReplyReports;) {
     // Reads that bring nothing are repeated, for at most the timeout since
@@ -98,6 +100,13 @@ WatchLink::Outcome WatchLink::Exchange(const HidReport& request,
     ++received;
   }
   return Outcome::kDone;
+}
+
+WatchLink::Outcome WatchLink::Transfer(const std::function<Outcome()>& exchanges) {
+  handle_worked_ = false;
+  Outcome o = exchanges();
+  if (o == Outcome::kLost && !handle_worked_ && RefreshWatchDevice()) o = exchanges();
+  return o;
 }
 
 WatchLink::Outcome WatchLink::SendStartRequest() { return Exchange(StartRequest(), nullptr); }
@@ -127,8 +136,12 @@ bool WatchLink::GetRomFromWatch() {
   Busy busy(busy_);
   std::vector<uint8_t> rom(kWatchRomBytes);
   progress_->Start("Reading ROM from watch...");
-  Outcome o = SendStartRequest();
-  if (o == Outcome::kDone) o = ReadWatchMemory(rom.data(), 0x0000, kAreaCpu, kWatchRomBytes);
+  const Outcome o = Transfer([&] {
+    Outcome done = SendStartRequest();
+    if (done == Outcome::kDone)
+      done = ReadWatchMemory(rom.data(), 0x0000, kAreaCpu, kWatchRomBytes);
+    return done;
+  });
   if (o != Outcome::kDone) {
     EndFailedTransfer(o);
     return false;
@@ -161,13 +174,16 @@ bool WatchLink::GetStateFromWatch() {
   std::vector<uint8_t> eeprom(kWatchEepromBytes);
   std::vector<uint8_t> ram(kWatchRamBytes);
   progress_->Start("Reading EEPROM from watch...");
-  Outcome o = SendStartRequest();
-  if (o == Outcome::kDone)
-    o = ReadWatchMemory(eeprom.data(), 0x0000, kAreaEeprom, kWatchEepromBytes);
-  if (o == Outcome::kDone) {
-    progress_->Start("Reading RAM from watch...");
-    o = ReadWatchMemory(ram.data(), kWatchRamBase, kAreaCpu, kWatchRamBytes);
-  }
+  const Outcome o = Transfer([&] {
+    Outcome done = SendStartRequest();
+    if (done == Outcome::kDone)
+      done = ReadWatchMemory(eeprom.data(), 0x0000, kAreaEeprom, kWatchEepromBytes);
+    if (done == Outcome::kDone) {
+      progress_->Start("Reading RAM from watch...");
+      done = ReadWatchMemory(ram.data(), kWatchRamBase, kAreaCpu, kWatchRamBytes);
+    }
+    return done;
+  });
   if (o != Outcome::kDone) {
     EndFailedTransfer(o);
     return false;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ class WatchLink {
  private:
   enum class Outcome { kDone, kSilent, kLost };
 
+  // Runs a transfer's exchanges. When the very first read or write fails,
+  // the handle is one from before the watch was unplugged and plugged in
+  // again between two looks at the devices: the watch is claimed afresh and
+  // the exchanges start again, once.
+  Outcome Transfer(const std::function<Outcome()>& exchanges);
   Outcome SendStartRequest();
   Outcome ReadWatchMemory(uint8_t* destination, int base, WatchArea area, int count);
   Outcome Exchange(const HidReport& request, std::array<uint8_t, kReplySize>* reply);
@@ -78,6 +84,7 @@ class WatchLink {
   std::unique_ptr<HidDevice> device_;
   std::vector<std::string> known_paths_;
   bool busy_ = false;
+  bool handle_worked_ = false;  // a read or write of this transfer went through
 };
 
 }  // namespace orvane

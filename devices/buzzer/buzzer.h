@@ -68,7 +68,17 @@ class Buzzer {
   BuzzerEventQueue& events() { return events_; }
   SoundStream& sound() { return sound_; }
   // Hands the current emulated time to the audio thread, as one whole value.
-  void PublishTime() { sound_.emulated_time_ms.store(state_.time_ms, std::memory_order_release); }
+  // When the time went back since the last time handed over (a reset, a
+  // loaded state, a step back), the event list first says where, so that the
+  // sound side knows which changes belong to the time before.
+  void PublishTime() {
+    const double now = state_.time_ms;
+    if (now < published_ms_) {
+      events_.Append(now, static_cast<uint8_t>((state_.sfr[kSfrBuzzerOutput] & 1) * 255), true);
+    }
+    published_ms_ = now;
+    sound_.emulated_time_ms.store(now, std::memory_order_release);
+  }
 
  private:
   // One OSC1 tick of the generator, `now` being the emulated time at its start.
@@ -82,6 +92,7 @@ class Buzzer {
   StateBlock& state_;
   BuzzerEventQueue events_;
   SoundStream sound_;
+  double published_ms_ = 0;  // the emulated time last handed to the audio thread
 };
 
 // The write callback of 0xFF44.

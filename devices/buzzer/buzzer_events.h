@@ -12,6 +12,10 @@ namespace orvane {
 struct BuzzerEvent {
   double time_ms;  // emulated time of the change
   uint8_t level;   // 0 or 255
+  // Not a change: the emulated time went back to time_ms here (a reset, a
+  // loaded state, a step back), and the changes before it belong to a time
+  // that no longer follows on. level is the output level at that point.
+  bool time_jump = false;
 };
 
 class BuzzerEventQueue {
@@ -21,11 +25,11 @@ class BuzzerEventQueue {
   static constexpr int kCapacity = 2047;
 
   // Producer side. False, and nothing recorded, when the list is full.
-  bool Append(double time_ms, uint8_t level) {
+  bool Append(double time_ms, uint8_t level, bool time_jump = false) {
     uint32_t head = head_.load(std::memory_order_relaxed);
     uint32_t next = (head + 1) % kSlots;
     if (next == tail_.load(std::memory_order_acquire)) return false;
-    events_[head] = {time_ms, level};
+    events_[head] = {time_ms, level, time_jump};
     head_.store(next, std::memory_order_release);
     return true;
   }

@@ -13,9 +13,9 @@ SoundOutput::~SoundOutput() { CloseSound(); }
 bool SoundOutput::OpenSound() {
   CloseSound();
   SoundStream& stream = buzzer_.sound();
-  // No audio thread runs yet, so the list can be emptied from here.
-  stream.Restart(buzzer_.events());
   buzzer_.PublishTime();
+  // No audio thread runs yet, so the list can be emptied from here.
+  stream.Restart(buzzer_.events(), stream.emulated_time_ms.load());
   if (!audio_.Open(*this)) {
     messages_.Info(kNoSoundCardText);
     return false;

@@ -1,7 +1,7 @@
 // The sound output of the program: opens the host's audio for the buzzer and
 // fills each buffer the device asks for with FillSoundBuffer, from the level
-// changes recorded since the last one up to the published emulated time. The
-// audio clock it advances paces real time while the output is open.
+// changes recorded and the published emulated time. The audio clock it
+// advances paces real time while the output is open.
 #pragma once
 
 #include "platform/audio_out.h"

@@ -1,28 +1,25 @@
 #include "platform/hidapi/hidapi_service.h"
 
-#include <hidapi.h>
-
 #include <cstring>
+
+#include "platform/hidapi/hidapi_device.h"
 
 namespace orvane {
 
 namespace {
 
-// The watch sends unnumbered reports, which hidapi hands over without their
-// report ID; the link expects the 9 bytes of the report with the ID in front,
-// as on the wire, so the ID (always 0) is put back here.
 class HidapiDevice : public HidDevice {
  public:
-  explicit HidapiDevice(hid_device* device) : device_(device) {}
-  ~HidapiDevice() override { hid_close(device_); }
+  HidapiDevice(hid_device* device, const HidapiCalls& calls) : device_(device), calls_(calls) {}
+  ~HidapiDevice() override { calls_.close(device_); }
 
   int Write(std::span<const uint8_t, kHidReportSize> report) override {
-    return hid_write(device_, report.data(), report.size());
+    return calls_.write(device_, report.data(), report.size());
   }
 
   int Read(std::span<uint8_t, kHidReportSize> report, int timeout_ms) override {
     uint8_t data[kHidReportSize - 1];
-    const int n = hid_read_timeout(device_, data, sizeof data, timeout_ms);
+    const int n = calls_.read_timeout(device_, data, sizeof data, timeout_ms);
     if (n <= 0) return n;
     report[0] = 0;
     std::memcpy(report.data() + 1, data, n);
@@ -32,9 +29,14 @@ class HidapiDevice : public HidDevice {
 
  private:
   hid_device* device_;
+  HidapiCalls calls_;
 };
 
 }  // namespace
+
+std::unique_ptr<HidDevice> MakeHidapiDevice(hid_device* handle, const HidapiCalls& calls) {
+  return std::make_unique<HidapiDevice>(handle, calls);
+}
 
 HidapiService::HidapiService() : initialised_(hid_init() == 0) {}
 
@@ -57,7 +59,7 @@ std::unique_ptr<HidDevice> HidapiService::Open(const HidDeviceInfo& device) {
   if (!initialised_) return nullptr;
   hid_device* handle = hid_open_path(device.path.c_str());
   if (handle == nullptr) return nullptr;
-  return std::make_unique<HidapiDevice>(handle);
+  return MakeHidapiDevice(handle);
 }
 
 }  // namespace orvane

@@ -78,18 +78,19 @@ TEST(SoundOutputTest, OpeningStartsTheStreamAfreshAndEachBufferAdvancesTheAudioC
   Rig r;
   SoundStream& stream = r.t.machine().buzzer().sound();
   r.t.machine().buzzer().events().Append(5.0, 255);
-  stream.carried_level = 255;
-  stream.last_end_ms = 900;
+  stream.synth.SetLevel(255);
+  r.t.state().time_ms = 900;
   ASSERT_TRUE(r.sound.OpenSound());
   EXPECT_TRUE(stream.open.load());
   EXPECT_EQ(r.t.machine().buzzer().events().Size(), 0);
-  EXPECT_EQ(stream.carried_level, 0);
-  EXPECT_EQ(stream.last_end_ms, 0);
+  EXPECT_EQ(stream.synth.level(), 0);
+  // The sound starts at the emulated time it was opened at.
+  EXPECT_EQ(stream.synth.next_time_ms(), 900);
 
   r.PlayBuffers(3);
   EXPECT_DOUBLE_EQ(stream.audio_clock_ms.load(), 3 * 2048 / 44.1);
-  // Each buffer ends at the emulated time published before it.
-  EXPECT_DOUBLE_EQ(stream.last_end_ms, r.t.state().time_ms);
+  // The buffers play 44.1 samples per emulated ms, one buffer behind.
+  EXPECT_NEAR(stream.synth.next_time_ms(), r.t.state().time_ms - kSoundBufferMs, 0.1);
   for (const auto& buffer : r.audio.played) EXPECT_EQ(buffer[2047], 128);  // silence
 
   r.sound.CloseSound();
@@ -119,10 +120,12 @@ TEST(SoundOutputTest, TheEnvelopeNarrowsThePulsesUntilDuty7) {
   ASSERT_TRUE(r.sound.OpenSound());
   CpuWrite(r.t, 0xFF45, 0x04);  // period 16 ticks, high 8 - duty
   CpuWrite(r.t, 0xFF44, kBuzzerOn | kEnvelopeOn);
-  r.PlayBuffers(1);
+  // The first buffer waits for the second one's time to be recorded too;
+  // the second plays the first 46 ms.
+  r.PlayBuffers(2);
   // How long the output stays high after a rise, in samples: the filter's
   // output stays above the silence level until the fall.
-  const std::vector<int> s = r.Samples();
+  const std::vector<int> s = r.Samples(1);
   auto high_samples = [&s](int rise) {
     int n = rise;
     while (n < static_cast<int>(s.size()) && s[n] > 128) ++n;

@@ -90,6 +90,14 @@ TEST(WatchLinkTest, GetRomReadsTheWholeRomIntoTheImageAndRomdump) {
   EXPECT_EQ(r.watch.start_requests, 1);
   EXPECT_EQ(r.watch.read_requests[kAreaCpu], 768);
   EXPECT_EQ(r.watch.read_requests[kAreaEeprom], 0);
+  // The start request first, then the blocks in address order, each reply
+  // read whole in its own exchange.
+  ASSERT_EQ(r.watch.requests.size(), 769u);
+  EXPECT_EQ(r.watch.requests[0], StartRequest());
+  for (int k = 0; k < 768; ++k) {
+    ASSERT_EQ(r.watch.requests[1 + k], ReadRequest(static_cast<uint16_t>(64 * k), kAreaCpu)) << k;
+  }
+  EXPECT_EQ(r.watch.reports_taken_without_waiting, 0);
   std::vector<int> expected;
   for (int k = 0; k < 768; k += 16) expected.push_back(k * 64 * 100 / kWatchRomBytes);
   EXPECT_EQ(r.progress.positions, expected);
@@ -121,6 +129,12 @@ TEST(WatchLinkTest, GetStateReadsTheEepromAndPutsTheRamThroughTheBus) {
   EXPECT_EQ(r.watch.start_requests, 1);
   EXPECT_EQ(r.watch.read_requests[kAreaEeprom], 512);
   EXPECT_EQ(r.watch.read_requests[kAreaCpu], 64);
+  ASSERT_EQ(r.watch.requests.size(), 577u);
+  EXPECT_EQ(r.watch.requests[0], StartRequest());
+  EXPECT_EQ(r.watch.requests[1], ReadRequest(0x0000, kAreaEeprom));
+  EXPECT_EQ(r.watch.requests[512], ReadRequest(0x7FC0, kAreaEeprom));
+  EXPECT_EQ(r.watch.requests[513], ReadRequest(0xF000, kAreaCpu));
+  EXPECT_EQ(r.watch.reports_taken_without_waiting, 0);
   EXPECT_EQ(r.progress.events,
             (std::vector<std::string>{"start Reading EEPROM from watch...",
                                       "start Reading RAM from watch...", "close"}));
@@ -192,6 +206,55 @@ TEST(WatchLinkTest, AFaultEndsTheTransferWithAnErrorAndChangesNothing) {
       EXPECT_EQ(r.t.dir().Read("romdump.bin"), dump_before);
       EXPECT_EQ(r.host.window_updates, 0);
       EXPECT_EQ(r.link.attached(), c.still_attached);
+    }
+  }
+}
+
+// Unplugged and plugged in again between two looks at the devices, the watch
+// is listed under the same path, but the handle the link holds fails for
+// good: the transfer claims the watch afresh and starts again, once.
+TEST(WatchLinkTest, AWatchPluggedInAgainBetweenTwoLooksIsClaimedAfresh) {
+  struct Case {
+    const char* name;
+    void (*script)(FakeWatch&);  // after the re-plug
+    bool done;
+    int opens;  // of the watch, the claim at the start included and the
+                // look for it that follows every failed transfer
+  };
+  const Case cases[] = {
+      {"plugged in again", [](FakeWatch&) {}, true, 2},
+      {"the new handle fails too", [](FakeWatch& w) { w.error_after = 0; }, false, 3},
+      {"gone by the time of the transfer", [](FakeWatch& w) { w.Unplug(); }, false, 1},
+      {"cannot be opened again", [](FakeWatch& w) { w.refuse_open = true; }, false, 1},
+  };
+  for (bool rom : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (rom ? " (ROM)" : " (state)"));
+      Rig r;
+      ASSERT_TRUE(r.link.RefreshWatchDevice());
+      const auto rom_before = r.Rom();
+      r.watch.Unplug();
+      r.watch.PlugIn();
+      EXPECT_FALSE(r.link.CheckDevices());  // the same list as before
+      c.script(r.watch);
+
+      EXPECT_EQ(rom ? r.link.GetRomFromWatch() : r.link.GetStateFromWatch(), c.done);
+      EXPECT_EQ(r.watch.opens, c.opens);
+      EXPECT_EQ(r.watch.bad_requests, 0);
+      if (c.done) {
+        EXPECT_TRUE(r.t.messages().errors.empty());
+        EXPECT_EQ(r.watch.start_requests, 1);
+        if (rom) {
+          EXPECT_EQ(r.Rom(), std::vector<uint8_t>(r.watch.rom.begin(), r.watch.rom.end()));
+        } else {
+          EXPECT_EQ(r.Eeprom(), std::vector<uint8_t>(r.watch.eeprom.begin(), r.watch.eeprom.end()));
+        }
+        EXPECT_EQ(r.progress.events.back(), "close");
+      } else {
+        EXPECT_EQ(r.t.messages().errors, std::vector<std::string>{kWatchLostText});
+        EXPECT_EQ(r.Rom(), rom_before);
+        EXPECT_EQ(r.host.window_updates, 0);
+      }
     }
   }
 }

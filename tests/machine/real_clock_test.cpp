@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "devices/buzzer/sound_output.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
@@ -80,8 +83,9 @@ TEST(RealClockTest, FollowsTheAudioClockAndTheSteadyClockWhileItStalls) {
 // A paced run with the sound open: the fake device takes a buffer every
 // 46.44 ms of fake steady time, or stops taking them.
 struct PacedRig {
-  explicit PacedRig(int buffers_before_stall)
-      : t(".org 0\n.dw start\n.org 0x100\nstart: JRS start\n"),
+  explicit PacedRig(int buffers_before_stall,
+                    const char* source = ".org 0\n.dw start\n.org 0x100\nstart: JRS start\n")
+      : t(source),
         sound(t.machine().buzzer(), audio, t.messages()),
         host(steady),
         run(t.machine(), host, t.messages()) {
@@ -97,6 +101,10 @@ struct PacedRig {
       }
     };
     EXPECT_TRUE(sound.OpenSound());
+  }
+  // The emulation stands still while the device takes this many buffers.
+  void Idle(int buffers) {
+    for (int i = 0; i < buffers; ++i) steady.SleepMs(kBufferMs);
   }
   // Steady time a run of the given emulated time took.
   double Run(double ms) {
@@ -119,8 +127,46 @@ TEST(SoundPacingTest, APacedRunKeepsStepWithTheBuffersTheDeviceTakes) {
   const double took = r.Run(1000);
   EXPECT_NEAR(took, 1000, kBufferMs);
   EXPECT_NEAR(static_cast<double>(r.audio.played.size()), 1000 / kBufferMs, 2);
-  // Each buffer covered about the emulated time it plays for.
-  EXPECT_NEAR(r.t.machine().buzzer().sound().last_end_ms, r.t.state().time_ms, kBufferMs);
+  // The sound trails the emulated time by what was recorded before it
+  // started: one buffer and the start lead, and up to one buffer more.
+  const double trail = r.t.state().time_ms - r.t.machine().buzzer().sound().synth.next_time_ms();
+  EXPECT_GE(trail, kStartLeadMs);
+  EXPECT_LE(trail, 2 * kBufferMs + kStartLeadMs + 4);
+}
+
+// A steady tone of 2,730.67 Hz (code 2: 12 OSC1 ticks) played by four paced
+// runs with pauses between: every buffer that sounds has the tone's pitch
+// within 1 % and no gap or squeeze inside it, a run's first one too.
+TEST(SoundPacingTest, ASteadyToneKeepsItsPitchInEveryBufferAcrossRuns) {
+  PacedRig r(1 << 30,
+             ".org 0\n.dw start\n.org 0x100\n"
+             "start: LD BR, 0xFF\n LD [BR:0x45], 2\n LD [BR:0x44], 1\nloop: JRS loop\n");
+  for (int run = 0; run < 4; ++run) {
+    r.Run(900);
+    r.Idle(5);
+  }
+  const double period = 12 * 44100 / 32768.0;  // in samples
+  int sounding = 0;
+  for (size_t b = 0; b < r.audio.played.size(); ++b) {
+    const FakeAudioOut::Buffer& buffer = r.audio.played[b];
+    std::vector<int> rises;
+    for (int n = 1; n < kSoundBufferSize; ++n) {
+      if (buffer[n] - buffer[n - 1] > 60) rises.push_back(n);
+    }
+    if (rises.empty()) continue;  // waiting for a run's sound, or paused
+    // A buffer that plays out the end of a run sounds for a part of it.
+    if (rises.size() < 8) {
+      ADD_FAILURE() << "buffer " << b << ": " << rises.size() << " periods";
+      continue;
+    }
+    ++sounding;
+    const double measured = static_cast<double>(rises.back() - rises.front()) / (rises.size() - 1);
+    EXPECT_NEAR(measured, period, period * 0.01) << "buffer " << b;
+    for (size_t i = 1; i < rises.size(); ++i) {
+      ASSERT_LE(rises[i] - rises[i - 1], std::ceil(period)) << "buffer " << b << " at " << rises[i];
+    }
+  }
+  EXPECT_GE(sounding, 60);
 }
 
 TEST(SoundPacingTest, ADeviceThatStopsCallingBackDoesNotFreezeTheRun) {

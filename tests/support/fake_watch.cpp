@@ -6,21 +6,22 @@ namespace {
 
 class FakeWatchDevice : public HidDevice {
  public:
-  explicit FakeWatchDevice(FakeWatch& watch) : watch_(watch) {}
+  FakeWatchDevice(FakeWatch& watch, int plugs) : watch_(watch), plugs_(plugs) {}
   int Write(std::span<const uint8_t, kHidReportSize> report) override {
     HidReport r;
     std::copy(report.begin(), report.end(), r.begin());
-    return watch_.Write(r);
+    return watch_.Write(r, plugs_);
   }
   int Read(std::span<uint8_t, kHidReportSize> report, int timeout_ms) override {
     HidReport r{};
-    const int n = watch_.Read(r, timeout_ms);
+    const int n = watch_.Read(r, timeout_ms, plugs_);
     std::copy(r.begin(), r.end(), report.begin());
     return n;
   }
 
  private:
   FakeWatch& watch_;
+  int plugs_;  // the watch's unplugs when this handle was opened
 };
 
 }  // namespace
@@ -37,24 +38,24 @@ std::unique_ptr<HidDevice> FakeWatch::Open(const HidDeviceInfo& device) {
   if (device.path != path || !plugged || refuse_open) return nullptr;
   ++opens;
   for (int i = 0; i < stale_reports; ++i) pending_.push_back(HidReport{0, 0xEE, 0xEE});
-  return std::make_unique<FakeWatchDevice>(*this);
+  return std::make_unique<FakeWatchDevice>(*this, plug_count);
 }
 
-bool FakeWatch::Failing() const {
-  return !plugged || (error_after >= 0 && answered_ >= error_after);
+bool FakeWatch::Failing(int plugs) const {
+  return !plugged || plugs != plug_count || (error_after >= 0 && answered_ >= error_after);
 }
 
-int FakeWatch::Write(const HidReport& report) {
-  if (unplug_after >= 0 && answered_ >= unplug_after) plugged = false;
-  if (Failing()) return -1;
+int FakeWatch::Write(const HidReport& report, int plugs) {
+  if (plugged && unplug_after >= 0 && answered_ >= unplug_after) Unplug();
+  if (Failing(plugs)) return -1;
   requests.push_back(report);
   if (silent_after >= 0 && answered_ >= silent_after) return kHidReportSize;
   Answer(report);
   return kHidReportSize;
 }
 
-int FakeWatch::Read(HidReport& report, int timeout_ms) {
-  if (Failing()) return -1;
+int FakeWatch::Read(HidReport& report, int timeout_ms, int plugs) {
+  if (Failing(plugs)) return -1;
   if (empty_reads) {
     empty_next_ = !empty_next_;
     if (empty_next_) return 0;
@@ -65,6 +66,7 @@ int FakeWatch::Read(HidReport& report, int timeout_ms) {
   }
   report = pending_.front();
   pending_.pop_front();
+  if (timeout_ms == 0) ++reports_taken_without_waiting;
   return kHidReportSize;
 }
 

@@ -38,9 +38,16 @@ class FakeWatch : public HidService {
   bool empty_reads = false;  // every other read brings nothing
   bool refuse_open = false;
   int stale_reports = 0;  // reports waiting before the first request
-  void Unplug() { plugged = false; }
+  // A handle opened before an unplug keeps failing after the watch is
+  // plugged in again, as a hidraw node's does: only a new Open works.
+  void Unplug() {
+    plugged = false;
+    ++plug_count;
+    pending_.clear();
+  }
   void PlugIn() { plugged = true; }
   bool plugged = true;
+  int plug_count = 0;  // unplugs so far
   std::string path = "/dev/hidraw-watch";
   // Other devices the host lists with it.
   std::vector<HidDeviceInfo> others;
@@ -51,6 +58,9 @@ class FakeWatch : public HidService {
   int bad_requests = 0;                // wrong length, command, checksum or padding
   int opens = 0;
   std::vector<HidReport> requests;
+  // Reports taken by reads that did not wait (timeout 0): the link reading
+  // away leftovers instead of a reply in its own exchange.
+  int reports_taken_without_waiting = 0;
 
   std::vector<HidDeviceInfo> Enumerate() override;
   std::unique_ptr<HidDevice> Open(const HidDeviceInfo& device) override;
@@ -58,14 +68,14 @@ class FakeWatch : public HidService {
   // Reports sent and not yet read.
   size_t pending_reports() const { return pending_.size(); }
 
-  // The device's side, through the handle Open gave out.
-  int Write(const HidReport& report);
-  int Read(HidReport& report, int timeout_ms);
+  // The device's side, through a handle Open gave out after `plugs` unplugs.
+  int Write(const HidReport& report, int plugs);
+  int Read(HidReport& report, int timeout_ms, int plugs);
 
  private:
   void Answer(const HidReport& request);
   uint8_t MemoryByte(int area, int address) const;
-  bool Failing() const;
+  bool Failing(int plugs) const;
 
   FakeClock& clock_;
   std::deque<HidReport> pending_;

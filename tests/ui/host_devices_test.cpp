@@ -6,7 +6,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
+#include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -29,11 +32,14 @@ TEST(HostDevicesTest, TheSoundOutputOpensAtStartUp) {
   EXPECT_EQ(f.audio().opens, 1);
   EXPECT_TRUE(f.gui().sound().is_open());
   EXPECT_TRUE(f.messages().infos.empty());
-  // Each buffer the device takes ends at the emulated time of the last run.
+  // The buffers the device takes play the emulated time of the last run,
+  // a stopped one to its end once they find the time standing still.
   f.main().run_control().SetRealTime(false);
   f.main().DoCommand(Command::kSingleStep);
-  f.audio().PlayBuffer();
-  EXPECT_EQ(f.machine().buzzer().sound().last_end_ms, f.machine().state().time_ms);
+  for (int i = 0; i < 3; ++i) f.audio().PlayBuffer();
+  const double played_to = f.machine().buzzer().sound().synth.next_time_ms();
+  EXPECT_GE(played_to, f.machine().state().time_ms);
+  EXPECT_LT(played_to, f.machine().state().time_ms + kSampleStepMs);
 }
 
 TEST(HostDevicesTest, WithoutASoundCardTheProgramSaysSoAndRunsOn) {
@@ -86,6 +92,42 @@ TEST(HostDevicesTest, GetRomAndGetStateFromTheMenu) {
   EXPECT_EQ(f.machine().state().ram[0x015], 0x33);
   EXPECT_EQ(f.Child<QLabel>(p, "Lmsg")->text(), "Reading RAM from watch...");
   EXPECT_TRUE(f.messages().errors.size() <= 1);  // labels.cfg at most
+}
+
+// Opening the Real Watch menu stops a running machine, so a transfer chosen
+// from it never runs while the watch runs.
+TEST(HostDevicesTest, OpeningTheRealWatchMenuDuringARunStopsIt) {
+  GuiFixture f;
+  f.watch().PlugIn();
+  for (int i = 0; i < kWatchRomBytes; ++i) f.watch().rom[i] = static_cast<uint8_t>(i % 251);
+  f.Start();
+  TFMain& m = f.main();
+  QMenu* menu = m.menus().real_watch;
+  ASSERT_TRUE(menu->menuAction()->isEnabled());
+  bool running_at_click = false;
+  double time_at_click = 0;
+  QTimer::singleShot(100, [&] {
+    running_at_click = m.run_control().running();
+    time_at_click = f.machine().state().time_ms;
+    QTest::mouseClick(m.menuBar(), Qt::LeftButton, {},
+                      m.menuBar()->actionGeometry(menu->menuAction()).center());
+  });
+  // Should the menu not stop it, the run ends here, late.
+  QTimer::singleShot(3000, &m, [&] { m.run_control().Pause(); });
+  m.DoCommand(Command::kRun);
+
+  EXPECT_TRUE(running_at_click);
+  EXPECT_FALSE(m.run_control().running());
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_LT(f.machine().state().time_ms - time_at_click, 500);
+  const double stopped_at = f.machine().state().time_ms;
+  QAction* get_rom = menu->actions().first();
+  ASSERT_EQ(get_rom->text(), "Get ROM");
+  get_rom->trigger();
+  EXPECT_EQ(f.machine().bus().rom()[0x1234], 0x1234 % 251);
+  EXPECT_FALSE(m.run_control().running());
+  EXPECT_EQ(f.machine().state().time_ms, stopped_at);
+  menu->hide();
 }
 
 TEST(HostDevicesTest, AWatchPulledOutDuringATransferEndsItAndDisablesTheMenu) {
