@@ -117,6 +117,8 @@ void TFMain::Reset() {
 }
 
 void TFMain::LoadStateAndRefresh(const std::string& file_name) {
+  // No button held before the load stays down over the loaded watch.
+  windows_.ReleaseHeldInput();
   // A file that cannot be opened leaves the block as it was; the windows are
   // refreshed all the same.
   machine_.LoadState(file_name);
@@ -132,7 +134,7 @@ void TFMain::SaveStateCommand() {
   const std::string file = ChooseStateFileToSave(this, directory);
   if (file.empty()) return;
   dir_save_state_ = directory;
-  machine_.SaveState(file);
+  SaveStateReleased(file);
 }
 
 void TFMain::LoadStateCommand() {
@@ -142,6 +144,12 @@ void TFMain::LoadStateCommand() {
   if (file.empty()) return;
   dir_load_state_ = directory;
   LoadStateAndRefresh(file);
+}
+
+void TFMain::SaveStateReleased(const std::string& file_name) {
+  // A state file never keeps a button held down by the mouse or a key.
+  windows_.ReleaseHeldInput();
+  machine_.SaveState(file_name);
 }
 
 std::string TFMain::FastStateFile(int tag) const {
@@ -160,7 +168,7 @@ void TFMain::FastStatePressed(int tag, Qt::MouseButton button) {
       }
     } else if (button == Qt::RightButton) {
       if (messages_.Confirm("Assign the current state to this button?")) {
-        machine_.SaveState(file);
+        SaveStateReleased(file);
       }
     }
   } catch (const std::exception& error) {
