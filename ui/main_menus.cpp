@@ -76,7 +76,9 @@ constexpr MenuItem kMenuItems[] = {
     {kWindow, "S&ystem", nullptr, C::kOpenWindow, kWindowSystem, false, nullptr},
     {kWindow, "Current &Wristapp", nullptr, C::kOpenWindow, kWindowCurrentWristapp, false, nullptr},
     {kWindow, "&Report", nullptr, C::kOpenWindow, kWindowReport, true, nullptr},
-    {kWindow, "Tr&ace", nullptr, C::kOpenWindow, kWindowTrace, false, nullptr},
+    {kWindow, "Tr&ace", nullptr, C::kOpenWindow, kWindowTrace, true, nullptr},
+    {kWindow, "Arra&nge windows", nullptr, C::kArrangeWindows, kNoWindow, false,
+     "MenuArrangeWindows"},
 
     {kRealWatch, "Get ROM", nullptr, C::kGetRom, kNoWindow, false, nullptr},
     {kRealWatch, "Get State", nullptr, C::kGetState, kNoWindow, false, nullptr},

@@ -106,6 +106,8 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
  private:
   void StartUp();
   void Reset();
+  // Window > Arrange windows.
+  void ArrangeOpenWindows();
   void SaveStateCommand();
   void LoadStateCommand();
   void LoadStateAndRefresh(const std::string& file_name);
