@@ -296,10 +296,11 @@ constexpr CliOption kOptions[] = {
      "write the whole machine into a state file (35,872 bytes)"},
     {"--run-ticks", "N", CliAction::kRunTicks, CliRole::kRuns, ParseCount, kCounts,
      "run N scheduler ticks (32,768 to an emulated second) with the run loop, stop checks "
-     "on: fewer only when a stop check ends the run"},
+     "on: fewer only when a stop check ends the run; only an explicit --limit-ms bounds it"},
     {"--run-ms", "MS", CliAction::kRunMs, CliRole::kRuns, ParseMs, kMilliseconds,
      "run until MS more milliseconds of emulated time have passed (a fraction allowed); the "
-     "run stops at the first tick boundary at or past that time"},
+     "run stops at the first tick boundary at or past that time. It runs its whole length "
+     "unless a --limit-ms before it is shorter"},
     {"--steps", "N", CliAction::kSteps, CliRole::kRuns, ParseCount, kCounts,
      "N Single Steps: each runs until PC changes, so a HALT waits for its interrupt"},
     {"--until-pc", "HEX", CliAction::kUntilPc, CliRole::kRuns, ParseAddress, kAddresses,
@@ -345,9 +346,11 @@ constexpr CliOption kOptions[] = {
      "set the watch's time of day (00:00:00 to 23:59:59), as the Options dialog's Set Time "
      "does"},
     {"--limit-ms", "MS", CliAction::kLimitMs, CliRole::kSets, ParseMs, kMilliseconds,
-     "bound of each later option that runs the machine, in emulated time (default 600000), "
-     "so no run can hang a script: a run that reaches it stops there, the options that "
-     "look still run, the others are skipped, and the exit status is 3"},
+     "bound of each later option that runs the machine, in emulated time, so no run can "
+     "hang a script: a run that reaches it stops there, the options that look still run, "
+     "the others are skipped, and the exit status is 3. Without it --until-pc, --steps and "
+     "--step-out, whose end the program decides, are bounded at 600000 ms, and --run-ms and "
+     "--run-ticks run their whole length"},
     {"--dump", "HEX[:big|:segment]", CliAction::kDump, CliRole::kLooks, ParseDumpPage, kAddresses,
      "print the 256-byte page holding address HEX as the Memory viewer shows it: its header "
      "and 16 lines, the characters in the small dot-matrix set (:big and :segment for the "

@@ -130,7 +130,7 @@ class CliRunner {
       // Once a run has stopped at its limit, nothing runs the machine any
       // more, but the user still gets to see where it stopped.
       if (stopped_at_limit && action.role != CliRole::kLooks) continue;
-      if (action.role == CliRole::kRuns) limit_end_ms_ = state().time_ms + limit_ms_;
+      if (action.role == CliRole::kRuns) limit_end_ms_ = state().time_ms + LimitOf(action);
       messages_.SetFile(action.file);
       const int status = Do(action);
       messages_.SetFile("");
@@ -139,8 +139,15 @@ class CliRunner {
         return kCliError;
       }
       if (status == kCliLimit) {
-        std::fprintf(stderr, "orvane-cli: %s stopped at its limit of %s ms (--limit-ms)\n",
-                     action.text.c_str(), MsText(limit_ms_).c_str());
+        if (limit_given_) {
+          std::fprintf(stderr, "orvane-cli: %s stopped at its limit of %s ms (--limit-ms)\n",
+                       action.text.c_str(), MsText(limit_ms_).c_str());
+        } else {
+          std::fprintf(stderr,
+                       "orvane-cli: %s stopped at the default limit of %s ms; give --limit-ms "
+                       "MS before it to let it run longer\n",
+                       action.text.c_str(), MsText(limit_ms_).c_str());
+        }
         stopped_at_limit = true;
       } else if (status != kCliOk) {
         EndTrace();
@@ -173,6 +180,21 @@ class CliRunner {
         folder);
     EndTrace();
     return kCliError;
+  }
+
+  // How long an option that runs the machine may run. Without --limit-ms only
+  // the runs whose end the program decides are bounded: --run-ms and
+  // --run-ticks name their own length and run it whole.
+  double LimitOf(const CliAction& action) const {
+    if (limit_given_) return limit_ms_;
+    switch (action.kind) {
+      case CliAction::kUntilPc:
+      case CliAction::kSteps:
+      case CliAction::kStepOut:
+        return limit_ms_;
+      default:
+        return kNoTarget;
+    }
   }
 
   static std::string MsText(double ms) {
@@ -245,6 +267,7 @@ class CliRunner {
         return kCliOk;
       case CliAction::kLimitMs:
         limit_ms_ = a.ms;
+        limit_given_ = true;
         return kCliOk;
       case CliAction::kDump:
         PrintDump(Viewer::kMemory, a);
@@ -677,6 +700,7 @@ class CliRunner {
   bool stopped_by_monitor_ = false;  // the last run ended at a monitor's stop
   bool no_rom_ = false;              // no ROM image was found, and none got from a watch
   double limit_ms_ = kDefaultLimitMs;
+  bool limit_given_ = false;       // --limit-ms was given: it bounds every run
   double limit_end_ms_ = 0;        // where the current option's runs end at the latest
   bool stopped_at_break_ = false;  // the last run ended at a breakpoint
   bool watch_stopped_ = false;     // the last run was stopped by a watchpoint

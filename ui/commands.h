@@ -26,6 +26,7 @@ enum class Command {
   kTraceActive,
   kClearLastWriters,
   kOpenWindow,
+  kArrangeWindows,
   kGetRom,
   kGetState,
   kAbout,

@@ -17,6 +17,9 @@ class MachineWindow {
   // The window's own step of the program's start-up, at its place in the
   // main window's start-up sequence.
   virtual void StartUp() {}
+  // Lets go of whatever the user holds down in the window (a watch button),
+  // as if the mouse button or key had come up.
+  virtual void ReleaseHeldInput() {}
 };
 
 }  // namespace orvane

@@ -1,7 +1,11 @@
 // The main window's commands: menu items, tool buttons, fast-state buttons
 // and the watch for changed files.
+#include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QScreen>
+#include <algorithm>
+#include <vector>
 
 #include "core/emulation_error.h"
 #include "machine/machine.h"
@@ -12,6 +16,7 @@
 #include "ui/options_dialog.h"
 #include "ui/real_watch_menu.h"
 #include "ui/state_dialogs.h"
+#include "ui/window_arrange.h"
 #include "wristapp/wristapp_manager.h"
 
 namespace orvane {
@@ -98,6 +103,9 @@ void TFMain::Execute(Command command, WindowId window) {
     case Command::kOpenWindow:
       windows_.Open(window);
       break;
+    case Command::kArrangeWindows:
+      ArrangeOpenWindows();
+      break;
     case Command::kGetRom:
       // Opening the menu paused the machine, so no run is in progress.
       if (real_watch_) real_watch_->GetRom();
@@ -111,12 +119,31 @@ void TFMain::Execute(Command command, WindowId window) {
   }
 }
 
+void TFMain::ArrangeOpenWindows() {
+  // This window first, into the corner of the screen it is on; then every
+  // other window of the program that is open, but not the splash, which
+  // closes by itself.
+  std::vector<QWidget*> windows = {this};
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = w->windowType();
+    if (w == this || w == about_ || !w->isVisible() || w->isMinimized()) continue;
+    if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) windows.push_back(w);
+  }
+  // The same order at every Arrange, whatever order the toolkit lists them in.
+  std::stable_sort(windows.begin() + 1, windows.end(), [](const QWidget* a, const QWidget* b) {
+    return a->objectName() < b->objectName();
+  });
+  ArrangeWindows(windows, screen()->availableGeometry());
+}
+
 void TFMain::Reset() {
   machine_.ResetMachine();
   UpdateWindows();
 }
 
 void TFMain::LoadStateAndRefresh(const std::string& file_name) {
+  // No button held before the load stays down over the loaded watch.
+  windows_.ReleaseHeldInput();
   // A file that cannot be opened leaves the block as it was; the windows are
   // refreshed all the same.
   machine_.LoadState(file_name);
@@ -132,7 +159,7 @@ void TFMain::SaveStateCommand() {
   const std::string file = ChooseStateFileToSave(this, directory);
   if (file.empty()) return;
   dir_save_state_ = directory;
-  machine_.SaveState(file);
+  SaveStateReleased(file);
 }
 
 void TFMain::LoadStateCommand() {
@@ -142,6 +169,12 @@ void TFMain::LoadStateCommand() {
   if (file.empty()) return;
   dir_load_state_ = directory;
   LoadStateAndRefresh(file);
+}
+
+void TFMain::SaveStateReleased(const std::string& file_name) {
+  // A state file never keeps a button held down by the mouse or a key.
+  windows_.ReleaseHeldInput();
+  machine_.SaveState(file_name);
 }
 
 std::string TFMain::FastStateFile(int tag) const {
@@ -160,7 +193,7 @@ void TFMain::FastStatePressed(int tag, Qt::MouseButton button) {
       }
     } else if (button == Qt::RightButton) {
       if (messages_.Confirm("Assign the current state to this button?")) {
-        machine_.SaveState(file);
+        SaveStateReleased(file);
       }
     }
   } catch (const std::exception& error) {

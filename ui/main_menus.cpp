@@ -76,7 +76,9 @@ constexpr MenuItem kMenuItems[] = {
     {kWindow, "S&ystem", nullptr, C::kOpenWindow, kWindowSystem, false, nullptr},
     {kWindow, "Current &Wristapp", nullptr, C::kOpenWindow, kWindowCurrentWristapp, false, nullptr},
     {kWindow, "&Report", nullptr, C::kOpenWindow, kWindowReport, true, nullptr},
-    {kWindow, "Tr&ace", nullptr, C::kOpenWindow, kWindowTrace, false, nullptr},
+    {kWindow, "Tr&ace", nullptr, C::kOpenWindow, kWindowTrace, true, nullptr},
+    {kWindow, "Arra&nge windows", nullptr, C::kArrangeWindows, kNoWindow, false,
+     "MenuArrangeWindows"},
 
     {kRealWatch, "Get ROM", nullptr, C::kGetRom, kNoWindow, false, nullptr},
     {kRealWatch, "Get State", nullptr, C::kGetState, kNoWindow, false, nullptr},
@@ -343,6 +345,23 @@ class FastStateButton : public QToolButton {
   FastStateHandler handler_;
 };
 
+// Calls its function when the mouse button goes down on the watched widget,
+// before the widget sees it.
+class PressWatch : public QObject {
+ public:
+  PressWatch(std::function<void()> pressed, QObject* parent)
+      : QObject(parent), pressed_(std::move(pressed)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) pressed_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> pressed_;
+};
+
 QString ObjectNameOf(const MenuItem& item) {
   if (item.object_name) return item.object_name;
   QString name = QString::fromLatin1(item.caption).remove('&').remove("...");
@@ -353,14 +372,20 @@ QString ObjectNameOf(const MenuItem& item) {
 }  // namespace
 
 MainMenus BuildMenus(QMainWindow& window, const CommandHandler& handler,
-                     const std::function<void()>& pause) {
+                     const std::function<void()>& menu_opened) {
   MainMenus menus;
   for (const TopMenu& top : kTopMenus) {
     QMenu* menu = window.menuBar()->addMenu(top.caption);
     menu->setObjectName(top.object_name);
     // Merely opening a menu stops a running machine.
-    QObject::connect(menu, &QMenu::aboutToShow, &window, pause);
+    QObject::connect(menu, &QMenu::aboutToShow, &window, menu_opened);
     menus.top_menus.push_back(menu);
+  }
+  // A bar narrower than its menus ends in a "»" button whose menu holds the
+  // rest; opening it is opening a menu too. The bar makes that menu only when
+  // it first needs it, and the button opens it as it goes down.
+  if (auto* extension = window.menuBar()->findChild<QToolButton*>("qt_menubar_ext_button")) {
+    extension->installEventFilter(new PressWatch(menu_opened, extension));
   }
   menus.real_watch = menus.top_menus[kRealWatch];
   // The link to a real watch has no device yet.

@@ -43,10 +43,11 @@ struct MainMenus {
   std::vector<CommandControl> controls;
 };
 
-// Fills the window's menu bar. Every top-level menu pauses the machine as it
-// opens (pause is called from its aboutToShow).
+// Fills the window's menu bar. Every top-level menu, and the extension menu
+// that holds those the bar has no room for, calls menu_opened (which pauses
+// the machine) from its aboutToShow.
 MainMenus BuildMenus(QMainWindow& window, const CommandHandler& handler,
-                     const std::function<void()>& pause);
+                     const std::function<void()>& menu_opened);
 
 // Adds the two toolbar rows; the fast-state buttons act on mouse-button-down.
 void BuildToolbar(QMainWindow& window, const CommandHandler& handler,

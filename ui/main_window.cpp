@@ -53,7 +53,11 @@ TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& stea
   sections_[kSectionMain] = this;
 
   const CommandHandler handler = [this](Command c, WindowId w) { DoCommand(c, w); };
-  menus_ = BuildMenus(*this, handler, [this] { run_.Pause(); });
+  // Opening a menu pauses the watch and takes the mouse and the keys.
+  menus_ = BuildMenus(*this, handler, [this] {
+    run_.Pause();
+    windows_.ReleaseHeldInput();
+  });
   BuildToolbar(
       *this, handler, [this](int tag, Qt::MouseButton b) { FastStatePressed(tag, b); },
       menus_.controls);
@@ -63,6 +67,8 @@ TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& stea
 
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) {
+            // The release of a button held down goes to another program.
+            if (state != Qt::ApplicationActive) windows_.ReleaseHeldInput();
             if (state == Qt::ApplicationActive && started_) CheckChangedFiles();
           });
 }
@@ -119,6 +125,8 @@ bool TFMain::event(QEvent* event) {
     // The run loop waits for the dialog: the status bar says so at once, not
     // when the run has ended.
     blocked_by_modal_ = event->type() == QEvent::WindowBlocked;
+    // The dialog takes the mouse and the keys: nothing stays held under it.
+    if (blocked_by_modal_) windows_.ReleaseHeldInput();
     ShowStatus();
   }
   return QMainWindow::event(event);

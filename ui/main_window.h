@@ -106,9 +106,13 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
  private:
   void StartUp();
   void Reset();
+  // Window > Arrange windows.
+  void ArrangeOpenWindows();
   void SaveStateCommand();
   void LoadStateCommand();
   void LoadStateAndRefresh(const std::string& file_name);
+  // Saves the machine with every button held by the user let go first.
+  void SaveStateReleased(const std::string& file_name);
   void Execute(Command command, WindowId window);
   std::string FastStateFile(int tag) const;
   // False when a refresh during an unpaced run comes too soon after the last.

@@ -1,8 +1,12 @@
 #include "ui/window_place.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/ini_file.h"
@@ -28,7 +32,51 @@ QMargins FrameToCome(QWidget& window) {
   return handle ? handle->frameMargins() : QMargins();
 }
 
+std::vector<QRect> ScreenAreas() {
+  std::vector<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    areas.push_back(screen->availableGeometry());
+  }
+  return areas;
+}
+
 }  // namespace
+
+QRect FitOnScreens(QPoint corner, QSize outer, const std::vector<QRect>& areas) {
+  if (areas.empty()) return QRect(corner, outer);
+  // In 64 bits, right and bottom exclusive: a corner and size from the file
+  // may each be as large as an int goes.
+  const int64_t left = corner.x();
+  const int64_t top = corner.y();
+  const int64_t right = left + std::max(outer.width(), 1);
+  const int64_t bottom = top + std::max(outer.height(), 1);
+  const QRect* best = nullptr;
+  int64_t best_overlap = -1;
+  int64_t best_distance = 0;
+  for (const QRect& area : areas) {
+    const int64_t a_left = area.left();
+    const int64_t a_top = area.top();
+    const int64_t a_right = a_left + area.width();
+    const int64_t a_bottom = a_top + area.height();
+    const int64_t overlap =
+        std::max<int64_t>(0, std::min(right, a_right) - std::max(left, a_left)) *
+        std::max<int64_t>(0, std::min(bottom, a_bottom) - std::max(top, a_top));
+    const int64_t distance = std::max({int64_t{0}, a_left - right, left - a_right}) +
+                             std::max({int64_t{0}, a_top - bottom, top - a_bottom});
+    if (overlap > best_overlap || (overlap == 0 && best_overlap == 0 && distance < best_distance)) {
+      best = &area;
+      best_overlap = overlap;
+      best_distance = distance;
+    }
+  }
+  const int width = std::min(outer.width(), best->width());
+  const int height = std::min(outer.height(), best->height());
+  const int64_t x =
+      std::clamp<int64_t>(left, best->left(), int64_t{best->left()} + best->width() - width);
+  const int64_t y =
+      std::clamp<int64_t>(top, best->top(), int64_t{best->top()} + best->height() - height);
+  return QRect(static_cast<int>(x), static_cast<int>(y), width, height);
+}
 
 WindowPlace::WindowPlace(QWidget& window, SettingsSlot slot)
     : window_(window), section_(SectionLayoutOf(slot).name) {
@@ -81,12 +129,19 @@ void WindowPlace::ReadSettings(const IniFile& ini) {
   }
   QSize outer(width, height);
   if (outer.isValid() && minimum_.isValid()) outer = outer.expandedTo(minimum_);
+  unfitted_.reset();
   Place(corner, outer);
   if (visible) window_.setVisible(*visible);
 }
 
 void WindowPlace::WriteSettings(IniFile& ini) const {
-  const QRect frame = Frame();
+  QRect frame = Frame();
+  // Still where the screens put it: the file keeps the place it held.
+  if (unfitted_ && frame.topLeft() == unfitted_->given_corner &&
+      (!unfitted_->given_outer.isValid() || frame.size() == unfitted_->given_outer)) {
+    frame = QRect(unfitted_->stored_corner,
+                  unfitted_->stored_outer.isValid() ? unfitted_->stored_outer : frame.size());
+  }
   for (const PlaceKey& k : keys_) {
     switch (k.key) {
       case Key::kVisible:
@@ -123,16 +178,26 @@ void WindowPlace::Place(QPoint corner, QSize outer) {
     return;
   }
   // Moved before its native window exists, a window has its position taken as
-  // the corner of its frame. The size is settled when the frame is known.
-  window_.move(corner);
-  if (outer.isValid()) window_.resize(outer);
+  // the corner of its frame. The place is fitted on the screens again when
+  // the frame is known; meanwhile the window is never larger than a screen.
+  const QRect fitted =
+      FitOnScreens(corner, outer.isValid() ? outer : window_.size(), ScreenAreas());
+  window_.move(fitted.topLeft());
+  if (outer.isValid()) window_.resize(fitted.size());
   pending_ = Pending{corner, outer};
 }
 
 void WindowPlace::PlaceInside(QPoint corner, QSize outer, const QMargins& frame) {
   if (minimum_.isValid()) window_.setMinimumSize(minimum_.shrunkBy(frame));
-  const QSize client = outer.isValid() ? outer.shrunkBy(frame) : window_.size();
-  window_.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), client));
+  // A window that keeps no size has its own, frame included.
+  const QRect fitted =
+      FitOnScreens(corner, outer.isValid() ? outer : window_.size().grownBy(frame), ScreenAreas());
+  const QSize given_outer = outer.isValid() ? fitted.size() : outer;
+  if (fitted.topLeft() != corner || given_outer != outer) {
+    unfitted_ = Unfitted{corner, outer, fitted.topLeft(), given_outer};
+  }
+  const QSize client = outer.isValid() ? fitted.size().shrunkBy(frame) : window_.size();
+  window_.setGeometry(QRect(fitted.topLeft() + QPoint(frame.left(), frame.top()), client));
 }
 
 bool WindowPlace::eventFilter(QObject* watched, QEvent* event) {

@@ -23,6 +23,12 @@
 //   place_.ReadSettings(ini) and place_.WriteSettings(ini) from them, at the
 //   point where its section's key order (config_layout.cpp) puts those keys.
 //
+// A place is given on a screen: the screen whose available area it overlaps
+// most (the nearest when it overlaps none), at most that area's size and
+// wholly inside it (FitOnScreens). What the file held is written back as it
+// was for as long as the window stays where it was put, so a place meant for
+// a screen that is not attached today is still there when it is.
+//
 // Which of the five keys a section has, their order and their defaults come
 // from the section's layout in config_layout.cpp. Nothing else is needed: the
 // window is shown and hidden as usual, and its place is read from it as it is
@@ -42,6 +48,12 @@
 class QWidget;
 
 namespace orvane {
+
+// The frame a window given corner and outer size gets on the screens whose
+// available areas are given: on the one it overlaps most, or the nearest, no
+// larger than it and wholly inside it. Any int is taken, INT_MAX included.
+// Without areas the place is returned as it is.
+QRect FitOnScreens(QPoint corner, QSize outer, const std::vector<QRect>& areas);
 
 class WindowPlace : public QObject, public SettingsSection {
  public:
@@ -83,6 +95,15 @@ class WindowPlace : public QObject, public SettingsSection {
     QSize outer;
   };
   std::optional<Pending> pending_;
+  // A place read from the file that the screens made the window leave: what
+  // the file held, and where the window was put instead.
+  struct Unfitted {
+    QPoint stored_corner;
+    QSize stored_outer;
+    QPoint given_corner;
+    QSize given_outer;  // invalid for the sections without a size
+  };
+  std::optional<Unfitted> unfitted_;
 };
 
 }  // namespace orvane

@@ -56,6 +56,12 @@ void WindowRegistry::HideAll() const {
   }
 }
 
+void WindowRegistry::ReleaseHeldInput() const {
+  for (MachineWindow* window : windows_) {
+    if (window) window->ReleaseHeldInput();
+  }
+}
+
 void WindowRegistry::Open(WindowId id) const {
   MachineWindow* window = Find(id);
   if (!window) return;

@@ -47,6 +47,8 @@ class WindowRegistry {
   void RaiseVisible() const;
   // Hides every registered window (the program is closing).
   void HideAll() const;
+  // Every window lets go of what the user holds down in it.
+  void ReleaseHeldInput() const;
 
   // Opening a window from the Window menu or the toolbar: refresh, then show
   // and bring to the front, so it never shows stale contents. The USB and

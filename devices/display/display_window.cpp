@@ -37,8 +37,6 @@ class FacePanel : public QFrame {
   QImage image_;
 };
 
-namespace {
-
 // One of the watch's buttons. Key auto-repeat would otherwise release and
 // press again, raising a key interrupt for every repeat.
 class WatchButtonWidget : public QPushButton {
@@ -51,36 +49,51 @@ class WatchButtonWidget : public QPushButton {
     setAutoDefault(false);
   }
 
+  // Comes up if it is held; a button that is not held leaves its line alone.
+  void LetGo() {
+    if (!held_) return;
+    held_ = false;
+    setDown(false);
+    ReleaseButton(ports_, button_);
+  }
+
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();
-    setDown(true);
-    PressButton(ports_, button_);
+    Hold();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     event->accept();
-    setDown(false);
-    ReleaseButton(ports_, button_);
+    LetGo();
   }
   void keyPressEvent(QKeyEvent* event) override {
     event->accept();
     if (event->isAutoRepeat()) return;
-    setDown(true);
-    PressButton(ports_, button_);
+    Hold();
   }
   void keyReleaseEvent(QKeyEvent* event) override {
     event->accept();
     if (event->isAutoRepeat()) return;
-    setDown(false);
-    ReleaseButton(ports_, button_);
+    LetGo();
+  }
+  // The release of a key or of the mouse would go to the widget that has the
+  // focus now.
+  void focusOutEvent(QFocusEvent* event) override {
+    LetGo();
+    QPushButton::focusOutEvent(event);
   }
 
  private:
+  void Hold() {
+    held_ = true;
+    setDown(true);
+    PressButton(ports_, button_);
+  }
+
   Ports& ports_;
   WatchButton button_;
+  bool held_ = false;
 };
-
-}  // namespace
 
 TFDisplay::TFDisplay(Machine& machine, QWidget* parent)
     : QWidget(parent,
@@ -91,7 +104,7 @@ TFDisplay::TFDisplay(Machine& machine, QWidget* parent)
   setFixedSize(kDisplayClientWidth, kDisplayClientHeight);
   panel_ = new FacePanel(this);
   for (int b = 0; b < kWatchButtonCount; ++b) {
-    new WatchButtonWidget(machine_.ports(), static_cast<WatchButton>(b), this);
+    buttons_[b] = new WatchButtonWidget(machine_.ports(), static_cast<WatchButton>(b), this);
   }
   machine_.lcd().AttachSurface(&painter_);
   panel_drawings_ = painter_.drawings();
@@ -99,6 +112,21 @@ TFDisplay::TFDisplay(Machine& machine, QWidget* parent)
 }
 
 TFDisplay::~TFDisplay() { machine_.lcd().AttachSurface(nullptr); }
+
+void TFDisplay::ReleaseHeldInput() {
+  for (WatchButtonWidget* button : buttons_) button->LetGo();
+}
+
+bool TFDisplay::event(QEvent* event) {
+  // A modal dialog takes the mouse and the keys.
+  if (event->type() == QEvent::WindowBlocked) ReleaseHeldInput();
+  return QWidget::event(event);
+}
+
+void TFDisplay::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseHeldInput();
+  QWidget::changeEvent(event);
+}
 
 void TFDisplay::Refresh() {
   machine_.lcd().RefreshDisplay();

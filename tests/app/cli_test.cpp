@@ -241,14 +241,14 @@ TEST(CliTest, DumpsPrintTheViewersLinesWithTheirColourCodes) {
     return text;
   };
   // Read green, written maroon, both olive; the characters take the same codes.
-  EXPECT_EQ(lines[2], "F010 {10}00 {12}00 {14}01 " + grey(13, "00 ") +
-                          " {10}0{12}0{14}1" + grey(13, "0"));
+  EXPECT_EQ(lines[2],
+            "F010 {10}00 {12}00 {14}01 " + grey(13, "00 ") + " {10}0{12}0{14}1" + grey(13, "0"));
   // After --clear-access everything is grey; the big set's code 1 is "1".
   EXPECT_EQ(lines[17 + 2], "F010 " + grey(2, "00 ") + "{15}01 " + grey(13, "00 ") + " " +
                                grey(2, "0") + "{15}1" + grey(13, "0"));
   // LCD RAM has no byte past column 42.
-  EXPECT_EQ(lines[34 + 5], "F840 " + grey(3, "00 ") + grey(13, "-- ") + " " + grey(3, "0") +
-                               grey(13, "-"));
+  EXPECT_EQ(lines[34 + 5],
+            "F840 " + grey(3, "00 ") + grey(13, "-- ") + " " + grey(3, "0") + grey(13, "-"));
   // The EEPROM, erased by the reset; FF is past the end of every set.
   EXPECT_EQ(lines[51 + 1], "7F00 " + grey(16, "FF ") + " " + grey(16, " "));
 }
@@ -383,6 +383,48 @@ TEST(CliTest, EveryRunIsBoundedByTheLimit) {
   EXPECT_LT(cli.SavedState("a.sta").time_ms, 2 + 1 / 32.768);
   Cli halted(kHalted);
   EXPECT_EQ(halted.Run({"--limit-ms", "20", "--steps", "2"}), kLimit);
+}
+
+// Without --limit-ms only the runs whose end the program decides stop at the
+// default bound, and the message says how to raise it; a run of a named
+// length runs it whole.
+TEST(CliTest, TheDefaultLimitBoundsOnlyTheRunsTheProgramEnds) {
+  Cli cli(kHalted);
+  EXPECT_EQ(cli.Run({"--run-ms", "700000", "--save-state", "ms.sta", "--run-ticks", "20000000",
+                     "--save-state", "ticks.sta"}),
+            kOk)
+      << cli.errors;
+  EXPECT_GE(cli.SavedState("ms.sta").time_ms, 700000);
+  EXPECT_GE(cli.SavedState("ticks.sta").time_ms, 700000 + 20000000 / 32.768 - 1);
+  // A routine that halts for good, called: Step Out waits for it in vain.
+  const char* const kCallsAHalt =
+      ".org 0\n.dw 0x100\n.org 0x100\n  LD SP, 0xF800\n  CARL sub\n  NOP\n"
+      "sub: HALT\n  JRS sub\n";
+  const struct {
+    const char* rom;
+    std::vector<std::string> args;
+    std::string stopped;  // the option that reaches the bound
+  } kProgramEnds[] = {
+      {kHalted, {"--until-pc", "9999"}, "--until-pc 9999"},
+      {kHalted, {"--steps", "2"}, "--steps 2"},
+      {kCallsAHalt, {"--steps", "2", "--step-out"}, "--step-out"},
+  };
+  for (const auto& c : kProgramEnds) {
+    SCOPED_TRACE(c.stopped);
+    Cli runner(c.rom);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--save-state", "end.sta"});
+    EXPECT_EQ(runner.Run(args), kLimit);
+    EXPECT_EQ(runner.errors, "orvane-cli: " + c.stopped +
+                                 " stopped at the default limit of 600000.000 ms; give --limit-ms "
+                                 "MS before it to let it run longer\n");
+    EXPECT_LT(runner.SavedState("end.sta").time_ms, 600001);
+  }
+  // An explicit bound holds for every run.
+  EXPECT_EQ(cli.Run({"--limit-ms", "100", "--run-ms", "700000"}), kLimit);
+  EXPECT_EQ(cli.errors,
+            "orvane-cli: --run-ms 700000 stopped at its limit of 100.000 ms (--limit-ms)\n");
+  EXPECT_EQ(cli.Run({"--limit-ms", "100", "--run-ticks", "20000000"}), kLimit);
 }
 
 // After a run stopped at its limit, the options that look still show where

@@ -2,8 +2,11 @@
 // file as the program reads it at start and writes it at exit.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,8 +15,11 @@
 #include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/config_layout.h"
+#include "ui/cpu_window.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
+#include "ui/window_place.h"
+#include "wristapp/report_window.h"
 
 namespace orvane {
 namespace {
@@ -213,6 +219,73 @@ TEST(ConfigFileTest, AnAutoLoadWithNoFileLeavesTheMachineReset) {
   f.Start();
   EXPECT_EQ(f.machine().state().cpu.regs.pc, 0x100);
   EXPECT_EQ(f.messages().errors, std::vector<std::string>{"Could not open labels.cfg"});
+}
+
+// Two screens side by side, the second lower and smaller, as a desktop
+// reports their areas.
+const std::vector<QRect> kTwoScreens = {QRect(0, 0, 1600, 1200), QRect(1600, 300, 1024, 768)};
+
+TEST(FitOnScreensTest, APlaceLandsWhollyOnTheScreenItBelongsTo) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    QPoint corner;
+    QSize outer;
+    QRect fitted;
+  } cases[] = {
+      {{100, 50}, {400, 300}, {100, 50, 400, 300}},          // inside: unchanged
+      {{1700, 400}, {400, 300}, {1700, 400, 400, 300}},      // on the second screen
+      {{1350, 500}, {400, 300}, {1200, 500, 400, 300}},      // mostly on the first
+      {{1550, 500}, {400, 300}, {1600, 500, 400, 300}},      // mostly on the second
+      {{1700, 150}, {400, 100}, {1700, 300, 400, 100}},      // above the second: the nearest
+      {{-500, -80}, {400, 300}, {0, 0, 400, 300}},           // off to the top left
+      {{kMax, kMax}, {kMax, kMax}, {1600, 300, 1024, 768}},  // every number as large as it goes
+      {{kMin, kMin}, {kMax, kMax}, {0, 0, 1600, 1200}},
+      {{30000, 30000}, {30000, 30000}, {1600, 300, 1024, 768}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<int>{c.corner.x(), c.corner.y()}));
+    EXPECT_EQ(FitOnScreens(c.corner, c.outer, kTwoScreens), c.fitted);
+  }
+  EXPECT_EQ(FitOnScreens({5, 6}, {7, 8}, {}), QRect(5, 6, 7, 8));
+}
+
+// Places no screen can show open on the screen, at most its size, and the
+// file keeps them as they were until a window is moved.
+TEST(ConfigFileTest, PlacesOffTheScreenOpenOnItAndStayInTheFileUntilMoved) {
+  GuiFixture f;
+  const std::string kMax = "2147483647";
+  std::string config;
+  for (const char* section : {"Main", "CPU", "Display", "Report"}) {
+    config += std::string("[") + section + "]\nVisible=1\nTop=" + kMax + "\nLeft=" + kMax +
+              "\nWidth=" + kMax + "\nHeight=" + kMax + "\n";
+  }
+  f.dir().Write("Orvn.cfg", config);
+  f.Start();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget* const windows[] = {&f.main(), &f.gui().cpu(), &f.gui().display(), &f.gui().report()};
+  for (QWidget* w : windows) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().x();
+  }
+  // The report window keeps its size: it is as large as the screen.
+  EXPECT_EQ(f.gui().report().frameGeometry(), area);
+  f.gui().display().move(40, 30);
+  f.main().close();
+
+  IniFile ini;
+  ASSERT_TRUE(ini.Load(HostDisk(), f.dir().File("Orvn.cfg")));
+  for (const char* section : {"Main", "CPU", "Report"}) {
+    SCOPED_TRACE(section);
+    EXPECT_EQ(ini.ReadString(section, "Top", ""), kMax);
+    EXPECT_EQ(ini.ReadString(section, "Left", ""), kMax);
+  }
+  EXPECT_EQ(ini.ReadString("Report", "Width", ""), kMax);
+  EXPECT_EQ(ini.ReadString("Main", "Height", ""), kMax);
+  // Moved, the display has its new place.
+  EXPECT_EQ(ini.ReadString("Display", "Left", ""), "40");
+  EXPECT_EQ(ini.ReadString("Display", "Top", ""), "30");
 }
 
 }  // namespace

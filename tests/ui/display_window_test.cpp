@@ -6,12 +6,17 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <cstddef>
+#include <functional>
 
-#include "machine/machine.h"
 #include "devices/interrupt_controller/interrupt_controller.h"
+#include "machine/machine.h"
 #include "tests/ui/gui_fixture.h"
+#include "ui/about_box.h"
 #include "ui/main_window.h"
 
 namespace orvane {
@@ -126,6 +131,95 @@ TEST(DisplayWindowTest, OpeningFromTheWindowMenuRefreshesFirst) {
   f.machine().state().Sfr(0xFF76) |= 0x08;
   d.Refresh();
   EXPECT_NE(d.grab().toImage().pixelColor(1 + 39 + 2, 1 + 56 + 2), QColor(0, 0, 0));
+}
+
+// A button held by the mouse or a key comes up when its release can no
+// longer reach it: the input goes elsewhere, or a state is saved or loaded.
+TEST(DisplayWindowTest, AHeldButtonComesUpWhenTheInputGoesElsewhere) {
+  constexpr uint8_t kK03 = 0x08;  // L, line 0x543
+  const struct {
+    const char* what;
+    bool by_key;
+    std::function<void(GuiFixture&)> takes_the_input;
+  } cases[] = {
+      {"the focus moves to another button", true,
+       [](GuiFixture& f) { f.Child<QPushButton>(f.gui().display(), "BMode")->setFocus(); }},
+      {"the main window becomes the active one", false,
+       [](GuiFixture& f) {
+         QApplication::setActiveWindow(&f.main());
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&f.main()));
+       }},
+      {"the program is no longer the active one", false,
+       [](GuiFixture&) { emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive); }},
+      {"a modal dialog opens", true,
+       [](GuiFixture& f) {
+         QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+         f.main().DoCommand(Command::kOptions);
+       }},
+      {"a menu opens", true,
+       [](GuiFixture& f) {
+         QMenu* file = f.main().menus().top_menus[0];
+         file->popup(QPoint(0, 0));
+         file->hide();
+       }},
+      {"a fast state is saved", false,
+       [](GuiFixture& f) {
+         f.messages().answer = true;
+         f.main().FastStatePressed(1, Qt::RightButton);
+       }},
+      {"a fast state is loaded", true,
+       [](GuiFixture& f) {
+         f.main().FastStatePressed(1, Qt::RightButton);
+         f.main().FastStatePressed(1, Qt::LeftButton);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GuiFixture f;
+    f.Start();
+    f.messages().answer = true;
+    f.gui().about().hide();
+    TFDisplay& d = f.gui().display();
+    // Until the splash has had its activation, it takes it back.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      d.activateWindow();
+      return QApplication::activeWindow() == &d;
+    }));
+    QPushButton* lamp = f.Child<QPushButton>(d, "BLamp");
+    auto key = [&](QEvent::Type type) {
+      QKeyEvent event(type, Qt::Key_Control, Qt::NoModifier);
+      QApplication::sendEvent(lamp, &event);
+    };
+    lamp->setFocus();
+    if (c.by_key) {
+      key(QEvent::KeyPress);
+    } else {
+      QTest::mousePress(lamp, Qt::LeftButton);
+    }
+    ASSERT_EQ(Sfr(f, kK0Input) & kK03, 0);
+    ASSERT_TRUE(lamp->isDown());
+
+    c.takes_the_input(f);
+    EXPECT_EQ(Sfr(f, kK0Input) & kK03, kK03);
+    EXPECT_FALSE(lamp->isDown());
+    // A state saved now has the button up.
+    ASSERT_TRUE(f.machine().SaveState(f.dir().File("after.sta")));
+    EXPECT_EQ(
+        static_cast<uint8_t>(f.dir().Read("after.sta")[offsetof(StateBlock, sfr) + 0x54]) & kK03,
+        kK03);
+    const std::string fast = f.dir().Read("FastState1.sta");
+    if (!fast.empty()) {
+      EXPECT_EQ(static_cast<uint8_t>(fast[offsetof(StateBlock, sfr) + 0x54]) & kK03, kK03);
+    }
+    // The release that comes late, if it comes, changes nothing.
+    f.machine().state().Sfr(0xFF54) &= ~kK03;
+    if (c.by_key) {
+      key(QEvent::KeyRelease);
+    } else {
+      QTest::mouseRelease(lamp, Qt::LeftButton);
+    }
+    EXPECT_EQ(Sfr(f, kK0Input) & kK03, 0);
+  }
 }
 
 }  // namespace

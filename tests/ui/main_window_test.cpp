@@ -71,7 +71,7 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
        "Forget Who &Wrote"},
       {"&CPU", "&Display", "-", "&Memory RAM/ROM/SFR", "&EEPROM", "-", "Clock &Timer",
        "&Stopwatch", "&Ports", "&Buzzer", "SVD", "&USB Comm", "-", "S&ystem",
-       "Current &Wristapp", "&Report", "-", "Tr&ace"},
+       "Current &Wristapp", "&Report", "-", "Tr&ace", "-", "Arra&nge windows"},
       {"Get ROM", "Get State"},
       {"&About..."},
   };

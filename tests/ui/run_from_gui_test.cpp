@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -44,6 +45,37 @@ TEST(RunFromGuiTest, OpeningTheFileMenuStopsARun) {
   EXPECT_EQ(f.Child<QLabel>(m, "StatusPanel0")->text(), "");
   file->hide();
   EXPECT_FALSE(m.run_control().running());  // closed without a choice: still stopped
+}
+
+// At its default size the bar has no room for Help: the "»" button at its
+// end opens a menu with the rest, which pauses as the others do.
+TEST(RunFromGuiTest, OpeningTheMenuOfMenusWithoutRoomStopsARun) {
+  GuiFixture f;
+  f.Start();
+  TFMain& m = f.main();
+  auto* extension = m.menuBar()->findChild<QToolButton*>("qt_menubar_ext_button");
+  ASSERT_NE(extension, nullptr);
+  ASSERT_TRUE(extension->isVisible()) << m.menuBar()->width();
+  QMenu* rest = extension->menu();
+  ASSERT_NE(rest, nullptr);
+  bool running_before = false;
+  bool running_under_menu = true;
+  bool menu_shown = false;
+  // The button's menu runs its own event loop until it closes.
+  QTimer::singleShot(100, [&] {
+    running_before = m.run_control().running();
+    QTest::mouseClick(extension, Qt::LeftButton);
+  });
+  QTimer::singleShot(200, [&] {
+    running_under_menu = m.run_control().running();
+    menu_shown = rest->isVisible();
+    rest->hide();
+    m.DoCommand(Command::kPause);  // ends the run even where the menu did not
+  });
+  m.DoCommand(Command::kRun);
+  EXPECT_TRUE(running_before);
+  EXPECT_TRUE(menu_shown);
+  EXPECT_FALSE(running_under_menu);
 }
 
 TEST(RunFromGuiTest, UnderAModalDialogTheStatusBarDoesNotSayRunning) {

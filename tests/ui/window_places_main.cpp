@@ -6,11 +6,16 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #ifdef ORVANE_HAVE_XCB
 #include <xcb/xcb.h>
@@ -20,6 +25,7 @@
 #include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
+#include "ui/cpu_window.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "wristapp/manage_wristapp_window.h"
@@ -218,6 +224,103 @@ TEST(WindowPlacesTest, TheWristappManagerOpensWhereAndAsLargeAsItWasLeft) {
     ini.Parse(config);
     EXPECT_EQ(Place(ini, "ManageWristapp", {}), frame);
   }
+}
+
+// At its default size the main window shows all it holds: the menu bar, both
+// tool bar rows and the status bar lie inside its client area, one under the
+// other, and the status bar ends at the client's bottom edge. (What openbox
+// draws below it is the frame's resize handle, 5 pixels of the frame.)
+TEST(WindowPlacesTest, AtItsDefaultSizeTheMainWindowShowsItsWholeContent) {
+  GuiFixture f;
+  ASSERT_NO_FATAL_FAILURE(StartShown(f));
+  TFMain& m = f.main();
+  ASSERT_TRUE(Settles(m, QRect(0, 0, 250, 200)));
+  const QRect client = m.rect();
+  int bottom = 0;
+  for (const char* name : {"", "ToolBarRow1", "ToolBarRow2"}) {
+    QWidget* part = *name ? f.Child<QWidget>(m, name) : m.menuBar();
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(client.contains(part->geometry())) << name;
+    EXPECT_GE(part->geometry().top(), bottom) << name;
+    bottom = part->geometry().bottom() + 1;
+  }
+  const QRect status = m.statusBar()->geometry();
+  EXPECT_GE(status.top(), bottom);
+  EXPECT_EQ(status.bottom(), client.bottom());
+  for (QLabel* panel : m.statusBar()->findChildren<QLabel*>()) {
+    // Each panel is whole in height; the narrow window cuts the row on the
+    // right, as it is meant to.
+    EXPECT_GE(panel->mapTo(&m, QPoint(0, 0)).y(), status.top());
+    EXPECT_LE(panel->mapTo(&m, QPoint(0, panel->height())).y(), status.bottom() + 1);
+  }
+}
+
+bool Overlap(const std::vector<QRect>& frames) {
+  for (size_t i = 0; i < frames.size(); ++i) {
+    for (size_t j = i + 1; j < frames.size(); ++j) {
+      if (frames[i].intersects(frames[j])) return true;
+    }
+  }
+  return false;
+}
+
+// The windows of a first start open on top of each other at the corner;
+// Arrange lays them out side by side, and those are the places kept.
+TEST(WindowPlacesTest, ArrangeLaysTheOpenWindowsOutWithoutOverlapAndKeepsTheirPlaces) {
+  GuiFixture f;
+  ASSERT_NO_FATAL_FAILURE(StartShown(f));
+  TFMain& m = f.main();
+  QWidget* const windows[] = {&m, &f.gui().display(), &f.gui().cpu()};
+  for (QWidget* w : windows) ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  std::vector<QRect> frames;
+  for (QWidget* w : windows) frames.push_back(ServerFrame(*w));
+  ASSERT_TRUE(Overlap(frames));
+
+  m.DoCommand(Command::kArrangeWindows);
+  const QRect screen = m.screen()->availableGeometry();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (QWidget* w : windows) {
+          if (ServerFrame(*w) != w->frameGeometry()) return false;
+        }
+        return true;
+      },
+      3000));
+  frames.clear();
+  for (QWidget* w : windows) {
+    frames.push_back(ServerFrame(*w));
+    EXPECT_TRUE(screen.contains(frames.back())) << w->objectName().toStdString();
+  }
+  EXPECT_FALSE(Overlap(frames));
+  EXPECT_EQ(frames[0].topLeft(), screen.topLeft());  // the main window keeps the corner
+  m.close();
+
+  IniFile ini;
+  ini.Parse(f.dir().Read("Orvn.cfg"));
+  EXPECT_EQ(Place(ini, "Main", {}), frames[0]);
+  EXPECT_EQ(Place(ini, "Display", frames[1].size()), frames[1]);
+  EXPECT_EQ(Place(ini, "CPU", frames[2].size()), frames[2]);
+}
+
+// A place beyond the screen opens on it, at most its size; the file keeps it.
+TEST(WindowPlacesTest, APlaceOffTheScreenOpensOnItAndIsKept) {
+  GuiFixture f;
+  f.dir().Write("Orvn.cfg",
+                "[Main]\nTop=30000\nLeft=30000\nHeight=30000\nWidth=30000\n"
+                "[Display]\nTop=-5000\nLeft=9000\n");
+  ASSERT_NO_FATAL_FAILURE(StartShown(f));
+  TFMain& m = f.main();
+  TFDisplay& d = f.gui().display();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  const QRect screen = m.screen()->availableGeometry();
+  EXPECT_TRUE(Settles(m, screen));
+  EXPECT_TRUE(Settles(d, QRect(QPoint(screen.right() + 1 - d.frameGeometry().width(), 0),
+                               d.frameGeometry().size())));
+  m.close();
+  IniFile ini;
+  ini.Parse(f.dir().Read("Orvn.cfg"));
+  EXPECT_EQ(Place(ini, "Main", {}), QRect(30000, 30000, 30000, 30000));
+  EXPECT_EQ(Place(ini, "Display", {1, 1}).topLeft(), QPoint(9000, -5000));
 }
 
 }  // namespace

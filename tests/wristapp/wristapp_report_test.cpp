@@ -177,12 +177,14 @@ TEST_F(WristappReportTest, NothingInstalledLeavesOnlyTheHeadersOfModes2To15) {
   EXPECT_EQ(Report(), report);
 }
 
-// Tables written by hand into mode 2: wide ends, areas past the EEPROM,
-// banner texts from the address space and mode names from the EEPROM.
+// Tables written by hand into one mode: wide ends, areas past the EEPROM,
+// sizes only for what the ACD puts in the EEPROM, banner texts from the
+// address space, the fixed banners of modes 0 and 1, and mode names from the
+// EEPROM, each mode's at its own place.
 TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
-  constexpr int kAcb = 0xF133 + 14 * 2;
   struct Case {
     const char* what;
+    int mode;
     uint8_t acd;
     uint16_t database, banner, code;
     Lines expected;  // consecutive lines of the mode's section, from its database line
@@ -192,12 +194,14 @@ TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
   PutEeprom(0x7000, {0x00, 0x95});
   PutEeprom(0x7500, {0x10, 0x00});
   PutEeprom(0x0040 + 27 * 0, {17, 14, 10, 70, 0xFF, 11});
+  PutEeprom(0x019F, {14, 17, 0xFF});  // mode 15's name
   RamAt(0xF500) = 17;
   RamAt(0xF501) = 90;
   RamAt(0xF502) = 14;
   RamAt(0xF503) = 0xFF;
   const Case cases[] = {
       {"end past FFFF",
+       2,
        0x07,
        0x7000,
        0,
@@ -206,6 +210,7 @@ TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
         "  - Size of the database in Eeprom                   :0x9500 (38144)",
         "  - End address of the database in Eeprom            :0x10500"}},
       {"no length past the EEPROM",
+       2,
        0x07,
        0x8000,
        0,
@@ -215,6 +220,7 @@ TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
         "end of the Eeprom",
         "  Application Mode State Manager Address             :0x0000"}},
       {"banner in the address space",
+       2,
        0x01,
        0,
        0xF500,
@@ -222,6 +228,7 @@ TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
        {"  Application Mode Banner Message Address            :0xF500", "  - Banner Message :G D",
         "  Address of code in EEPROM                          :0x0000"}},
       {"no banner line at address 0",
+       2,
        0x01,
        0,
        0,
@@ -229,6 +236,7 @@ TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
        {"  Application Mode Banner Message Address            :0x0000",
         "  Address of code in EEPROM                          :0x0000"}},
       {"mode name in the EEPROM",
+       2,
        0x83,
        0,
        0,
@@ -236,6 +244,7 @@ TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
        {"  Application Mode Banner Message Address            :0x0000",
         "  - Banner Message in Eeprom:GD \u20AC"}},
       {"code size",
+       2,
        0x03,
        0,
        0,
@@ -244,6 +253,7 @@ TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
         "  - Size of the code in Eeprom                       :0x0010 (16)",
         "  - End address of the code in Eeprom                :0x7510"}},
       {"code past the EEPROM",
+       2,
        0x03,
        0,
        0,
@@ -252,16 +262,50 @@ TEST_F(WristappReportTest, SizesBannersAndNamesOfOneMode) {
         "  - Size of the code in Eeprom                       :none, the address is past the "
         "end of the Eeprom",
         ""}},
+      {"no code size while the code is not in the EEPROM",
+       2,
+       0x05,
+       0,
+       0,
+       0x7500,
+       {"  Address of code in EEPROM                          :0x7500", ""}},
+      {"the name of mode 15 in the EEPROM",
+       15,
+       0x83,
+       0,
+       0,
+       0,
+       {"  Application Mode Banner Message Address            :0x0000",
+        "  - Banner Message in Eeprom:DG"}},
+      {"mode 0's own banner",
+       0,
+       0x01,
+       0,
+       0xF500,
+       0,
+       {"  Application Mode Banner Message Address            :0xF500",
+        "  - Banner Message :TIME OF DAY"}},
+      {"mode 1's own banner",
+       1,
+       0x01,
+       0,
+       0xF500,
+       0,
+       {"  Application Mode Banner Message Address            :0xF500",
+        "  - Banner Message :COMM"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RamAt(0xF113 + 2) = 2;
-    RamAt(0xF123 + 2) = c.acd;
-    PutRamWord(kAcb + 4, c.database);
-    PutRamWord(kAcb + 10, c.banner);
-    PutRamWord(kAcb + 12, c.code);
+    const int acb = 0xF133 + 14 * c.mode;
+    RamAt(0xF113 + c.mode) = static_cast<uint8_t>(c.mode);
+    RamAt(0xF123 + c.mode) = c.acd;
+    PutRamWord(acb + 4, c.database);
+    PutRamWord(acb + 10, c.banner);
+    PutRamWord(acb + 12, c.code);
+    char header[32];
+    std::snprintf(header, sizeof header, "--< MODE %02d >----", c.mode);
     const Lines report = Report();
-    const Lines section(std::find(report.begin(), report.end(), "--< MODE 02 >----"), report.end());
+    const Lines section(std::find(report.begin(), report.end(), header), report.end());
     EXPECT_EQ(From(section, c.expected.front(), c.expected.size()), c.expected);
   }
 }
