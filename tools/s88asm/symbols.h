@@ -16,6 +16,7 @@ struct SymbolEntry {
   bool is_label = true;
   int pass = 0;   // the walk that last defined it
   int line = -1;  // the statement that defines it
+  std::string section;  // the section a label stands in
 };
 
 class SymbolTable {
