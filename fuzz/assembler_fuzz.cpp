@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!result.ok) return 0;
   FUZZ_CHECK(result.origin + result.image.size() <= 0x10000u, "an image past the address space");
   for (const s88asm::SectionImage& section : result.sections) {
-    FUZZ_CHECK(section.origin + section.bytes.size() <= 0x10000u, "a section past the address space");
+    FUZZ_CHECK(section.origin + section.bytes.size() <= 0x10000u,
+               "a section past the address space");
   }
   for (const s88asm::LineEntry& line : result.lines) {
     FUZZ_CHECK(line.address >= result.origin &&

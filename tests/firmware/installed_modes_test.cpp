@@ -64,8 +64,8 @@ class InstalledModesTest : public DemoWatchTest {
       EXPECT_EQ(par->bytes.size(), 28u) << "one PAR record";
       t_.dir().Write(name + ".par", std::string(par->bytes.begin(), par->bytes.end()));
     }
-    t_.dir().Write(name + ".app", "[WristApp]\nName=" + name + "\nPAR=" + name + ".par\nCODE=" +
-                                      name + ".bin\n");
+    t_.dir().Write(name + ".app",
+                   "[WristApp]\nName=" + name + "\nPAR=" + name + ".par\nCODE=" + name + ".bin\n");
     fixture_app_ = folder + name + ".app";
     return result;
   }
@@ -128,8 +128,11 @@ TEST_F(InstalledModesTest, ModeGoesThroughEveryInstalledModeAndBackToTheTimeOfDa
     const char* banner;
     int state;  // once entered: 0, but the countdown's own 1 (stopped)
   };
-  const Step steps[] = {{kModeChrono, "CHRONO", 0}, {2, "HELLO", 0},        {3, "COUNTER", 0},
-                        {4, "TIMER", 1},            {kModeTime, "TIME", 0}};
+  const Step steps[] = {{kModeChrono, "CHRONO", 0},
+                        {2, "HELLO", 0},
+                        {3, "COUNTER", 0},
+                        {4, "TIMER", 1},
+                        {kModeTime, "TIME", 0}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.banner);
     RunToJustPastASecond();
@@ -420,43 +423,46 @@ TEST_F(InstalledModesTest, ServicesKeepEveryRegisterButTheirOutputs) {
                   "        LD IY, 0x5555\n"
                   "        CALL [%s]\n"
                   "        CARL keep\n",
-                  k == kCalls - 1 ? "        RET\n@next:  LD BR, 0x12\n" : "", c.a, c.b, c.hl,
-                  c.ix, c.service);
+                  k == kCalls - 1 ? "        RET\n@next:  LD BR, 0x12\n" : "", c.a, c.b, c.hl, c.ix,
+                  c.service);
     source += code;
   }
-  source += "        RET\n"
-            "keep:   LD [held], HL\n"
-            "        LD HL, [at]\n"
-            "        LD [HL], BA\n"
-            "        ADD HL, 2\n"
-            "        LD BA, [held]\n"
-            "        LD [HL], BA\n"
-            "        ADD HL, 2\n"
-            "        LD [HL], IX\n"
-            "        ADD HL, 2\n"
-            "        LD [HL], IY\n"
-            "        ADD HL, 2\n"
-            "        LD A, BR\n"
-            "        LD [HL], A\n"
-            "        INC HL\n"
-            "        LD [at], HL\n"
-            "        RET\n"
-            "held:   .dw 0\n"
-            "at:     .dw out\n"
-            "text:   .db \"ok 2\", 0\n"
-            "digits: .db 0x12, 0x34, 0x56\n"
-            "written: .db 0x5A, 0xC3\n"
-            "read:   .db 0, 0\n"
-            "unread: .db 0x77\n"
-            "out:    .ds 9 * " + std::to_string(kCalls) + ", 0\n"
-            "e:\n"
-            "        .section par\n"
-            "        .ds 11, 0\n"
-            "        .dw 0\n"  // no ASD
-            "        .ds 3, 0\n"
-            "        .db 0x7F, 0\n"
-            "        .dw 0, 0\n"
-            "        .dw sm, 0, 0\n";  // no refresh handler, no banner
+  source +=
+      "        RET\n"
+      "keep:   LD [held], HL\n"
+      "        LD HL, [at]\n"
+      "        LD [HL], BA\n"
+      "        ADD HL, 2\n"
+      "        LD BA, [held]\n"
+      "        LD [HL], BA\n"
+      "        ADD HL, 2\n"
+      "        LD [HL], IX\n"
+      "        ADD HL, 2\n"
+      "        LD [HL], IY\n"
+      "        ADD HL, 2\n"
+      "        LD A, BR\n"
+      "        LD [HL], A\n"
+      "        INC HL\n"
+      "        LD [at], HL\n"
+      "        RET\n"
+      "held:   .dw 0\n"
+      "at:     .dw out\n"
+      "text:   .db \"ok 2\", 0\n"
+      "digits: .db 0x12, 0x34, 0x56\n"
+      "written: .db 0x5A, 0xC3\n"
+      "read:   .db 0, 0\n"
+      "unread: .db 0x77\n"
+      "out:    .ds 9 * " +
+      std::to_string(kCalls) +
+      ", 0\n"
+      "e:\n"
+      "        .section par\n"
+      "        .ds 11, 0\n"
+      "        .dw 0\n"  // no ASD
+      "        .ds 3, 0\n"
+      "        .db 0x7F, 0\n"
+      "        .dw 0, 0\n"
+      "        .dw sm, 0, 0\n";  // no refresh handler, no banner
   const s88asm::AssemblyResult fixture = Fixture("calls", source);
   ASSERT_TRUE(fixture.ok);
   Install({fixture_app_});
@@ -514,36 +520,35 @@ TEST_F(InstalledModesTest, ServicesKeepEveryRegisterButTheirOutputs) {
 // Every indicator by its number, in the face's order; a number past the
 // last changes nothing.
 TEST_F(InstalledModesTest, TheIndicatorServiceShowsEachIndicatorByItsNumber) {
-  const s88asm::AssemblyResult fixture = Fixture(
-      "lights",
-      "        .org WRISTAPP_AREA\n"
-      "blk:    .dw e - blk\n"
-      "        .dw WRISTAPP_AREA\n"
-      "        .db 0\n"
-      "        .dw SERVICES_VERSION\n"
-      "sm:     LD A, [CORE_CURRENT_EVENT]\n"
-      "        CP A, EVENT_START_PRESS\n"
-      "        JRS Z, @show\n"
-      "        CP A, EVENT_STOP_PRESS\n"
-      "        JRS Z, @hide\n"
-      "        RET\n"
-      "@show:  LD A, [which]\n"
-      "        LD B, 1\n"
-      "        CALL [SVC_INDICATOR]\n"
-      "        RET\n"
-      "@hide:  LD B, 0\n"
-      "        LD A, INDICATOR_COUNT - 1\n"
-      "@one:   CALL [SVC_INDICATOR]\n"
-      "        DEC A\n"
-      "        CP A, 0xFF\n"
-      "        JRS NZ, @one\n"
-      "        RET\n"
-      "which:  .db 0\n"
-      "e:\n"
-      "        .section par\n"
-      "        .ds 16, 0\n"
-      "        .db 0x7E, 0\n"
-      "        .dw 0, 0, sm, 0, 0\n");
+  const s88asm::AssemblyResult fixture = Fixture("lights",
+                                                 "        .org WRISTAPP_AREA\n"
+                                                 "blk:    .dw e - blk\n"
+                                                 "        .dw WRISTAPP_AREA\n"
+                                                 "        .db 0\n"
+                                                 "        .dw SERVICES_VERSION\n"
+                                                 "sm:     LD A, [CORE_CURRENT_EVENT]\n"
+                                                 "        CP A, EVENT_START_PRESS\n"
+                                                 "        JRS Z, @show\n"
+                                                 "        CP A, EVENT_STOP_PRESS\n"
+                                                 "        JRS Z, @hide\n"
+                                                 "        RET\n"
+                                                 "@show:  LD A, [which]\n"
+                                                 "        LD B, 1\n"
+                                                 "        CALL [SVC_INDICATOR]\n"
+                                                 "        RET\n"
+                                                 "@hide:  LD B, 0\n"
+                                                 "        LD A, INDICATOR_COUNT - 1\n"
+                                                 "@one:   CALL [SVC_INDICATOR]\n"
+                                                 "        DEC A\n"
+                                                 "        CP A, 0xFF\n"
+                                                 "        JRS NZ, @one\n"
+                                                 "        RET\n"
+                                                 "which:  .db 0\n"
+                                                 "e:\n"
+                                                 "        .section par\n"
+                                                 "        .ds 16, 0\n"
+                                                 "        .db 0x7E, 0\n"
+                                                 "        .dw 0, 0, sm, 0, 0\n");
   ASSERT_TRUE(fixture.ok);
   int which = -1;
   for (const s88asm::Symbol& sym : fixture.symbols) {
@@ -555,7 +560,7 @@ TEST_F(InstalledModesTest, TheIndicatorServiceShowsEachIndicatorByItsNumber) {
   Click(kLineMode);
   ASSERT_EQ(Mode(), 2);
   // The face's order; 10 and 11 are the separators.
-  const Indicator order[] = {kLbLapL, kLbLapA,   kLbLapP, kImRepeat, kImTimer,
+  const Indicator order[] = {kLbLapL,  kLbLapA,   kLbLapP, kImRepeat, kImTimer,
                              kImArrow, kImChrono, kImMoon, kImAlarm,  kImChime};
   auto shown = [&] {
     std::string list;

@@ -53,8 +53,9 @@ TEST_F(CliTest, BadUsageAndHelp) {
     EXPECT_NE(dir_.Read("err.txt").find("usage: s88asm SOURCE -o IMAGE"), std::string::npos);
   }
   EXPECT_EQ(Run("--help"), 0);
-  EXPECT_NE(dir_.Read("out.txt").find("usage: s88asm SOURCE -o IMAGE [--labels FILE] [--lines FILE]"),
-            std::string::npos);
+  EXPECT_NE(
+      dir_.Read("out.txt").find("usage: s88asm SOURCE -o IMAGE [--labels FILE] [--lines FILE]"),
+      std::string::npos);
 }
 
 TEST_F(CliTest, UnreadableSourceAndUnwritableImage) {

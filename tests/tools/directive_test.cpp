@@ -129,11 +129,12 @@ TEST(DirectiveTest, SectionsAreImagesOfTheirOwnSharingTheSymbols) {
   EXPECT_EQ(LabelsCfgText(result), "block=F430\nentry=F432\nend=F433\n");
   EXPECT_EQ(SymbolValue(result, "field"), 1);
 
-  EXPECT_EQ(ErrorText(Assemble("  .section\n  .section 1\n  .section a, b\n  .section @x\n", "s.s")),
-            "s.s:1: '.section' takes one NAME\n"
-            "s.s:2: '.section' takes one NAME\n"
-            "s.s:3: '.section' takes one NAME\n"
-            "s.s:4: '.section' takes one NAME\n");
+  EXPECT_EQ(
+      ErrorText(Assemble("  .section\n  .section 1\n  .section a, b\n  .section @x\n", "s.s")),
+      "s.s:1: '.section' takes one NAME\n"
+      "s.s:2: '.section' takes one NAME\n"
+      "s.s:3: '.section' takes one NAME\n"
+      "s.s:4: '.section' takes one NAME\n");
   // Overlaps are found within an image, never across two.
   EXPECT_TRUE(Assemble("  .db 1\n  .section two\n  .db 2\n").ok);
   EXPECT_EQ(ErrorText(Assemble("  .section two\n  .db 1\n  .section main\n  .db 2\n"
@@ -163,10 +164,8 @@ TEST(DirectiveTest, LineTableNamesEveryInstructionsSourceLine) {
   ASSERT_TRUE(result.ok) << ErrorText(result);
   const std::string main = dir.File("src/main.s");
   const std::string part = dir.File("lib/part.s");
-  EXPECT_EQ(LineTableText(result), "0100=" + main + ":2\n" +
-                                       "0103=" + part + ":1\n" +
-                                       "0104=" + part + ":2\n" +
-                                       "0105=" + main + ":8\n");
+  EXPECT_EQ(LineTableText(result), "0100=" + main + ":2\n" + "0103=" + part + ":1\n" +
+                                       "0104=" + part + ":2\n" + "0105=" + main + ":8\n");
 }
 
 }  // namespace

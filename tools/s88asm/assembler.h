@@ -23,7 +23,7 @@ inline constexpr const char* kMainSection = "main";
 struct Symbol {
   std::string name;
   int value = 0;
-  bool is_label = true;  // false for .equ constants
+  bool is_label = true;                // false for .equ constants
   std::string section = kMainSection;  // where a label stands
 };
 

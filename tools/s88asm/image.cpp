@@ -11,8 +11,7 @@ std::string Image::Place(int64_t address, const uint8_t* bytes, int64_t count, i
   writer_of_overlap = -1;
   if (count <= 0) return "";
   if (address < 0 || address + count > kAddressSpace) {
-    const int64_t first_outside =
-        address < 0 ? address : std::max<int64_t>(address, kAddressSpace);
+    const int64_t first_outside = address < 0 ? address : std::max<int64_t>(address, kAddressSpace);
     return "code at " + AddressText(first_outside) +
            " is outside the address space (0x0000 to 0xFFFF)";
   }
