@@ -248,13 +248,18 @@ core_call_acb:
         LD B, 0
         ADD HL, BA
         LD HL, [HL]
+        LD A, [CORE_CURRENT_MODE]
+        CP A, BUILT_IN_MODES
+        JRS NC, @installed
+        JP HL                   ; its RET returns to our caller
+@installed:
         CP HL, 0
         JRS NZ, core_call
         RET
 
-; Calls the routine at HL, a mode's handler or the task, and takes back what
-; it may have changed of the firmware's settings: SC (the flags and the
-; interrupt level) and BR.
+; Calls the routine at HL, an installed mode's handler or the task, and takes
+; back what it may have changed of the firmware's settings: SC (the flags
+; and the interrupt level) and BR.
 core_call:
         PUSH SC
         CARL @jump

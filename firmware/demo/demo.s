@@ -83,7 +83,9 @@ on_unexpected:
 ; The watch's work after any wake-up, done at high speed.
 core_work:
         OR [BR:SFR_SPEED], SPEED_OSC3
-        CARL core_check_install
+        LD A, [INSTALL_MARK]
+        CP A, INSTALL_DONE
+        CARL Z, core_check_install
         CARL keys_poll
         CARL timers_poll
         CARL core_run_events

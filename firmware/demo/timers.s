@@ -33,7 +33,12 @@ timers_poll:
         BIT A, FMT1
         JRS Z, @no_second
         CARL tod_tick
-        CARL core_second
+        ; Only the task or an installed mode wants the second: TASK_LOADED
+        ; or a mode from BUILT_IN_MODES up makes the OR reach past 1.
+        LD A, [TASK_READY]
+        OR A, [CORE_CURRENT_MODE]
+        CP A, BUILT_IN_MODES
+        CARL NC, core_second
 @no_second:
         LD A, [TIMER_FLAGS_SEEN]
         BIT A, FSW1

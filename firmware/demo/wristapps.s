@@ -6,14 +6,11 @@
 BLOCK_CHECKED       .equ 4          ; the length and the address
 
 ; An install, made while the watch runs or before it first ran, is taken in
-; once: the installer marks the tables with INSTALL_MARK and clears
-; INSTALL_SEEN, which is set here. The task is loaded anew, and a wristapp
-; running meanwhile (whose code may have changed) gives way to the time of
-; day.
+; once: the installer marks the tables with INSTALL_MARK (the caller has
+; seen it) and clears INSTALL_SEEN, which is set here. The task is loaded
+; anew, and a wristapp running meanwhile (whose code may have changed) gives
+; way to the time of day.
 core_check_install:
-        LD A, [INSTALL_MARK]
-        CP A, INSTALL_DONE
-        JRS NZ, @done
         LD A, [INSTALL_SEEN]
         CP A, 0
         JRS NZ, @done
@@ -69,7 +66,7 @@ task_load:
         LD IY, TASK_AREA_SIZE
         CARL block_load
         JRS C, @done
-        LD A, 1
+        LD A, TASK_LOADED
         LD [TASK_READY], A
 @done:  RET
 

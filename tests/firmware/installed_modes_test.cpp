@@ -326,7 +326,7 @@ TEST_F(InstalledModesTest, AnInstallBeforeTheFirstRunSurvivesTheStartUp) {
   Click(kLineMode);
   EXPECT_EQ(Mode(), 2);
   EXPECT_EQ(MatrixArt(), TextArt("COUNTER"));
-  EXPECT_EQ(Ram(0xF429), 1) << "the task loaded";
+  EXPECT_EQ(Ram(0xF429), 0x80) << "the task loaded";
 
   t_.machine().ResetMachine();
   RunMs(500);
