@@ -11,6 +11,9 @@ namespace {
 // While the audio clock leads, the wait looks at it again after this much
 // steady time: it moves one buffer (46 ms) at a time.
 constexpr double kAudioPollMs = 1.0;
+// A target closer than this counts as reached: a sleep that short may not
+// move a steady clock that reads a large number of milliseconds at all.
+constexpr double kReachedMs = 1e-6;
 
 }  // namespace
 
@@ -70,7 +73,7 @@ double RealClock::NowMs() {
 }
 
 void RealClock::WaitUntil(double target_ms) {
-  for (double now = NowMs(); now < target_ms; now = NowMs()) {
+  for (double now = NowMs(); target_ms - now > kReachedMs; now = NowMs()) {
     const double left = target_ms - now;
     steady_.SleepMs(audio_seen_ ? std::min(left, kAudioPollMs) : left);
   }

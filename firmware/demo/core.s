@@ -1,14 +1,9 @@
 ; The operating system's core: the mode tables, the event queue and the
-; dispatch of events and refreshes to the running mode through its ACB.
+; dispatch of events and refreshes to the running mode through its ACB. The
+; events' numbers are in wristapp.inc.
 
-; Events, as the watch operating system numbers them.
-EVENT_MODE_PRESS    .equ 0x06
-EVENT_STOP_PRESS    .equ 0x07
-EVENT_START_PRESS   .equ 0x08
-EVENT_RELEASE       .equ 0x80       ; a release is its press with this bit: 0x86, 0x87, 0x88
-EVENT_STATE_ENTRY   .equ 0x31       ; the first event a mode gets when it is entered
-
-; The modes built into this firmware.
+; The modes built into this firmware; the modes from 2 up are the installed
+; wristapps.
 MODE_TIME           .equ 0
 MODE_CHRONO         .equ 1
 BUILT_IN_MODES      .equ 2
@@ -19,12 +14,21 @@ ACD_DATABASE_EEPROM .equ 0x04       ; its database lives in the EEPROM
 
 ; ACB layout: 14 bytes per mode.
 ACB_SIZE            .equ 14
+ACB_ASD             .equ 2          ; its data in RAM
+ACB_DATABASE        .equ 4          ; its database in the EEPROM
 ACB_STATE_MANAGER   .equ 6          ; the routine that handles the mode's events
 ACB_REFRESH         .equ 8          ; the routine that redraws the mode's face
+ACB_BANNER          .equ 10         ; the mode's name
+ACB_CODE            .equ 12         ; an installed mode's code block in the EEPROM
 
-; Fills the mode tables: the two built-in modes, every other slot empty; then
-; enters the time of day with an empty event queue.
+; Fills the mode tables: the two built-in modes, every other slot empty,
+; unless the tables hold an install made before the watch first ran (the
+; install's mark in INSTALL_MARK; RAM is all zero after a reset): its modes
+; 2-15 are kept. Then enters the time of day with an empty event queue.
 core_init:
+        LD A, [INSTALL_MARK]
+        CP A, INSTALL_DONE
+        JRS Z, @built_in
         LD HL, MODELIST
         LD B, MODE_SLOTS
 @list:  LD [HL], NO_APPLICATION
@@ -41,6 +45,7 @@ core_init:
         INC HL
         DJR NZ, @acb
 
+@built_in:
         LD A, MODE_TIME
         LD [MODELIST + MODE_TIME], A
         LD A, MODE_CHRONO
@@ -61,6 +66,10 @@ core_init:
         LD A, 0
         LD [EVENT_HEAD], A
         LD [EVENT_TAIL], A
+        LD [TASK_READY], A
+        LD [MODE_REQUESTED], A
+        LD A, NO_APPLICATION
+        LD [APP_LOADED_MODE], A
         LD A, KEYS_USED
         LD [KEYS_LAST], A
         CARL chrono_init
@@ -70,23 +79,60 @@ core_init:
 
 ; Enters the mode in A at state 0. Its state-entry event comes before any
 ; event still queued, so a button pressed together with MODE reaches the new
-; mode only after the mode has been entered.
+; mode only after the mode has been entered. An installed mode's code block
+; is brought into the wristapp area first; C is set when it has none fit to
+; run, and the area then holds no mode: the caller enters another. Entering
+; or leaving an installed mode starts from a dark face.
 core_enter_mode:
-        LD [CORE_CURRENT_MODE], A
+        CP A, BUILT_IN_MODES
+        JRS C, @enter
+        PUSH A
+        CARL app_load
+        POP A
+        JRS C, @done
+        CARL lcd_clear_face
+        JRS @set
+@enter: PUSH A
+        LD A, [CORE_CURRENT_MODE]
+        CP A, BUILT_IN_MODES
+        JRS C, @same
+        CARL lcd_clear_face
+@same:  POP A
+@set:   LD [CORE_CURRENT_MODE], A
         LD A, 0
         LD [CORE_CURRENT_STATE], A
         LD A, 1
         LD [CORE_ENTRY_PENDING], A
-        RET
+        AND SC, ~FLAG_C
+@done:  RET
 
-; The MODE button's service for the state managers: the next built-in mode.
+; The MODE button's service for the state managers: the next mode of the
+; Modelist that holds an application, in order, and after the last one the
+; time of day. An installed mode without a code block fit to run is passed
+; over with a short low beep.
 core_next_mode:
         LD A, [CORE_CURRENT_MODE]
-        INC A
-        CP A, BUILT_IN_MODES
-        JRS C, @enter
-        LD A, MODE_TIME
-@enter: CARL core_enter_mode
+@next:  INC A
+        CP A, MODE_SLOTS
+        JRS NC, @time
+        LD L, A
+        LD IX, MODELIST
+        LD B, [IX+L]
+        CP B, NO_APPLICATION
+        JRS Z, @next
+        PUSH A
+        CARL core_enter_mode
+        POP A
+        JRS C, @skip
+        RET
+@skip:  PUSH A
+        LD A, SKIP_TONE
+        LD B, 0
+        CARL buzzer_shot
+        POP A
+        JRS @next
+@time:  LD A, MODE_TIME
+        CARL core_enter_mode
         RET
 
 ; Queues the event in A. A full queue drops it rather than overwrite the
@@ -118,7 +164,7 @@ core_post_event:
 
 ; Hands every queued event to the running mode, oldest first, including
 ; those its state manager queues meanwhile; a mode just entered gets its
-; state-entry event first.
+; state-entry event first, an installed one after its banner.
 core_run_events:
         CARL core_check_mode
 @next:  LD A, [CORE_ENTRY_PENDING]
@@ -126,6 +172,7 @@ core_run_events:
         JRS Z, @queued
         LD A, 0
         LD [CORE_ENTRY_PENDING], A
+        CARL core_banner
         LD A, EVENT_STATE_ENTRY
         CARL core_dispatch
         JRS @next
@@ -149,12 +196,37 @@ core_run_events:
 
 ; One event: it goes to CORECurrentEvent, where the mode and the debugger
 ; read it, and the call goes through the mode's ACB, so a debugger stopping
-; at the state manager's address sees every event arrive.
+; at the state manager's address sees every event arrive. A next mode the
+; state manager asked for through the service table follows once it has
+; returned.
 core_dispatch:
         LD [CORE_CURRENT_EVENT], A
         LD B, ACB_STATE_MANAGER
         CARL core_call_acb
-        RET
+        LD A, [MODE_REQUESTED]
+        CP A, 0
+        JRS Z, @done
+        LD A, 0
+        LD [MODE_REQUESTED], A
+        CARL core_next_mode
+@done:  RET
+
+; An installed mode's banner (ACB+10), drawn before its state-entry event;
+; the built-in modes draw their own.
+core_banner:
+        CARL core_check_mode
+        LD A, [CORE_CURRENT_MODE]
+        CP A, BUILT_IN_MODES
+        JRS C, @done
+        LD L, A
+        LD A, ACB_SIZE
+        MLT
+        ADD HL, ACB_TABLE + ACB_BANNER
+        LD HL, [HL]
+        CP HL, 0
+        JRS Z, @done
+        CARL lcd_banner
+@done:  RET
 
 ; The background: the running mode redraws its face.
 core_refresh:
@@ -163,7 +235,8 @@ core_refresh:
         RET
 
 ; Calls the routine whose address is the word at offset B of the running
-; mode's ACB, as a CALL [ACB + B] would.
+; mode's ACB, as a CALL [ACB + B] would. An installed mode may leave a
+; handler at 0: nothing is called then.
 core_call_acb:
         CARL core_check_mode
         LD A, [CORE_CURRENT_MODE]
@@ -175,16 +248,39 @@ core_call_acb:
         LD B, 0
         ADD HL, BA
         LD HL, [HL]
+        LD A, [CORE_CURRENT_MODE]
+        CP A, BUILT_IN_MODES
+        JRS NC, @installed
         JP HL                   ; its RET returns to our caller
+@installed:
+        CP HL, 0
+        JRS NZ, core_call
+        RET
+
+; Calls the routine at HL, an installed mode's handler or the task, and takes
+; back what it may have changed of the firmware's settings: SC (the flags
+; and the interrupt level) and BR.
+core_call:
+        PUSH SC
+        CARL @jump
+        POP SC
+        LD BR, SFR_PAGE
+        RET
+@jump:  JP HL                   ; its RET returns after the CARL
 
 ; A mode number this firmware has no code for (written through the debugger,
-; or a wristapp's mode) falls back to the time of day instead of calling
-; through an ACB that holds no routine of ours.
+; or an installed mode whose block is not the one in the wristapp area)
+; falls back to the time of day instead of calling through an ACB that holds
+; no routine of ours.
 core_check_mode:
         LD A, [CORE_CURRENT_MODE]
         CP A, BUILT_IN_MODES
         JRS C, @ok
-        LD A, MODE_TIME
+        CP A, MODE_SLOTS
+        JRS NC, @time
+        CP A, [APP_LOADED_MODE]
+        JRS Z, @ok
+@time:  LD A, MODE_TIME
         CARL core_enter_mode
 @ok:    RET
 

@@ -1,5 +1,6 @@
-; Orvane demo firmware: a small watch operating system with two modes, the
-; time of day and a chronograph.
+; Orvane demo firmware: a small watch operating system with two modes of its
+; own, the time of day and a chronograph, which runs the wristapps and the
+; periodic task that the wristapp manager installs.
 ;
 ; The watch sleeps in HALT at low speed. Every interrupt wakes it into one
 ; handler, which switches to high speed, turns the buttons and timers into
@@ -9,6 +10,7 @@
 ; interrupted by another: a source that asks meanwhile is taken right after.
 
         .include "hardware.inc"
+        .include "wristapp.inc"
         .include "memory.inc"
 
 ; --- Vectors: the word at 2 * n is the handler of interrupt source n.
@@ -39,6 +41,20 @@
         .dw ACD_TABLE
         .dw ACB_TABLE
 
+; --- The services for wristapps (wristapp.inc).
+
+        .org SERVICE_TABLE
+        .dw svc_text
+        .dw svc_digits
+        .dw svc_indicator
+        .dw svc_beep
+        .dw svc_time
+        .dw svc_eeprom_read
+        .dw svc_eeprom_write
+        .dw svc_next_mode
+        .dw svc_app_data
+service_table_end:
+
 ; --- Start-up.
 
         .org 0x0100
@@ -67,6 +83,9 @@ on_unexpected:
 ; The watch's work after any wake-up, done at high speed.
 core_work:
         OR [BR:SFR_SPEED], SPEED_OSC3
+        LD A, [INSTALL_MARK]
+        CP A, INSTALL_DONE
+        CARL Z, core_check_install
         CARL keys_poll
         CARL timers_poll
         CARL core_run_events
@@ -100,6 +119,8 @@ hardware_init:
         RET
 
         .include "core.s"
+        .include "wristapps.s"
+        .include "services.s"
         .include "keys.s"
         .include "timers.s"
         .include "mode_time.s"

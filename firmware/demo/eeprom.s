@@ -23,10 +23,15 @@ eeprom_write:
 @end:   CARL eeprom_finish
         RET
 
-; Reads B bytes (at least one) from EEPROM address HL to IX: the address is
+; Reads B bytes (at least one) from EEPROM address HL to IX; changes IY.
+eeprom_read:
+        LD A, B
+        LD B, 0
+        LD IY, BA
+; Reads IY bytes (at least one) from EEPROM address HL to IX: the address is
 ; written, then a repeated START turns the transfer into a read. C set when
 ; the chip did not acknowledge.
-eeprom_read:
+eeprom_read_block:
         CARL eeprom_address
         JRS C, @end
         CARL i2c_start
@@ -36,7 +41,7 @@ eeprom_read:
 @byte:  CARL i2c_receive
         LD [IX], A
         INC IX
-        DEC B
+        DEC IY                  ; Z when that was the last
         JRS Z, @last
         CARL i2c_ack
         JRS @byte

@@ -1,9 +1,11 @@
-; The watch's own 5 x 7 font for the main matrix: capital letters only.
-; Each glyph is seven rows, top first; bit 4 of a row is its left dot.
+; The watch's own 5 x 7 font for the main matrix: the capital letters, then
+; the digits. Each glyph is seven rows, top first; bit 4 of a row is its left
+; dot.
 
 GLYPH_ROWS          .equ 7
 GLYPH_WIDTH         .equ 5
 FONT_LETTERS        .equ 26
+FONT_DIGITS         .equ 10
 
 font:
         .db 0b01110  ; .###.   A
@@ -213,3 +215,83 @@ font:
         .db 0b01000  ; .#...
         .db 0b10000  ; #....
         .db 0b11111  ; #####
+
+        .db 0b01110  ; .###.   0
+        .db 0b10001  ; #...#
+        .db 0b10011  ; #..##
+        .db 0b10101  ; #.#.#
+        .db 0b11001  ; ##..#
+        .db 0b10001  ; #...#
+        .db 0b01110  ; .###.
+
+        .db 0b00100  ; ..#..   1
+        .db 0b01100  ; .##..
+        .db 0b00100  ; ..#..
+        .db 0b00100  ; ..#..
+        .db 0b00100  ; ..#..
+        .db 0b00100  ; ..#..
+        .db 0b01110  ; .###.
+
+        .db 0b01110  ; .###.   2
+        .db 0b10001  ; #...#
+        .db 0b00001  ; ....#
+        .db 0b00010  ; ...#.
+        .db 0b00100  ; ..#..
+        .db 0b01000  ; .#...
+        .db 0b11111  ; #####
+
+        .db 0b11111  ; #####   3
+        .db 0b00010  ; ...#.
+        .db 0b00100  ; ..#..
+        .db 0b00010  ; ...#.
+        .db 0b00001  ; ....#
+        .db 0b10001  ; #...#
+        .db 0b01110  ; .###.
+
+        .db 0b00010  ; ...#.   4
+        .db 0b00110  ; ..##.
+        .db 0b01010  ; .#.#.
+        .db 0b10010  ; #..#.
+        .db 0b11111  ; #####
+        .db 0b00010  ; ...#.
+        .db 0b00010  ; ...#.
+
+        .db 0b11111  ; #####   5
+        .db 0b10000  ; #....
+        .db 0b11110  ; ####.
+        .db 0b00001  ; ....#
+        .db 0b00001  ; ....#
+        .db 0b10001  ; #...#
+        .db 0b01110  ; .###.
+
+        .db 0b00110  ; ..##.   6
+        .db 0b01000  ; .#...
+        .db 0b10000  ; #....
+        .db 0b11110  ; ####.
+        .db 0b10001  ; #...#
+        .db 0b10001  ; #...#
+        .db 0b01110  ; .###.
+
+        .db 0b11111  ; #####   7
+        .db 0b00001  ; ....#
+        .db 0b00010  ; ...#.
+        .db 0b00100  ; ..#..
+        .db 0b01000  ; .#...
+        .db 0b01000  ; .#...
+        .db 0b01000  ; .#...
+
+        .db 0b01110  ; .###.   8
+        .db 0b10001  ; #...#
+        .db 0b10001  ; #...#
+        .db 0b01110  ; .###.
+        .db 0b10001  ; #...#
+        .db 0b10001  ; #...#
+        .db 0b01110  ; .###.
+
+        .db 0b01110  ; .###.   9
+        .db 0b10001  ; #...#
+        .db 0b10001  ; #...#
+        .db 0b01111  ; .####
+        .db 0b00001  ; ....#
+        .db 0b00010  ; ...#.
+        .db 0b01100  ; .##..

@@ -67,6 +67,16 @@ key_event:
 
 ; A short one-shot beep; it ends by itself after 31 ms.
 beep:
-        LD [BR:SFR_BUZZER_TONE], BEEP_TONE
-        LD [BR:SFR_BUZZER_CONTROL], BUZZER_ONE_SHOT | BUZZER_ENVELOPE_RESET
+        LD A, BEEP_TONE
+        LD B, 0
+; A one shot of the buzzer at tone A (0-7), short (31 ms) with B = 0, long
+; (125 ms) otherwise.
+buzzer_shot:
+        AND A, 7
+        LD [BR:SFR_BUZZER_TONE], A
+        LD A, BUZZER_ONE_SHOT | BUZZER_ENVELOPE_RESET
+        CP B, 0
+        JRS Z, @start
+        OR A, BUZZER_LONG_SHOT
+@start: LD [BR:SFR_BUZZER_CONTROL], A
         RET

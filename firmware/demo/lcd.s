@@ -66,6 +66,20 @@ lcd_banner:
         CARL lcd_text
         RET
 
+; The whole face dark: columns 0-44 of LCD RAM pages 0-2.
+lcd_clear_face:
+        LD HL, LCD_PAGE_0
+        CARL @page
+        LD HL, LCD_PAGE_1
+        CARL @page
+        LD HL, LCD_PAGE_2
+@page:  LD B, FACE_COLUMNS
+@column:
+        LD [HL], 0
+        INC HL
+        DJR NZ, @column
+        RET
+
 lcd_clear_matrix:
         LD HL, LCD_MATRIX_TOP
         LD IX, LCD_MATRIX_BOTTOM
@@ -129,19 +143,28 @@ lcd_char:
         RET
 
 ; The glyph of the character in A into GLYPH_BUFFER, each row moved up so
-; that the glyph's left column is bit 7. Only capital letters have glyphs;
-; any other character is a blank cell.
+; that the glyph's left column is bit 7. Capital letters and digits have
+; glyphs, small letters take the capitals'; any other character is a blank
+; cell.
 glyph_load:
         LD IX, GLYPH_BUFFER
         LD B, GLYPH_ROWS
+        CP A, 'a'
+        JRS C, @capital
+        SUB A, 'a' - 'A'
+@capital:
         SUB A, 'A'
         CP A, FONT_LETTERS
-        JRS C, @letter
+        JRS C, @glyph
+        ADD A, 'A' - '0'        ; back to the character, less '0'
+        CP A, FONT_DIGITS
+        JRS C, @digit
 @blank: LD [IX], 0
         INC IX
         DJR NZ, @blank
         RET
-@letter:
+@digit: ADD A, FONT_LETTERS     ; the digits follow the letters
+@glyph:
         LD L, A
         LD A, GLYPH_ROWS
         MLT

@@ -1,5 +1,6 @@
-; The timers: the clock timer's 1 Hz flag keeps the time of day, its 2 Hz
-; flag wakes the watch to blink the separators, and the stopwatch's 1 Hz flag
+; The timers: the clock timer's 1 Hz flag keeps the time of day and brings
+; the second to the periodic task and an installed mode, its 2 Hz flag wakes
+; the watch to blink the separators, and the stopwatch's 1 Hz flag
 ; counts the chronograph's seconds (its 100 Hz flag only wakes the watch to
 ; redraw the hundredths).
 
@@ -32,6 +33,12 @@ timers_poll:
         BIT A, FMT1
         JRS Z, @no_second
         CARL tod_tick
+        ; Only the task or an installed mode wants the second: TASK_LOADED
+        ; or a mode from BUILT_IN_MODES up makes the OR reach past 1.
+        LD A, [TASK_READY]
+        OR A, [CORE_CURRENT_MODE]
+        CP A, BUILT_IN_MODES
+        CARL NC, core_second
 @no_second:
         LD A, [TIMER_FLAGS_SEEN]
         BIT A, FSW1

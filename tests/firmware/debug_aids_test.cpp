@@ -2,6 +2,8 @@
 // on the bytes its chronograph keeps there through the bit-banged bus.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "machine/debug/debug_text.h"
 #include "machine/debug/watchpoints.h"
 #include "tests/firmware/demo_watch.h"
@@ -41,7 +43,9 @@ TEST_F(DemoDebugTest, AnEepromWriteWatchpointStopsOnTheStopThatStoresTheByte) {
   EXPECT_EQ(hit.value, 0x02);
   EXPECT_EQ(Eeprom(kChronoRecord + 1), 0x02);
   EXPECT_EQ(t_.state().cpu.instruction_address, stop_edge);
-  EXPECT_EQ(WatchHitText(hit), "watch w E:7F01=02 at PC=0767");
+  char pc[8];
+  std::snprintf(pc, sizeof pc, "%04X", stop_edge);
+  EXPECT_EQ(WatchHitText(hit), std::string("watch w E:7F01=02 at PC=") + pc);
   // All three bytes of the record went in with that STOP.
   for (int a = kChronoRecord; a < kChronoRecord + 3; ++a) {
     EXPECT_EQ(t_.machine().debug().LastEepromWriter(a), stop_edge) << a;

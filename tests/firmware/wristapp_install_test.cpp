@@ -1,6 +1,8 @@
 // Wristapps installed over the running demo: the install writes modes 2-15
 // and the EEPROM's user area only, so the demo's own two modes go on keeping
-// time and changing mode, and its chronograph record past the user area stays.
+// time, and its chronograph record past the user area stays. The test
+// images are no code blocks the firmware can run, so MODE passes over them
+// from the chronograph back to the time of day.
 #include "core/watch_time.h"
 #include "devices/usb/usb_request.h"
 #include "platform/file_chooser.h"
@@ -51,6 +53,7 @@ TEST_F(WristappOverDemoTest, TheDemoKeepsTimeAndChangesModeAfterAnInstall) {
   EXPECT_EQ(Digits(), "010203");  // the stopped time, read back from past the user area
   Click(kLineMode);
   EXPECT_EQ(Ram(kCurrentMode), kModeTime);
+  EXPECT_EQ(Sfr(0xFF45) & 7, 6) << "the low beep of a mode passed over";
   EXPECT_EQ(Ram(kAcdTable + 0), 0x01);
   EXPECT_EQ(Ram(kAcdTable + 1), 0x05);
 }

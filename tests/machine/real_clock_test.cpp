@@ -36,6 +36,20 @@ TEST(RealClockTest, FollowsTheSteadyClockWithoutSound) {
   EXPECT_EQ(steady.sleeps, 1);  // one sleep for the whole wait
 }
 
+// A target a hair ahead of the clock, as the emulated time's sum can leave
+// it: the sleep it asks for does not move a steady clock that reads seconds,
+// and the wait still ends.
+TEST(RealClockTest, AWaitForLessThanANanosecondEnds) {
+  FakeClock steady;
+  steady.now_ms = 390.782227;
+  steady.on_sleep = [&] {
+    if (steady.sleeps == 1000) steady.now_ms += 1;  // ends a wait that would not
+  };
+  RealClock clock(steady);
+  clock.WaitUntil(clock.NowMs() + 1e-13);
+  EXPECT_EQ(steady.sleeps, 0);
+}
+
 TEST(RealClockTest, FollowsTheAudioClockAndTheSteadyClockWhileItStalls) {
   FakeClock steady;
   RealClock clock(steady);

@@ -35,9 +35,11 @@ void TestMachine::LoadProgram(const std::string& source) {
   program_ = s88asm::Assemble(source, "test.s");
   for (const auto& e : program_.errors) ADD_FAILURE() << e.Text();
   ASSERT_TRUE(program_.ok);
+  // The image goes where it was assembled.
   auto& rom = machine_->bus().rom();
-  size_t n = std::min(program_.image.size(), rom.size());
-  std::memcpy(rom.data(), program_.image.data(), n);
+  const size_t origin = static_cast<size_t>(program_.origin);
+  ASSERT_LE(origin + program_.image.size(), rom.size()) << "the program does not fit the ROM";
+  std::memcpy(rom.data() + origin, program_.image.data(), program_.image.size());
   machine_->ResetMachine();
 }
 

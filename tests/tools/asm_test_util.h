@@ -9,11 +9,12 @@
 
 namespace orvane::s88asm::testing {
 
-// The image bytes from `address` on, `count` of them (0xFF past the end).
+// The image bytes from `address` on, `count` of them (0xFF outside the image).
 inline std::vector<uint8_t> BytesAt(const AssemblyResult& result, int address, int count) {
   std::vector<uint8_t> bytes;
   for (int a = address; a < address + count; ++a) {
-    bytes.push_back(a < static_cast<int>(result.image.size()) ? result.image[a] : 0xFF);
+    const int i = a - result.origin;
+    bytes.push_back(i >= 0 && i < static_cast<int>(result.image.size()) ? result.image[i] : 0xFF);
   }
   return bytes;
 }

@@ -31,7 +31,7 @@ TEST_F(CliTest, WritesImageAndLabels) {
   dir_.Write("demo.s", "  .org 2\nstart: LD A, 1\n");
   EXPECT_EQ(Run(Quoted("demo.s") + " -o " + Quoted("demo.bin") + " --labels " + Quoted("l.cfg")),
             0);
-  EXPECT_EQ(dir_.Read("demo.bin"), std::string("\xFF\xFF\xB0\x01", 4));
+  EXPECT_EQ(dir_.Read("demo.bin"), "\xB0\x01") << "from the first byte written";
   EXPECT_EQ(dir_.Read("l.cfg"), "start=0002\n");
   EXPECT_EQ(dir_.Read("err.txt"), "");
 }
@@ -53,8 +53,9 @@ TEST_F(CliTest, BadUsageAndHelp) {
     EXPECT_NE(dir_.Read("err.txt").find("usage: s88asm SOURCE -o IMAGE"), std::string::npos);
   }
   EXPECT_EQ(Run("--help"), 0);
-  EXPECT_NE(dir_.Read("out.txt").find("usage: s88asm SOURCE -o IMAGE [--labels labels.cfg]"),
-            std::string::npos);
+  EXPECT_NE(
+      dir_.Read("out.txt").find("usage: s88asm SOURCE -o IMAGE [--labels FILE] [--lines FILE]"),
+      std::string::npos);
 }
 
 TEST_F(CliTest, UnreadableSourceAndUnwritableImage) {
@@ -63,6 +64,32 @@ TEST_F(CliTest, UnreadableSourceAndUnwritableImage) {
   dir_.Write("demo.s", "  NOP\n");
   EXPECT_EQ(Run(Quoted("demo.s") + " -o " + Quoted("no/such/dir.bin")), 1);
   EXPECT_NE(dir_.Read("err.txt").find("cannot write"), std::string::npos);
+}
+
+TEST_F(CliTest, WritesTheLineTableAndTheSections) {
+  dir_.Write("app.s",
+             "  .org 0xF430\n"
+             "go: RET\n"
+             "  .section par\n"
+             "  .dw go\n");
+  EXPECT_EQ(Run(Quoted("app.s") + " -o " + Quoted("app.bin") + " --lines " + Quoted("app.lines") +
+                " --section par=" + Quoted("app.par")),
+            0)
+      << dir_.Read("err.txt");
+  EXPECT_EQ(dir_.Read("app.bin"), "\xF8");
+  EXPECT_EQ(dir_.Read("app.par"), "\x30\xF4");
+  EXPECT_EQ(dir_.Read("app.lines"), "F430=" + dir_.File("app.s") + ":2\n");
+
+  // A section the source does not have writes nothing at all.
+  std::filesystem::remove(dir_.File("app.bin"));
+  EXPECT_EQ(Run(Quoted("app.s") + " -o " + Quoted("app.bin") + " --section db=" + Quoted("x.db")),
+            1);
+  EXPECT_EQ(dir_.Read("err.txt"), "s88asm: " + dir_.File("app.s") + " has no '.section db'\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("app.bin")));
+  for (const std::string& bad : {std::string("--section"), std::string("--section par"),
+                                 std::string("--section =x"), std::string("--section par=")}) {
+    EXPECT_EQ(Run(Quoted("app.s") + " -o " + Quoted("app.bin") + " " + bad), 2) << bad;
+  }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(DiagnosticsTest, PlacementErrors) {
       "        .db 1, 2, 3\n"
       "        .org 0x12\n"
       "        .dw 0\n"
-      "        .org 0xBFFF\n"
+      "        .org 0xFFFF\n"
       "        NOP\n"
       "        NOP\n"
       "        .org later\n"
@@ -71,14 +71,20 @@ TEST(DiagnosticsTest, PlacementErrors) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(ErrorText(result),
             "place.s:4: bytes at 0x0012 overlap bytes already placed there by place.s:2\n"
-            "place.s:7: code at 0xC000 is outside the ROM (0x0000 to 0xBFFF, 49152 bytes)\n"
+            "place.s:7: code at 0x10000 is outside the address space (0x0000 to 0xFFFF)\n"
             "place.s:8: '.org' needs 'later' defined above it, from values known there\n"
+            "place.s:9: label 'later' at 0x10001 is outside the address space\n"
             "place.s:9: '.org' address 65536 is not 0 to 0xFFFF\n"
             "place.s:10: '.ds' count -1 is negative\n");
-  // The last byte of the ROM can be written; the image then fills the ROM.
-  const AssemblyResult full = Assemble("  .org 0xBFFF\n  NOP\n");
-  ASSERT_TRUE(full.ok) << ErrorText(full);
-  EXPECT_EQ(full.image.size(), 49152u);
+  // Any address can hold bytes, the last one included: a wristapp's code
+  // runs in RAM. The image then spans its first byte to its last.
+  const AssemblyResult wide = Assemble("  .org 0x0010\n  .db 1\n  .org 0xFFFF\n  .db 2\n");
+  ASSERT_TRUE(wide.ok) << ErrorText(wide);
+  EXPECT_EQ(wide.origin, 0x10);
+  EXPECT_EQ(wide.image.size(), 0x10000u - 0x10);
+  EXPECT_EQ(wide.image.front(), 1);
+  EXPECT_EQ(wide.image[1], 0xFF) << "a gap";
+  EXPECT_EQ(wide.image.back(), 2);
 }
 
 // Labels may sit above the ROM (RAM addresses) as long as no byte goes there.

@@ -1,6 +1,7 @@
 #include "tools/s88asm/assembler.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "tools/s88asm/forms.h"
 #include "tools/s88asm/pass.h"
@@ -35,10 +36,17 @@ AssemblyResult AssembleSource(const Source& source) {
   AssemblyResult result;
   result.errors = source.errors;
   for (Diagnostic& d : final_walk.errors()) result.errors.push_back(std::move(d));
-  result.image = final_walk.image().Bytes();
+  std::vector<PassSection>& sections = final_walk.sections();
+  result.origin = sections[0].image.Origin();
+  result.image = sections[0].image.Bytes();
+  for (size_t i = 1; i < sections.size(); ++i) {
+    result.sections.push_back(
+        {sections[i].name, sections[i].image.Origin(), sections[i].image.Bytes()});
+  }
+  result.lines = std::move(final_walk.lines());
   for (const SymbolEntry& e : symbols.entries()) {
     if (e.pass == number + 1)
-      result.symbols.push_back({e.name, static_cast<int>(e.value), e.is_label});
+      result.symbols.push_back({e.name, static_cast<int>(e.value), e.is_label, e.section});
   }
   result.ok = result.errors.empty();
   return result;
@@ -57,13 +65,31 @@ AssemblyResult Assemble(const std::string& source, const std::string& file_name)
 
 AssemblyResult AssembleFile(const std::string& path) { return AssembleSource(LoadFile(path)); }
 
+const SectionImage* AssemblyResult::Section(const std::string& name) const {
+  for (const SectionImage& section : sections) {
+    if (section.name == name) return &section;
+  }
+  return nullptr;
+}
+
 std::string LabelsCfgText(const AssemblyResult& result) {
   std::string text;
   for (const Symbol& s : result.symbols) {
-    if (!s.is_label || s.value < 0 || s.value > 0xFFFF) continue;
+    if (!s.is_label || s.section != kMainSection || s.value < 0 || s.value > 0xFFFF) continue;
     char address[8];
     std::snprintf(address, sizeof address, "%04X", s.value);
     text += s.name + "=" + address + "\n";
+  }
+  return text;
+}
+
+std::string LineTableText(const AssemblyResult& result) {
+  std::string text;
+  for (const LineEntry& entry : result.lines) {
+    char address[8];
+    std::snprintf(address, sizeof address, "%04X", entry.address & 0xFFFF);
+    const std::string file = std::filesystem::path(entry.file).lexically_normal().string();
+    text += std::string(address) + "=" + file + ":" + std::to_string(entry.line) + "\n";
   }
   return text;
 }

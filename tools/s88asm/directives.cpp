@@ -1,4 +1,5 @@
-// The directives: .org .db .dw .ds .equ (.include is spliced in by the loader).
+// The directives: .org .db .dw .ds .equ .section (.include is spliced in by
+// the loader).
 #include <vector>
 
 #include "tools/s88asm/pass.h"
@@ -16,6 +17,8 @@ void Pass::Directive(const Token& name, Tokens arguments) {
     Space(arguments);
   } else if (IsWord(name, ".equ")) {
     Equ(arguments);
+  } else if (IsWord(name, ".section")) {
+    Section(arguments);
   } else {
     Error("unknown directive '" + name.text + "'");
   }
@@ -107,6 +110,29 @@ void Pass::Equ(Tokens arguments) {
   }
   int64_t value = 0;
   if (FinalValue(items[1], value)) Define(items[0][0], value, false);
+}
+
+}  // namespace orvane::s88asm
+
+namespace orvane::s88asm {
+
+// .section NAME: the statements that follow go into the image NAME, each
+// image with an address counter of its own that starts at 0; `.section main`
+// goes back to the first one.
+void Pass::Section(Tokens arguments) {
+  if (arguments.size() != 1 || arguments[0].kind != TokenKind::kIdentifier ||
+      arguments[0].text[0] == '.' || arguments[0].text[0] == '@') {
+    Error("'.section' takes one NAME");
+    return;
+  }
+  const std::string& name = arguments[0].text;
+  sections_[section_].location = location_;
+  section_ = sections_.size();
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    if (sections_[i].name == name) section_ = i;
+  }
+  if (section_ == sections_.size()) sections_.push_back({name, Image{}, 0});
+  location_ = sections_[section_].location;
 }
 
 }  // namespace orvane::s88asm

@@ -36,7 +36,9 @@ std::vector<Tokens> SplitArguments(Tokens tokens) {
 }
 
 Pass::Pass(PassContext& context, int number, bool final_pass)
-    : context_(context), number_(number), final_(final_pass) {}
+    : context_(context), number_(number), final_(final_pass) {
+  sections_.push_back({kMainSection, Image{}, 0});
+}
 
 void Pass::Run() {
   for (line_index_ = 0; line_index_ < static_cast<int>(context_.lines.size()); ++line_index_) {
@@ -127,6 +129,7 @@ void Pass::Define(const Token& name_token, int64_t value, bool is_label) {
   entry.is_label = is_label;
   entry.pass = number_;
   entry.line = line_index_;
+  entry.section = sections_[section_].name;
 }
 
 void Pass::Instruction(Tokens tokens) {
@@ -175,6 +178,10 @@ void Pass::Instruction(Tokens tokens) {
   const Encoded encoded = EncodeInstruction(*chosen, statement_address_, values);
   if (ok && !encoded.error.empty()) Error(encoded.error);
   if (ok && encoded.error.empty()) {
+    if (section_ == 0) {
+      const SourceLine& source = context_.lines[line_index_];
+      lines_.push_back({static_cast<int>(statement_address_), source.file, source.line});
+    }
     Emit(encoded.bytes, encoded.size);
   } else {
     location_ += encoded.size;
@@ -225,7 +232,8 @@ bool Pass::LayoutNumber(Tokens expression, const char* directive, int64_t& value
 void Pass::Emit(const uint8_t* bytes, int64_t count) {
   if (final_) {
     int overlapped = -1;
-    std::string error = image_.Place(location_, bytes, count, line_index_, overlapped);
+    std::string error =
+        sections_[section_].image.Place(location_, bytes, count, line_index_, overlapped);
     if (overlapped >= 0) error += " by " + Where(overlapped);
     if (!error.empty()) Error(error);
   }

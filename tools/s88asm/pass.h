@@ -31,14 +31,23 @@ struct PassContext {
   std::vector<LayoutValue>& layout;  // one per line
 };
 
+// One image of the source and where its next byte goes.
+struct PassSection {
+  std::string name;
+  Image image;
+  int64_t location = 0;
+};
+
 class Pass : public SymbolLookup {
  public:
   Pass(PassContext& context, int number, bool final_pass);
 
   void Run();
 
-  Image& image() { return image_; }
+  // The main image first, then the others in the order they first appear.
+  std::vector<PassSection>& sections() { return sections_; }
   std::vector<Diagnostic>& errors() { return errors_; }
+  std::vector<LineEntry>& lines() { return lines_; }
 
   bool Lookup(const std::string& name, int64_t& value) override;
   int64_t Location() override { return statement_address_; }
@@ -51,6 +60,7 @@ class Pass : public SymbolLookup {
   void Data(Tokens arguments, bool words);
   void Space(Tokens arguments);
   void Equ(Tokens arguments);
+  void Section(Tokens arguments);
 
   // Labels get the current address; `is_label` false for .equ constants.
   void Define(const Token& name, int64_t value, bool is_label);
@@ -67,8 +77,10 @@ class Pass : public SymbolLookup {
   PassContext& context_;
   const int number_;
   const bool final_;
-  Image image_;
+  std::vector<PassSection> sections_;
+  size_t section_ = 0;  // the one being written; its location is location_
   std::vector<Diagnostic> errors_;
+  std::vector<LineEntry> lines_;
 
   int line_index_ = 0;
   int64_t location_ = 0;

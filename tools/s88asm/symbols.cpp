@@ -9,7 +9,11 @@ SymbolEntry* SymbolTable::Find(const std::string& name) {
 
 SymbolEntry& SymbolTable::Entry(const std::string& name) {
   auto [it, added] = index_.emplace(name, entries_.size());
-  if (added) entries_.push_back({name});
+  if (added) {
+    SymbolEntry entry;
+    entry.name = name;
+    entries_.push_back(std::move(entry));
+  }
   return entries_[it->second];
 }
 

@@ -14,8 +14,9 @@ struct SymbolEntry {
   std::string name;
   int64_t value = 0;
   bool is_label = true;
-  int pass = 0;   // the walk that last defined it
-  int line = -1;  // the statement that defines it
+  int pass = 0;         // the walk that last defined it
+  int line = -1;        // the statement that defines it
+  std::string section;  // the section a label stands in
 };
 
 class SymbolTable {
