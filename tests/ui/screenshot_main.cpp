@@ -20,8 +20,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "cpu/disassembler.h"
 #include "core/watch_time.h"
+#include "cpu/disassembler.h"
 #include "cpu/labels.h"
 #include "devices/buzzer/buzzer_window.h"
 #include "devices/clock_timer/clock_timer_window.h"
