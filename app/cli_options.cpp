@@ -12,7 +12,7 @@
 //      numbers it takes, and a help text that says everything it does.
 //   3. Handle its Kind in CliRunner::Do (cli_runner.cpp); a run goes through
 //      RunBounded there.
-//   4. Add it to the options table of README.md and test it through the
+//   4. Add it to the options table of docs/cli.md and test it through the
 //      program in tests/app.
 // Everything the parser can check is checked before the first action runs;
 // the help text, its ranges and the list of looking options come from here.

@@ -94,7 +94,7 @@ enum Indicator : uint8_t {
 
 struct IndicatorInfo {
   const char* name;  // the control's name
-  const char* word;  // what the user reads: the README's and --lcd-text's word
+  const char* word;  // what the user reads: docs/devices.md's and --lcd-text's word
   uint8_t page;
   uint8_t column;
   uint8_t bit;

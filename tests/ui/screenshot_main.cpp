@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/watch_time.h"
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
 #include "devices/buzzer/buzzer_window.h"
@@ -118,6 +119,14 @@ int LightPixelsOfTitleBar(const QWidget& window) {
   return light;
 }
 
+// The address of a label, 0 when there is none.
+int AddressOf(const Labels& labels, const std::string& name) {
+  for (int a = 0; a < 0x10000; ++a) {
+    if (labels.At(a) == name) return a;
+  }
+  return 0;
+}
+
 // The demo firmware as the program directory's ROM, when it is built.
 bool UseDemo(GuiFixture& f) {
   if (!std::filesystem::exists(ORVANE_DEMO_ROM)) return false;
@@ -156,6 +165,73 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
     for (int x = 0; x < 299; ++x) lit += display.pixelColor(x, y) == QColor(0, 0, 0);
   }
   EXPECT_GT(lit, 100);
+}
+
+// The picture at the top of the README (docs/orvane.png): the main window,
+// the Main Display and the CPU window side by side, the demo firmware
+// paused after running a few seconds with its labels, cut from the screen
+// to the windows' frames. Copy build/screenshots/orvane.png to docs/ to
+// renew it.
+TEST(ScreenshotTest, TheReadmePicture) {
+  GuiFixture f;
+  if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
+  f.dir().Write("Orvn.cfg",
+                "[Main]\nLeft=0\nTop=0\nWidth=586\nHeight=165\n"
+                "[Display]\nVisible=1\nLeft=600\nTop=0\n"
+                "[CPU]\nVisible=1\nLeft=0\nTop=180\n");
+  f.Build();
+  f.gui().labels().LoadLabels(
+      HostDisk(),
+      (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
+  f.Start();
+  f.gui().about().hide();
+  QWidget* const windows[] = {&f.main(), &f.gui().display(), &f.gui().cpu()};
+  for (QWidget* window : windows) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+  // Past the start-up, then a time of day to read on the face, and a stop
+  // at a breakpoint where the time of day is redrawn.
+  QTimer::singleShot(300, [&] { f.main().DoCommand(Command::kPause); });
+  f.main().DoCommand(Command::kRun);
+  SetWatchTime(f.machine().state(), 10, 8, 27);
+  QTimer::singleShot(1500, [&] { f.main().DoCommand(Command::kPause); });
+  f.main().DoCommand(Command::kRun);
+  const int refresh = AddressOf(f.gui().labels(), "time_refresh");
+  ASSERT_NE(refresh, 0);
+  ToggleBreakHere(f.main().run_control().breakpoints(), refresh, "time_refresh");
+  f.main().DoCommand(Command::kRun);
+  QTest::qWait(300);
+
+  // Each window whole on the screen and none over another, so the picture
+  // shows all three.
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QRect all;
+  for (QWidget* window : windows) {
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << window->windowTitle().toStdString();
+    for (QWidget* other : windows) {
+      if (other != window) {
+        EXPECT_FALSE(frame.intersects(other->frameGeometry()));
+      }
+    }
+    all |= frame;
+  }
+  // The screen between the frames is left out (transparent).
+  QImage picture = QGuiApplication::primaryScreen()
+                       ->grabWindow(0, all.x(), all.y(), all.width(), all.height())
+                       .toImage()
+                       .convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QPoint at = all.topLeft() + QPoint(x, y);
+      bool framed = false;
+      for (QWidget* window : windows) framed = framed || window->frameGeometry().contains(at);
+      if (!framed) picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+    }
+  }
+  EXPECT_TRUE(Save(picture, "orvane.png"));
+  for (const std::string& error : f.messages().errors) {
+    EXPECT_EQ(error, "Could not open labels.cfg");  // as it may be, in the current directory
+  }
 }
 
 // The memory and EEPROM viewers and the System window over the demo's
@@ -367,12 +443,7 @@ TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
   f.gui().labels().LoadLabels(
       HostDisk(),
       (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
-  const int refresh = [&] {
-    for (int a = 0; a < 0x10000; ++a) {
-      if (f.gui().labels().At(a) == "time_refresh") return a;
-    }
-    return 0;
-  }();
+  const int refresh = AddressOf(f.gui().labels(), "time_refresh");
   ASSERT_NE(refresh, 0);
   f.Start();
   f.gui().about().hide();
