@@ -14,6 +14,7 @@
 #include "cpu/labels.h"
 #include "devices/buzzer/sound_output.h"
 #include "devices/display/buttons.h"
+#include "emulator/emulator.h"
 #include "link/watch_link.h"
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/debug_text.h"
@@ -22,7 +23,6 @@
 #include "machine/inspect/viewer_pages.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
-#include "machine/run_host.h"
 #include "platform/file_chooser.h"
 #include "platform/file_save.h"
 #include "platform/file_system.h"
@@ -90,20 +90,12 @@ class CliRunner {
  public:
   CliRunner(const CliOptions& options, const std::string& program_dir, std::FILE* out,
             HostDevices& devices)
-      : options_(options), out_(out), host_(devices.clock) {
-    HostFiles files;
-    files.program_dir = program_dir;
-    files.has_rom_argument = options.has_rom;
-    files.rom_argument = options.rom;
-    machine_ = std::make_unique<Machine>(messages_, files);
-    run_ = std::make_unique<RunControl>(*machine_, host_, messages_);
-    run_->SetRealTime(false);
-    sound_ = std::make_unique<SoundOutput>(machine_->buzzer(), devices.audio, messages_);
-    link_ = std::make_unique<WatchLink>(*machine_, host_, devices.hid, devices.clock);
-    wristapps_ = std::make_unique<WristappManager>(*machine_, messages_, disk(), no_chooser_);
-    wristapps_->SetRunControl(run_.get());
-    monitor_ = std::make_unique<CurrentWristappMonitor>(*machine_, *run_);
-    labels_.LoadLabels(disk());  // the headless runner says nothing when there is none
+      : options_(options),
+        out_(out),
+        emulator_(RomFiles(options, program_dir), messages_, no_chooser_, devices) {
+    // Scripts run as fast as the host allows unless they ask for --realtime.
+    run().SetRealTime(false);
+    emulator_.LoadLabels();  // the headless runner says nothing when there is none
   }
 
   int Run() {
@@ -114,11 +106,11 @@ class CliRunner {
         return kCliError;
       }
     }
-    machine_->ValidateInstructionTable();
+    machine().ValidateInstructionTable();
     // Without a ROM, the script may still get one from a watch (--get-rom):
     // that is how a first ROM is got.
-    no_rom_ = !machine_->LoadRomImages(/*report_none=*/false);
-    machine_->ResetMachine();
+    no_rom_ = !machine().LoadRomImages(/*report_none=*/false);
+    machine().ResetMachine();
     if (messages_.error_shown()) return kCliError;
     if (no_rom_ && options_.has_rom) {
       messages_.Error("Could not read " + options_.rom);
@@ -160,8 +152,23 @@ class CliRunner {
   }
 
  private:
-  StateBlock& state() { return machine_->state(); }
-  FileSystem& disk() { return machine_->files().disk(); }
+  // The program directory's images, or the one the command line names.
+  static HostFiles RomFiles(const CliOptions& options, const std::string& program_dir) {
+    HostFiles files;
+    files.program_dir = program_dir;
+    files.has_rom_argument = options.has_rom;
+    files.rom_argument = options.rom;
+    return files;
+  }
+
+  Machine& machine() { return emulator_.machine(); }
+  RunControl& run() { return emulator_.run(); }
+  WatchLink& link() { return emulator_.watch_link(); }
+  WristappManager& wristapps() { return emulator_.wristapps(); }
+  CurrentWristappMonitor& monitor() { return emulator_.monitor(); }
+  const Labels& labels() { return emulator_.labels(); }
+  StateBlock& state() { return machine().state(); }
+  FileSystem& disk() { return machine().files().disk(); }
 
   // Why a file named on the command line cannot be read; a text file past
   // its bound counts too.
@@ -173,7 +180,7 @@ class CliRunner {
   // A line that runs or looks at the machine while it has no ROM: the
   // machine would run or show a ROM of zeros.
   int NoRomImage() {
-    std::string folder = machine_->files().program_dir;
+    std::string folder = machine().files().program_dir;
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     messages_.Error(
         "no ROM image: give one, or put romdump.bin (or romdump_p1.bin and romdump_p2.bin) in " +
@@ -206,7 +213,7 @@ class CliRunner {
   int Do(const CliAction& a) {
     switch (a.kind) {
       case CliAction::kLoadState:
-        if (!machine_->LoadState(a.file)) {
+        if (!machine().LoadState(a.file)) {
           if (!messages_.error_shown()) {
             const std::string reason = ReadProblem(a.file);
             messages_.Error("Could not read " + a.file + (reason.empty() ? "" : ": " + reason));
@@ -215,7 +222,7 @@ class CliRunner {
         }
         return kCliOk;
       case CliAction::kSaveState:
-        return machine_->SaveState(a.file) ? kCliOk : kCliError;
+        return machine().SaveState(a.file) ? kCliOk : kCliError;
       case CliAction::kRunTicks:
         return RunBounded(RunMode::kUntil, kNoStopAddress, kNoTarget, a.count);
       case CliAction::kRunMs:
@@ -234,23 +241,23 @@ class CliRunner {
       case CliAction::kPress:
         return SchedulePress(a);
       case CliAction::kRealtime:
-        run_->SetRealTime(true);
+        run().SetRealTime(true);
         return kCliOk;
       case CliAction::kClockByClock:
-        run_->SetClockByClock(true);
+        run().SetClockByClock(true);
         return kCliOk;
       case CliAction::kFast:
-        run_->SetClockByClock(false);
+        run().SetClockByClock(false);
         return kCliOk;
       case CliAction::kLog:
-        run_->SetLogActive(true);
+        run().SetLogActive(true);
         return kCliOk;
       case CliAction::kStepBack:
         // Step Backwards says "Not enough data to go further" when the
         // history is empty; once is enough.
         for (int64_t i = 0; i < a.count; ++i) {
-          const bool last = run_->history().count() == 0;
-          run_->StepBackwards();
+          const bool last = run().history().count() == 0;
+          run().StepBackwards();
           if (last) break;
         }
         return kCliOk;
@@ -260,7 +267,7 @@ class CliRunner {
       case CliAction::kLcdPng:
         return WritePng(a.file);
       case CliAction::kLcdText:
-        std::fputs(FaceTextArt(*machine_).c_str(), out_);
+        std::fputs(FaceTextArt(machine()).c_str(), out_);
         return kCliOk;
       case CliAction::kSetTime:
         SetWatchTime(state(), a.hour, a.minute, a.second);
@@ -276,7 +283,7 @@ class CliRunner {
         PrintDump(Viewer::kEeprom, a);
         return kCliOk;
       case CliAction::kClearAccess:
-        machine_->bus().ClearAccessFlags();
+        machine().bus().ClearAccessFlags();
         return kCliOk;
       case CliAction::kSaveMemory:
         return SaveRangeToFile(Viewer::kMemory, a);
@@ -288,14 +295,14 @@ class CliRunner {
         // The line was checked before anything ran: every byte lands.
         const Viewer viewer = a.eeprom ? Viewer::kEeprom : Viewer::kMemory;
         for (size_t i = 0; i < a.bytes.size(); ++i) {
-          WriteTypedByte(*machine_, viewer, static_cast<int>(a.address + static_cast<int64_t>(i)),
+          WriteTypedByte(machine(), viewer, static_cast<int>(a.address + static_cast<int64_t>(i)),
                          a.bytes[i]);
         }
         return kCliOk;
       }
       case CliAction::kWatch: {
         // The line was checked before anything ran; only a full list is left.
-        const std::string error = machine_->debug().watchpoints().Add(a.watch);
+        const std::string error = machine().debug().watchpoints().Add(a.watch);
         if (!error.empty()) messages_.Error(a.text + ": " + error);
         return error.empty() ? kCliOk : kCliError;
       }
@@ -307,21 +314,20 @@ class CliRunner {
         PrintCallStack();
         return kCliOk;
       case CliAction::kForgetWriters:
-        machine_->debug().ClearLastWriters();
+        machine().debug().ClearLastWriters();
         return kCliOk;
       case CliAction::kWhoWrote: {
-        const DebugAids& debug = machine_->debug();
+        const DebugAids& debug = machine().debug();
         const int address = static_cast<int>(a.address);
         const int writer = a.eeprom ? debug.LastEepromWriter(address) : debug.LastWriter(address);
         std::fprintf(out_, "%s%04X %s\n", a.eeprom ? "E:" : "", address,
-                     WrittenByText(writer, labels_).c_str());
+                     WrittenByText(writer, labels()).c_str());
         return kCliOk;
       }
       case CliAction::kSound:
         // A missing sound card is only a message; pacing then keeps to the
-        // steady clock.
-        sound_->OpenSound();
-        host_.real_clock().FollowAudio(&machine_->buzzer().sound());
+        // steady clock. Once open, the sound played paces --realtime.
+        emulator_.sound().OpenSound();
         return kCliOk;
       case CliAction::kGetRom:
       case CliAction::kGetState:
@@ -331,9 +337,9 @@ class CliRunner {
       case CliAction::kPeriodicTask:
         return ChoosePeriodicTask(a.file);
       case CliAction::kLoadWristapps:
-        return wristapps_->InstallWristapps() ? kCliOk : kCliError;
+        return wristapps().InstallWristapps() ? kCliOk : kCliError;
       case CliAction::kBreak: {
-        BreakpointList& list = run_->breakpoints();
+        BreakpointList& list = run().breakpoints();
         list.Add(a.breakpoint.name);
         for (const BreakCondition& c : a.breakpoint.conditions) {
           list.AddCondition(list.size() - 1, c);
@@ -347,8 +353,8 @@ class CliRunner {
         PrintWatchpoints();
         return kCliOk;
       case CliAction::kWristappLimits: {
-        const int result = wristapps_->CheckWristappLimits();
-        for (const std::string& line : wristapps_->text()) std::fprintf(out_, "%s\n", line.c_str());
+        const int result = wristapps().CheckWristappLimits();
+        for (const std::string& line : wristapps().text()) std::fprintf(out_, "%s\n", line.c_str());
         return result == 0 ? kCliOk : kCliError;
       }
       case CliAction::kWristappStop:
@@ -358,14 +364,14 @@ class CliRunner {
         PrintWristappGrid();
         return kCliOk;
       case CliAction::kWristappReport:
-        PrintLines(WristappReportLines(*machine_));
+        PrintLines(WristappReportLines(machine()));
         return kCliOk;
       case CliAction::kDisassemble: {
-        Disassembler disassembler(machine_->bus(), machine_->instruction_table(), labels_);
+        Disassembler disassembler(machine().bus(), machine().instruction_table(), labels());
         DisassemblyRange range;
         range.start = static_cast<int>(a.address);
         range.end = static_cast<int>(a.end_address);
-        PrintLines(DisassemblyListing(disassembler, labels_, range));
+        PrintLines(DisassemblyListing(disassembler, labels(), range));
         return kCliOk;
       }
     }
@@ -377,7 +383,7 @@ class CliRunner {
   void PrintDump(Viewer viewer, const CliAction& a) {
     const int base = static_cast<int>(a.address) & 0xFF00;
     PageBytes page;
-    ReadPage(*machine_, viewer, base, page);
+    ReadPage(machine(), viewer, base, page);
     std::fprintf(out_, "%.*s\n", static_cast<int>(kDumpHeader.size()), kDumpHeader.data());
     for (const std::string& line : PageDumpLines(page, base, a.character_set)) {
       std::fprintf(out_, "%s\n", BracedColourCodes(line).c_str());
@@ -386,7 +392,7 @@ class CliRunner {
 
   int SaveRangeToFile(Viewer viewer, const CliAction& a) {
     const SaveRange range{static_cast<int>(a.address), static_cast<int>(a.end_address)};
-    const std::string error = SaveWholeFile(disk(), a.file, SaveBytes(*machine_, viewer, range));
+    const std::string error = SaveWholeFile(disk(), a.file, SaveBytes(machine(), viewer, range));
     if (error.empty()) return kCliOk;
     messages_.Error(error);
     return kCliError;
@@ -400,7 +406,7 @@ class CliRunner {
                       (reason.empty() ? "" : ": " + reason));
       return kCliError;
     }
-    variables.Refresh(*machine_);
+    variables.Refresh(machine());
     std::fputs(variables.SaveText().c_str(), out_);
     return kCliOk;
   }
@@ -416,8 +422,8 @@ class CliRunner {
       return kCliError;
     }
     trace_file_name_ = file;
-    trace_file_ = std::make_unique<TraceFile>(f, *machine_, labels_);
-    TraceLog& trace = machine_->debug().trace();
+    trace_file_ = std::make_unique<TraceFile>(f, machine(), labels());
+    TraceLog& trace = machine().debug().trace();
     trace.SetSink(trace_file_.get());
     trace.SetActive(true);
     return kCliOk;
@@ -426,7 +432,7 @@ class CliRunner {
   // False (with the error shown) when the file could not be written whole.
   bool EndTrace() {
     if (!trace_file_) return true;
-    TraceLog& trace = machine_->debug().trace();
+    TraceLog& trace = machine().debug().trace();
     trace.SetActive(false);
     trace.SetSink(nullptr);
     const bool ok = trace_file_->Close();
@@ -436,7 +442,7 @@ class CliRunner {
   }
 
   int StepOut() {
-    CallStack& calls = machine_->debug().call_stack();
+    CallStack& calls = machine().debug().call_stack();
     if (calls.depth() == 0) {
       messages_.Info(kNoFrameToStepOut);
       return kCliOk;
@@ -450,9 +456,9 @@ class CliRunner {
 
   // Newest frame first, as the CPU window lists them.
   void PrintCallStack() {
-    const CallStack& calls = machine_->debug().call_stack();
+    const CallStack& calls = machine().debug().call_stack();
     for (int i = calls.depth() - 1; i >= 0; --i) {
-      std::fprintf(out_, "%s\n", CallFrameText(calls.frame(i), labels_).c_str());
+      std::fprintf(out_, "%s\n", CallFrameText(calls.frame(i), labels()).c_str());
     }
   }
 
@@ -463,25 +469,25 @@ class CliRunner {
   void SetWristappStop(const CliAction& a) {
     switch (a.wristapp_stop) {
       case CliAction::kStopState:
-        monitor_->SetStateNumber(a.stop_value);
-        monitor_->SetStateStop(true);
+        monitor().SetStateNumber(a.stop_value);
+        monitor().SetStateStop(true);
         break;
       case CliAction::kStopEvent:
-        monitor_->SetEventCode(static_cast<uint8_t>(a.stop_value));
-        monitor_->SetEventStop(true);
+        monitor().SetEventCode(static_cast<uint8_t>(a.stop_value));
+        monitor().SetEventStop(true);
         break;
       case CliAction::kStopBackground:
-        monitor_->SetBackgroundStop(true);
+        monitor().SetBackgroundStop(true);
         break;
       case CliAction::kStopOff:
-        monitor_->UntickAll();
+        monitor().UntickAll();
         break;
     }
   }
 
   // The Current Wristapp window's grid, a row a line.
   void PrintWristappGrid() {
-    const auto values = CurrentWristappValues(*machine_);
+    const auto values = CurrentWristappValues(machine());
     for (int row = 0; row < kCurrentWristappRows; ++row) {
       const CurrentWristappRow& texts = kCurrentWristappRowTexts[row];
       std::fprintf(out_, "%s | %s | %s\n", texts.description, texts.type, values[row].c_str());
@@ -497,7 +503,7 @@ class CliRunner {
       messages_.Error("Could not read " + file + ": " + reason);
       return kCliError;
     }
-    if (wristapps_->AddWristappFile(FullPath(file))) return kCliOk;
+    if (wristapps().AddWristappFile(FullPath(file))) return kCliOk;
     if (!messages_.error_shown()) {
       messages_.Error(
           "The wristapp was not added: its .app lacks Name, PAR or CODE, or the check word "
@@ -511,9 +517,9 @@ class CliRunner {
       messages_.Error("Could not read " + file + ": " + reason);
       return kCliError;
     }
-    wristapps_->ChoosePeriodicTaskFile(FullPath(file));
+    wristapps().ChoosePeriodicTaskFile(FullPath(file));
     if (messages_.error_shown()) return kCliError;
-    const TPeriodicTaskInfo& task = wristapps_->task();
+    const TPeriodicTaskInfo& task = wristapps().task();
     if (task.Name.empty() || task.CodeFile.empty()) {
       messages_.Error("The periodic task was not read: its .tsk lacks Name or CODE");
       return kCliError;
@@ -524,12 +530,12 @@ class CliRunner {
   // The loaded notice's steps that are due: one per whole second of emulated
   // time since the install, applied between runs as the button events are.
   void ApplyDueNoticeSteps() {
-    LoadedNotice& notice = wristapps_->notice();
+    LoadedNotice& notice = wristapps().notice();
     while (notice.visible() && notice.NextStepMs() <= state().time_ms) notice.Step();
   }
 
   double NextNoticeStepMs() {
-    LoadedNotice& notice = wristapps_->notice();
+    LoadedNotice& notice = wristapps().notice();
     return notice.visible() ? notice.NextStepMs() : kNoTarget;
   }
 
@@ -551,17 +557,17 @@ class CliRunner {
 
   // The link's own error boxes say what went wrong during a transfer.
   int GetFromWatch(bool rom) {
-    if (!link_->attached() && !link_->RefreshWatchDevice()) {
+    if (!link().attached() && !link().RefreshWatchDevice()) {
       messages_.Error(kNoWatchText);
       return kCliError;
     }
-    const bool done = rom ? link_->GetRomFromWatch() : link_->GetStateFromWatch();
+    const bool done = rom ? link().GetRomFromWatch() : link().GetStateFromWatch();
     if (done && rom) no_rom_ = false;
     return done ? kCliOk : kCliError;
   }
 
   int WritePng(const std::string& file) {
-    const FileSaved saved = disk().Save(file, FacePng(*machine_));
+    const FileSaved saved = disk().Save(file, FacePng(machine()));
     if (saved.ok()) return kCliOk;
     messages_.Error("Could not write the PNG picture " + file + ": " + saved.reason);
     return kCliError;
@@ -576,9 +582,9 @@ class CliRunner {
     while (!button_events_.empty() && button_events_.front().time_ms <= state().time_ms) {
       const ButtonEvent& event = button_events_.front();
       if (event.down) {
-        PressButton(machine_->ports(), event.button);
+        PressButton(machine().ports(), event.button);
       } else {
-        ReleaseButton(machine_->ports(), event.button);
+        ReleaseButton(machine().ports(), event.button);
       }
       button_events_.erase(button_events_.begin());
     }
@@ -596,45 +602,45 @@ class CliRunner {
     for (;;) {
       ApplyDueButtonEvents();
       double next_event = button_events_.empty() ? kNoTarget : button_events_.front().time_ms;
-      run_->SetTimeLimit(std::min({target_ms, limit_end, next_event, NextNoticeStepMs()}));
-      run_->SetTickLimit(ticks_left);
+      run().SetTimeLimit(std::min({target_ms, limit_end, next_event, NextNoticeStepMs()}));
+      run().SetTickLimit(ticks_left);
       const uint64_t before = TicksRun();
-      const uint64_t breaks_before = run_->breakpoints().stops();
-      const uint64_t monitor_stops = monitor_->stops();
-      run_->RunUntil(mode, stop_address);
+      const uint64_t breaks_before = run().breakpoints().stops();
+      const uint64_t monitor_stops = monitor().stops();
+      run().RunUntil(mode, stop_address);
       // A step falls due only where the run was cut for it, at the first tick
       // at or past its time, even when the run's own end is there too.
       ApplyDueNoticeSteps();
       ticks_left -= static_cast<int64_t>(TicksRun() - before);
       if (messages_.error_shown()) return kCliError;
       // A watchpoint, a breakpoint and a monitor's stop may end the same run.
-      const std::optional<WatchHit>& hit = machine_->debug().watchpoints().hit();
+      const std::optional<WatchHit>& hit = machine().debug().watchpoints().hit();
       if (hit) {
         std::fprintf(out_, "%s\n", WatchHitText(*hit).c_str());
         watch_stopped_ = true;
       }
-      if (run_->breakpoints().stops() != breaks_before) PrintBreakStop();
-      if (monitor_->stops() != monitor_stops) {
+      if (run().breakpoints().stops() != breaks_before) PrintBreakStop();
+      if (monitor().stops() != monitor_stops) {
         std::fprintf(out_, "wristapp stop at PC=%04X\n", state().cpu.regs.pc);
         stopped_by_monitor_ = true;
       }
       // The option ends here; the next one follows.
       if (watch_stopped_ || stopped_by_monitor_ || stopped_at_break_) return kCliOk;
-      if (!run_->time_limit_reached()) return kCliOk;  // stopped on its own
+      if (!run().time_limit_reached()) return kCliOk;  // stopped on its own
       const double now = state().time_ms;
       if (now >= target_ms) return kCliOk;
       if (now >= limit_end) return kCliLimit;
     }
   }
 
-  uint64_t TicksRun() const {
-    return static_cast<uint64_t>(run_->high_speed_ticks()) + run_->low_speed_ticks();
+  uint64_t TicksRun() {
+    return static_cast<uint64_t>(run().high_speed_ticks()) + run().low_speed_ticks();
   }
 
   // The breakpoints that fired at the check that ended the run, in list order.
   void PrintBreakStop() {
     stopped_at_break_ = true;
-    const BreakpointList& list = run_->breakpoints();
+    const BreakpointList& list = run().breakpoints();
     for (int i = 0; i < list.size(); ++i) {
       if (list[i].fired) {
         std::fprintf(out_, "break %s at PC=%04X\n", list[i].name.c_str(), state().cpu.regs.pc);
@@ -645,7 +651,7 @@ class CliRunner {
   // The Breakpoints window's lines: each breakpoint with its check box, and
   // its conditions below it.
   void PrintBreakpoints() {
-    const BreakpointList& list = run_->breakpoints();
+    const BreakpointList& list = run().breakpoints();
     for (int i = 0; i < list.size(); ++i) {
       const TBreakpoint& b = list[i];
       std::fprintf(out_, "[%c] %s\n", b.enabled ? 'x' : ' ', BreakpointText(b).c_str());
@@ -657,7 +663,7 @@ class CliRunner {
   }
 
   void PrintWatchpoints() {
-    const WatchpointList& list = machine_->debug().watchpoints();
+    const WatchpointList& list = machine().debug().watchpoints();
     for (int i = 0; i < list.size(); ++i) {
       std::string text = WatchpointText(list.at(i));
       if (i == list.hit_index()) text = "[" + text + "]";
@@ -678,25 +684,17 @@ class CliRunner {
                  (r.cc >> 2) & 1, (r.cc >> 3) & 1);
     std::fprintf(out_, "halted=%d clocks=%d/%d time=%.6f ms %s\n", c.halted, c.clocks_done,
                  c.clocks_needed, state().time_ms,
-                 machine_->HighSpeed() ? "high speed" : "low speed");
-    Disassembler disassembler(machine_->bus(), machine_->instruction_table(), labels_);
+                 machine().HighSpeed() ? "high speed" : "low speed");
+    Disassembler disassembler(machine().bus(), machine().instruction_table(), labels());
     std::fprintf(out_, "%s\n", disassembler.DisassembleLine(r.pc).text.c_str());
   }
 
   const CliOptions& options_;
   std::FILE* out_;
   CliMessages messages_;
-  HeadlessRunHost host_;
-  Labels labels_;
-  std::unique_ptr<Machine> machine_;
-  std::unique_ptr<RunControl> run_;
-  // Closed before the machine goes: the audio thread reads the buzzer's side.
-  std::unique_ptr<SoundOutput> sound_;
-  std::unique_ptr<WatchLink> link_;
-  std::vector<ButtonEvent> button_events_;
   NoFileChooser no_chooser_;
-  std::unique_ptr<WristappManager> wristapps_;
-  std::unique_ptr<CurrentWristappMonitor> monitor_;
+  Emulator emulator_;
+  std::vector<ButtonEvent> button_events_;
   bool stopped_by_monitor_ = false;  // the last run ended at a monitor's stop
   bool no_rom_ = false;              // no ROM image was found, and none got from a watch
   double limit_ms_ = kDefaultLimitMs;
