@@ -35,14 +35,8 @@ bool Machine::LoadRomImages(bool report_none) {
 void Machine::ResetMachine() {
   state_.time_ms = 0;
   bus_.ResetMemory();
-  cpu_.Reset();
-  lcd_.Reset();
-  clock_timer_.Reset();
-  stopwatch_.RegisterCallbacks();
-  eeprom_.Reset();
-  ports_.Reset();
-  buzzer_.Reset();
-  supply_voltage_.Reset();
+  // The devices in the order of their reset ranks (device_list.h).
+  ResetInOrder(std::make_index_sequence<kResetOrder.size()>{});
   NoteEepromWritten();
   debug_.ClearRecords();
   PublishTime();
