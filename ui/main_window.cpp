@@ -46,11 +46,11 @@ TFMain::TFMain(Emulator& emulator, Clock& steady_clock)
 
   if (!emulator_.LoadLabels()) messages_.Error("Could not open labels.cfg");
 
-  for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
-    kept_[slot] = std::make_unique<KeptSection>(static_cast<SettingsSlot>(slot));
-    sections_[slot] = kept_[slot].get();
+  for (int index = 0; index < kSectionCount; ++index) {
+    kept_[index] = std::make_unique<KeptSection>(SectionAt(index));
+    sections_[index] = kept_[index].get();
   }
-  sections_[kSectionMain] = this;
+  sections_[SectionIndexOf(kWindowMain)] = this;
 
   const CommandHandler handler = [this](Command c, WindowId w) { DoCommand(c, w); };
   // Opening a menu pauses the watch and takes the mouse and the keys.
@@ -82,19 +82,13 @@ void TFMain::RegisterWindow(WindowId id, MachineWindow& window) {
   UpdateCommandControls(menus_.controls, windows_);
 }
 
-void TFMain::RegisterSettings(SettingsSlot slot, SettingsSection& section) {
-  sections_[slot] = &section;
+void TFMain::RegisterSettings(WindowId window, SettingsSection& section) {
+  sections_[SectionIndexOf(window)] = &section;
 }
 
 void TFMain::SetDialogs(TFAbout& about, TFOptions& options) {
   about_ = &about;
   options_ = &options;
-  RegisterSettings(kSectionOptions, options);
-}
-
-void TFMain::SetCpuWindow(TFCPU& cpu) {
-  cpu_ = &cpu;
-  RegisterWindow(kWindowCpu, cpu);
 }
 
 void TFMain::setVisible(bool visible) {

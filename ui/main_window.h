@@ -13,10 +13,10 @@
 #include "machine/run_control.h"
 #include "machine/run_host.h"
 #include "ui/commands.h"
-#include "ui/config_layout.h"
 #include "ui/file_watch.h"
 #include "ui/main_menus.h"
 #include "ui/settings_section.h"
+#include "ui/window_list.h"
 #include "ui/window_place.h"
 #include "ui/window_registry.h"
 
@@ -54,14 +54,15 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   // come alive.
   void RegisterWindow(WindowId id, MachineWindow& window);
   // A window takes over its section of Orvn.cfg from the kept values.
-  void RegisterSettings(SettingsSlot slot, SettingsSection& section);
+  void RegisterSettings(WindowId window, SettingsSection& section);
+  // The About box of the start-up and the Options dialog of auto-load.
   void SetDialogs(TFAbout& about, TFOptions& options);
   // A window that watches a file of its own joins the file-change watch.
   void RegisterFileWatch(FileWatchSlot slot, FileWatch& watch) { file_watches_[slot] = &watch; }
   // The real watch's menu, which looks for a watch at start-up.
   void SetRealWatchMenu(RealWatchMenu& real_watch) { real_watch_ = &real_watch; }
   // The CPU window: the target of Run to Cursor, emptied after a ROM reload.
-  void SetCpuWindow(TFCPU& cpu);
+  void SetCpuWindow(TFCPU& cpu) { cpu_ = &cpu; }
 
   // Every menu item and tool button comes here.
   void DoCommand(Command command, WindowId window = kNoWindow);
@@ -125,15 +126,15 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   std::array<FileWatch*, kFileWatchCount> file_watches_{};
   Clock& steady_clock_;
   double last_refresh_ms_ = 0;  // steady clock
-  std::array<std::unique_ptr<KeptSection>, kSettingsSlotCount> kept_;
-  std::array<SettingsSection*, kSettingsSlotCount> sections_{};
+  std::array<std::unique_ptr<KeptSection>, kSectionCount> kept_;
+  std::array<SettingsSection*, kSectionCount> sections_{};
   TFAbout* about_ = nullptr;
   TFOptions* options_ = nullptr;
   RealWatchMenu* real_watch_ = nullptr;
   TFCPU* cpu_ = nullptr;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;
-  WindowPlace place_{*this, kSectionMain};
+  WindowPlace place_{*this, kWindowMain};
   bool started_ = false;
   // A modal dialog holds the program, and with it any run in progress.
   bool blocked_by_modal_ = false;
