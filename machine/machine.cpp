@@ -12,13 +12,6 @@ Machine::Machine(Messages& messages, HostFiles files)
       table_(InstructionTableSource()),
       rom_images_(bus_.rom(), messages_, files_),
       cpu_(state_, bus_, table_),
-      lcd_(*this),
-      clock_timer_(*this),
-      stopwatch_(*this),
-      eeprom_(*this),
-      ports_(*this),
-      buzzer_(*this),
-      supply_voltage_(*this),
       debug_(bus_, eeprom_, cpu_, table_, state_.cpu) {}
 
 void Machine::ValidateInstructionTable() {

@@ -195,13 +195,14 @@ class Machine {
   InstructionTable table_;
   RomImages rom_images_;
   Cpu cpu_;
-  Lcd lcd_;
-  ClockTimer clock_timer_;
-  Stopwatch stopwatch_;
-  SerialEeprom eeprom_;
-  Ports ports_;
-  Buzzer buzzer_;
-  SupplyVoltage supply_voltage_;
+  // The devices, each made on the machine it belongs to.
+  Lcd lcd_{*this};
+  ClockTimer clock_timer_{*this};
+  Stopwatch stopwatch_{*this};
+  SerialEeprom eeprom_{*this};
+  Ports ports_{*this};
+  Buzzer buzzer_{*this};
+  SupplyVoltage supply_voltage_{*this};
   DebugAids debug_;
   uint64_t eeprom_generation_ = 0;
 #ifdef NDEBUG
