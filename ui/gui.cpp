@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "devices/buzzer/buzzer_window.h"
 #include "devices/clock_timer/clock_timer_window.h"

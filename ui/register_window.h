@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <span>
 
-#include "ui/window_list.h"
 #include "ui/machine_window.h"
 #include "ui/register_view.h"
+#include "ui/window_list.h"
 #include "ui/window_place.h"
 
 namespace orvane {

@@ -42,8 +42,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/window_list.h"
 #include "ui/settings_section.h"
+#include "ui/window_list.h"
 
 class QWidget;
 

@@ -14,10 +14,10 @@
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
-#include "ui/window_list.h"
 #include "ui/cpu_window.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
+#include "ui/window_list.h"
 #include "ui/window_place.h"
 #include "wristapp/report_window.h"
 

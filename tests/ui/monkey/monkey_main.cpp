@@ -37,10 +37,10 @@
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/monkey/monkey.h"
 #include "tests/ui/monkey/write_trace.h"
-#include "ui/window_list.h"
 #include "ui/gui.h"
 #include "ui/main_window.h"
 #include "ui/qt_messages.h"
+#include "ui/window_list.h"
 
 namespace orvane::monkey {
 namespace {
