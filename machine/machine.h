@@ -134,8 +134,8 @@ class Machine {
  private:
   // The calls of DispatchClock and ResetMachine, one per ranked device,
   // unrolled at compile time: no call through a table or an interface. The
-  // tick's are forced inline, so that each tick compiles to the same code as
-  // the calls written out one after the other.
+  // dispatch's are forced inline, so that a tick compiles to the same code as
+  // the calls written out one after the other would.
   template <std::size_t... kIndex>
   [[gnu::always_inline]] bool DispatchInOrder(int kind, std::index_sequence<kIndex...>) {
     bool completed = false;
