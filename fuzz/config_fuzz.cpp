@@ -7,15 +7,15 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/ini_file.h"
-#include "ui/config_layout.h"
+#include "ui/window_list.h"
 
 namespace orvane::fuzz {
 namespace {
 
 std::vector<std::unique_ptr<KeptSection>> ReadAll(const IniFile& ini) {
   std::vector<std::unique_ptr<KeptSection>> sections;
-  for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
-    sections.push_back(std::make_unique<KeptSection>(static_cast<SettingsSlot>(slot)));
+  for (int index = 0; index < kSectionCount; ++index) {
+    sections.push_back(std::make_unique<KeptSection>(SectionAt(index)));
     sections.back()->ReadSettings(ini);
   }
   return sections;
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The file as the next start-up reads it.
   IniFile again;
   again.Parse(written);
-  for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
-    const SectionLayout& layout = SectionLayoutOf(static_cast<SettingsSlot>(slot));
+  for (int index = 0; index < kSectionCount; ++index) {
+    const SectionLayout& layout = SectionAt(index);
     for (const KeyDefault& key : layout.keys) {
       FUZZ_CHECK(again.Value(layout.name, key.key).has_value(),
                  std::string("the written file lacks ") + layout.name + "." + key.key);

@@ -20,7 +20,7 @@
 #include "platform/ini_file.h"
 #include "platform/messages.h"
 #include "tests/support/wristapp_fixtures.h"
-#include "ui/config_layout.h"
+#include "ui/window_list.h"
 
 namespace orvane::fuzz {
 namespace {
@@ -142,8 +142,8 @@ void SystemConfigSeeds(Corpus& corpus) {
 
 void ConfigSeeds(Corpus& corpus) {
   IniFile complete;
-  for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
-    KeptSection(static_cast<SettingsSlot>(slot)).WriteSettings(complete);
+  for (int index = 0; index < kSectionCount; ++index) {
+    KeptSection(SectionAt(index)).WriteSettings(complete);
   }
   corpus.Put("config", "complete.cfg", complete.Text());
   corpus.Put("config", "edited.cfg",

@@ -12,13 +12,6 @@ Machine::Machine(Messages& messages, HostFiles files)
       table_(InstructionTableSource()),
       rom_images_(bus_.rom(), messages_, files_),
       cpu_(state_, bus_, table_),
-      lcd_(*this),
-      clock_timer_(*this),
-      stopwatch_(*this),
-      eeprom_(*this),
-      ports_(*this),
-      buzzer_(*this),
-      supply_voltage_(*this),
       debug_(bus_, eeprom_, cpu_, table_, state_.cpu) {}
 
 void Machine::ValidateInstructionTable() {
@@ -35,14 +28,8 @@ bool Machine::LoadRomImages(bool report_none) {
 void Machine::ResetMachine() {
   state_.time_ms = 0;
   bus_.ResetMemory();
-  cpu_.Reset();
-  lcd_.Reset();
-  clock_timer_.Reset();
-  stopwatch_.RegisterCallbacks();
-  eeprom_.Reset();
-  ports_.Reset();
-  buzzer_.Reset();
-  supply_voltage_.Reset();
+  // The devices in the order of their reset ranks (device_list.h).
+  ResetInOrder(std::make_index_sequence<kResetOrder.size()>{});
   NoteEepromWritten();
   debug_.ClearRecords();
   PublishTime();

@@ -3,8 +3,10 @@
 // CLI, the tests and every window drive this one object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/bus.h"
 #include "core/rom_images.h"
@@ -19,6 +21,7 @@
 #include "devices/stopwatch/stopwatch.h"
 #include "devices/svd/supply_voltage.h"
 #include "machine/debug/debug_aids.h"
+#include "machine/device_list.h"
 #include "platform/host_files.h"
 
 namespace orvane {
@@ -95,14 +98,11 @@ class Machine {
     return completed ? kTickCompletedCpu : 0;
   }
 
-  // True when the CPU completed an instruction or an interrupt entry.
+  // Hands the clock kind to every clocked device in the order of their clock
+  // ranks (device_list.h); each acts on the kinds it uses. True when the CPU
+  // completed an instruction or an interrupt entry.
   bool DispatchClock(int kind) {
-    const bool completed = cpu_.Tick(kind);
-    clock_timer_.Tick(kind);
-    stopwatch_.Tick(kind);
-    eeprom_.Tick(kind);
-    buzzer_.Tick(kind);
-    return completed;
+    return DispatchInOrder(kind, std::make_index_sequence<kClockOrder.size()>{});
   }
 
   // State files. Save: false (and an error box) when the file cannot be
@@ -132,6 +132,62 @@ class Machine {
   bool eeprom_sharing_checks() const { return eeprom_sharing_checks_; }
 
  private:
+  // The calls of DispatchClock and ResetMachine, one per ranked device,
+  // unrolled at compile time: no call through a table or an interface. The
+  // dispatch's are forced inline, so that a tick compiles to the same code as
+  // the calls written out one after the other would.
+  template <std::size_t... kIndex>
+  [[gnu::always_inline]] bool DispatchInOrder(int kind, std::index_sequence<kIndex...>) {
+    bool completed = false;
+    (TickDevice<kClockOrder[kIndex]>(kind, completed), ...);
+    return completed;
+  }
+  // Each clocked device's tick; the CPU's says whether it completed an
+  // instruction or an interrupt entry.
+  template <Device kDevice>
+  [[gnu::always_inline]] void TickDevice(int kind, bool& completed) {
+    if constexpr (kDevice == Device::kCpu) {
+      completed = cpu_.Tick(kind);
+    } else if constexpr (kDevice == Device::kClockTimer) {
+      clock_timer_.Tick(kind);
+    } else if constexpr (kDevice == Device::kStopwatch) {
+      stopwatch_.Tick(kind);
+    } else if constexpr (kDevice == Device::kEeprom) {
+      eeprom_.Tick(kind);
+    } else if constexpr (kDevice == Device::kBuzzer) {
+      buzzer_.Tick(kind);
+    } else {
+      static_assert(kDevice == Device::kCpu, "a device with a clock rank needs its tick here");
+    }
+  }
+  template <std::size_t... kIndex>
+  void ResetInOrder(std::index_sequence<kIndex...>) {
+    (ResetDevice<kResetOrder[kIndex]>(), ...);
+  }
+  // Each reset device's step.
+  template <Device kDevice>
+  void ResetDevice() {
+    if constexpr (kDevice == Device::kCpu) {
+      cpu_.Reset();
+    } else if constexpr (kDevice == Device::kDisplay) {
+      lcd_.Reset();
+    } else if constexpr (kDevice == Device::kClockTimer) {
+      clock_timer_.Reset();
+    } else if constexpr (kDevice == Device::kStopwatch) {
+      stopwatch_.RegisterCallbacks();
+    } else if constexpr (kDevice == Device::kEeprom) {
+      eeprom_.Reset();
+    } else if constexpr (kDevice == Device::kPorts) {
+      ports_.Reset();
+    } else if constexpr (kDevice == Device::kBuzzer) {
+      buzzer_.Reset();
+    } else if constexpr (kDevice == Device::kSupplyVoltage) {
+      supply_voltage_.Reset();
+    } else {
+      static_assert(kDevice == Device::kCpu, "a device with a reset rank needs its step here");
+    }
+  }
+
   StateBlock state_{};
   Messages& messages_;
   HostFiles files_;
@@ -139,13 +195,14 @@ class Machine {
   InstructionTable table_;
   RomImages rom_images_;
   Cpu cpu_;
-  Lcd lcd_;
-  ClockTimer clock_timer_;
-  Stopwatch stopwatch_;
-  SerialEeprom eeprom_;
-  Ports ports_;
-  Buzzer buzzer_;
-  SupplyVoltage supply_voltage_;
+  // The devices, each made on the machine it belongs to.
+  Lcd lcd_{*this};
+  ClockTimer clock_timer_{*this};
+  Stopwatch stopwatch_{*this};
+  SerialEeprom eeprom_{*this};
+  Ports ports_{*this};
+  Buzzer buzzer_{*this};
+  SupplyVoltage supply_voltage_{*this};
   DebugAids debug_;
   uint64_t eeprom_generation_ = 0;
 #ifdef NDEBUG

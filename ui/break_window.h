@@ -73,7 +73,7 @@ class TFBreak : public QWidget, public MachineWindow {
   bool filling_ = false;    // the lists are being written: their ticks are not the user's
   int conditions_of_ = -1;  // the breakpoint whose conditions LBCond shows
   std::function<void()> changed_;
-  WindowPlace place_{*this, kSectionBreak};
+  WindowPlace place_{*this, kWindowBreakpoints};
 };
 
 }  // namespace orvane

@@ -1,6 +1,8 @@
-// The sections of Orvn.cfg in the order they are read and written, and the
-// keys of the sections whose windows the program does not have yet: those are
-// kept, so what the file says is written back as it was read.
+// What a section of Orvn.cfg holds: its name and its keys with their kinds
+// and defaults, in the order its window writes them. The sections themselves,
+// in the order they are read and written, are the windows' (window_list.h).
+// A section whose window is not there keeps what the file says and writes it
+// back as it was read (KeptSection).
 #pragma once
 
 #include <span>
@@ -13,27 +15,6 @@ namespace orvane {
 
 inline constexpr const char* kConfigFileName = "Orvn.cfg";
 
-// One per section, in file order.
-enum SettingsSlot {
-  kSectionCurrentWristapp,
-  kSectionSystem,
-  kSectionMemory,
-  kSectionPorts,
-  kSectionStopWatch,
-  kSectionSvd,
-  kSectionEeprom,
-  kSectionBreak,
-  kSectionBuzzer,
-  kSectionClockTimer,
-  kSectionCpu,
-  kSectionDisplay,
-  kSectionMain,
-  kSectionReport,
-  kSectionManageWristapp,
-  kSectionOptions,
-  kSettingsSlotCount
-};
-
 enum class KeyKind { kInteger, kBoolean, kString };
 
 struct KeyDefault {
@@ -43,19 +24,16 @@ struct KeyDefault {
 };
 
 struct SectionLayout {
-  const char* name;
+  const char* name = nullptr;
   std::span<const KeyDefault> keys;
 };
 
-// Every section with every key in the order its window writes them.
-const SectionLayout& SectionLayoutOf(SettingsSlot slot);
-
-// Stands in for a window that does not exist yet: reads each key of its
-// section as its type says (defaults for absent or malformed values) and
-// writes the values back.
+// Stands in for a window that does not exist: reads each key of its section
+// as its type says (defaults for absent or malformed values) and writes the
+// values back.
 class KeptSection : public SettingsSection {
  public:
-  explicit KeptSection(SettingsSlot slot);
+  explicit KeptSection(const SectionLayout& layout);
   void ReadSettings(const IniFile& ini) override;
   void WriteSettings(IniFile& ini) const override;
 

@@ -107,7 +107,7 @@ class TFCPU : public QWidget, public MachineWindow {
   QListWidget* calls_ = nullptr;  // LBCallStack
   int pc_ = -1;
   std::function<void()> breakpoints_changed_;
-  WindowPlace place_{*this, kSectionCpu};
+  WindowPlace place_{*this, kWindowCpu};
 };
 
 }  // namespace orvane

@@ -1,9 +1,11 @@
 #include "ui/gui.h"
 
 #include <QSettings>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "devices/buzzer/buzzer_window.h"
-#include "devices/buzzer/sound_output.h"
 #include "devices/clock_timer/clock_timer_window.h"
 #include "devices/display/display_window.h"
 #include "devices/ports/ports_window.h"
@@ -26,113 +28,216 @@
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
 #include "wristapp/report_window.h"
-#include "wristapp/wristapp_monitor.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
+namespace {
+
+// A window whose section of Orvn.cfg is its place alone.
+template <class Window>
+std::pair<std::unique_ptr<QWidget>, SettingsSection*> WithPlace(std::unique_ptr<Window> window) {
+  SettingsSection* settings = &window->place();
+  return {std::move(window), settings};
+}
+
+// A window that reads and writes its own section.
+template <class Window>
+std::pair<std::unique_ptr<QWidget>, SettingsSection*> WithSettings(std::unique_ptr<Window> window) {
+  SettingsSection* settings = window.get();
+  return {std::move(window), settings};
+}
+
+// A window that keeps no settings.
+template <class Window>
+std::pair<std::unique_ptr<QWidget>, SettingsSection*> Alone(std::unique_ptr<Window> window) {
+  return {std::move(window), nullptr};
+}
+
+}  // namespace
+
 Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
-    : machine_(messages, std::move(files)),
-      main_(std::make_unique<TFMain>(machine_, messages, labels_, devices.clock)),
-      display_(std::make_unique<TFDisplay>(machine_, main_.get())),
-      cpu_(std::make_unique<TFCPU>(machine_, labels_, main_->run_control().breakpoints(), messages,
-                                   main_.get())),
-      break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(),
-                                       machine_.debug().watchpoints(), messages, main_.get())),
-      clock_timer_(std::make_unique<TFClockTimer>(machine_.state(), main_.get())),
-      stopwatch_(std::make_unique<TFStopWatch>(machine_.state(), main_.get())),
-      ports_(std::make_unique<TFPorts>(machine_.state(), main_.get())),
-      buzzer_(std::make_unique<TFBuzzer>(machine_.state(), main_.get())),
-      svd_(std::make_unique<TFSvd>(machine_.state(), main_.get())),
-      usb_(std::make_unique<TFUSB>(machine_, main_.get())),
-      about_(std::make_unique<TFAbout>(main_.get())),
-      progress_(std::make_unique<TFProgress>(main_.get())),
-      options_(
-          std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
-      disassembler_(std::make_unique<TFDisassembler>(main_.get())),
-      memory_(std::make_unique<TFMemory>(machine_, labels_, main_->run_control(), main_.get())),
-      eeprom_(std::make_unique<TFEeprom>(machine_, labels_, main_->run_control(), main_.get())),
-      system_(std::make_unique<TFSystem>(machine_, main_.get())),
-      wristapps_(std::make_unique<WristappManager>(machine_, messages, machine_.files().disk(),
-                                                   file_chooser_)),
-      manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
-      end_loading_(
-          std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())),
-      monitor_(std::make_unique<CurrentWristappMonitor>(machine_, main_->run_control())),
-      current_wristapp_(std::make_unique<TFCurrentWristapp>(machine_, *monitor_, main_.get())),
-      report_(
-          std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
+    : emulator_(std::move(files), messages, file_chooser_, devices),
+      messages_(messages),
+      main_(std::make_unique<TFMain>(emulator_, devices.clock)) {
   // Qt's own file dialogs remember their folders and sidebar in the user's
   // settings, ~/.config/QtProject.conf by default. Everything the program
   // writes stays in its program directory, Qt's settings too.
-  const QString dir = QString::fromStdString(machine_.files().program_dir);
+  const QString dir = QString::fromStdString(machine().files().program_dir);
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
-  main_->RegisterWindow(kWindowDisplay, *display_);
-  main_->RegisterSettings(kSectionDisplay, display_->place());
-  main_->RegisterWindow(kWindowMemory, *memory_);
-  main_->RegisterSettings(kSectionMemory, *memory_);
-  main_->RegisterWindow(kWindowEeprom, *eeprom_);
-  main_->RegisterSettings(kSectionEeprom, *eeprom_);
-  main_->RegisterWindow(kWindowSystem, *system_);
-  main_->RegisterSettings(kSectionSystem, *system_);
-  main_->RegisterFileWatch(kWatchSystemConfig, *system_);
-  main_->SetCpuWindow(*cpu_);
-  main_->RegisterSettings(kSectionCpu, cpu_->place());
-  main_->RegisterWindow(kWindowBreakpoints, *break_);
-  main_->RegisterSettings(kSectionBreak, break_->place());
+
+  // The main window is the run loop's host: its windows commit and refresh,
+  // its event loop runs the commands given during a run.
+  emulator_.LendRunHost(main_.get());
+
+  for (WindowId id : OrderOf(WindowOrder::kCreate)) {
+    if (id == kWindowMain) continue;  // made above: it parents the others
+    Made made = Make(id);
+    // A row that names a section whose window keeps none, or the reverse,
+    // would lose the window's settings or write the defaults over them.
+    if ((made.settings != nullptr) != (RowOf(id).section_rank != kNotInOrder)) {
+      throw std::logic_error("window " + std::to_string(id) +
+                             ": its row and the window differ on whether it keeps settings");
+    }
+    if (made.settings) main_->RegisterSettings(id, *made.settings);
+    if (auto* window = dynamic_cast<MachineWindow*>(made.widget.get())) {
+      main_->RegisterWindow(id, *window);
+    }
+    windows_[id] = std::move(made.widget);
+  }
+  Wire();
+}
+
+Gui::~Gui() {
+  // The windows go before the emulator; no run comes after.
+  emulator_.LendRunHost(nullptr);
+  real_watch_.reset();
+  const std::span<const WindowId> made = OrderOf(WindowOrder::kCreate);
+  for (auto id = made.rbegin(); id != made.rend(); ++id) windows_[*id].reset();
+}
+
+Gui::Made Gui::Make(WindowId id) {
+  Machine& m = machine();
+  StateBlock& state = m.state();
+  RunControl& run = emulator_.run();
+  TFMain* parent = main_.get();
+  std::pair<std::unique_ptr<QWidget>, SettingsSection*> made;
+  switch (id) {
+    case kWindowMain:
+    case kWindowIdCount:
+      break;
+    case kWindowCpu:
+      made = WithPlace(std::make_unique<TFCPU>(m, labels(), run.breakpoints(), messages_, parent));
+      break;
+    case kWindowMemory:
+      made = WithSettings(std::make_unique<TFMemory>(m, labels(), run, parent));
+      break;
+    case kWindowDisplay:
+      made = WithPlace(std::make_unique<TFDisplay>(m, parent));
+      break;
+    case kWindowClockTimer:
+      made = WithPlace(std::make_unique<TFClockTimer>(state, parent));
+      break;
+    case kWindowEeprom:
+      made = WithSettings(std::make_unique<TFEeprom>(m, labels(), run, parent));
+      break;
+    case kWindowPorts:
+      made = WithPlace(std::make_unique<TFPorts>(state, parent));
+      break;
+    case kWindowStopwatch:
+      made = WithPlace(std::make_unique<TFStopWatch>(state, parent));
+      break;
+    case kWindowAbout:
+      made = Alone(std::make_unique<TFAbout>(parent));
+      break;
+    case kWindowBuzzer:
+      made = WithPlace(std::make_unique<TFBuzzer>(state, parent));
+      break;
+    case kWindowSvd:
+      made = WithPlace(std::make_unique<TFSvd>(state, parent));
+      break;
+    case kWindowBreakpoints:
+      made = WithPlace(
+          std::make_unique<TFBreak>(run.breakpoints(), m.debug().watchpoints(), messages_, parent));
+      break;
+    case kWindowSystem:
+      made = WithSettings(std::make_unique<TFSystem>(m, parent));
+      break;
+    case kWindowCurrentWristapp:
+      made = WithSettings(std::make_unique<TFCurrentWristapp>(m, monitor(), parent));
+      break;
+    case kWindowUsb:
+      made = Alone(std::make_unique<TFUSB>(m, parent));
+      break;
+    case kWindowProgress:
+      made = Alone(std::make_unique<TFProgress>(parent));
+      break;
+    case kWindowEndLoading:
+      made = Alone(std::make_unique<TFEndLoading>(wristapps().notice(), run, parent));
+      break;
+    case kWindowManageWristapp:
+      made = WithSettings(std::make_unique<TFManageWristapp>(wristapps(), parent));
+      break;
+    case kWindowReport:
+      made = WithPlace(std::make_unique<TFReport>(m, labels(), messages_, parent));
+      break;
+    case kWindowOptions:
+      made = WithSettings(std::make_unique<TFOptions>(state, m.files().program_dir, parent));
+      break;
+    case kWindowDisassembler:
+      made = Alone(std::make_unique<TFDisassembler>(parent));
+      break;
+    case kWindowTrace:
+      made = Alone(
+          std::make_unique<TFTrace>(m, labels(), messages_, *main_->menus().trace_active, parent));
+      break;
+  }
+  return {std::move(made.first), made.second};
+}
+
+void Gui::Wire() {
+  main_->SetCpuWindow(cpu());
+  main_->SetDialogs(about(), options());
+  main_->RegisterFileWatch(kWatchSystemConfig, system());
+  report().SetRangeDialog(disassembler());
+
   // Break here shows in the Breakpoints window at once when it is open.
-  cpu_->SetBreakpointsChanged([this] {
-    if (break_->isVisible()) break_->Refresh();
+  cpu().SetBreakpointsChanged([this] {
+    if (breakpoints().isVisible()) breakpoints().Refresh();
   });
   // And an edit there shows in the CPU window's dots.
-  break_->SetBreakpointsChanged([this] {
-    if (cpu_->isVisible()) cpu_->RepaintCodeList();
+  breakpoints().SetBreakpointsChanged([this] {
+    if (cpu().isVisible()) cpu().RepaintCodeList();
   });
-  main_->RegisterWindow(kWindowClockTimer, *clock_timer_);
-  main_->RegisterSettings(kSectionClockTimer, clock_timer_->place());
-  main_->RegisterWindow(kWindowStopwatch, *stopwatch_);
-  main_->RegisterSettings(kSectionStopWatch, stopwatch_->place());
-  main_->RegisterWindow(kWindowPorts, *ports_);
-  main_->RegisterSettings(kSectionPorts, ports_->place());
-  main_->RegisterWindow(kWindowBuzzer, *buzzer_);
-  main_->RegisterSettings(kSectionBuzzer, buzzer_->place());
-  main_->RegisterWindow(kWindowSvd, *svd_);
-  main_->RegisterSettings(kSectionSvd, svd_->place());
-  main_->RegisterWindow(kWindowUsb, *usb_);
-  main_->SetDialogs(*about_, *options_);
 
-  sound_ = std::make_unique<SoundOutput>(machine_.buzzer(), devices.audio, messages);
-  link_ = std::make_unique<WatchLink>(machine_, *main_, devices.hid, devices.clock);
-  link_->SetProgress(*progress_);
-  real_watch_ = std::make_unique<RealWatchMenu>(*link_, *main_->menus().real_watch);
-  main_->SetHostLinks(*sound_, *real_watch_);
-  main_->RegisterWindow(kWindowManageWristapp, *manage_wristapp_);
-  main_->RegisterSettings(kSectionManageWristapp, *manage_wristapp_);
-  main_->SetWristappManager(*wristapps_);
-  main_->RegisterWindow(kWindowCurrentWristapp, *current_wristapp_);
-  main_->RegisterSettings(kSectionCurrentWristapp, *current_wristapp_);
-  main_->RegisterWindow(kWindowReport, *report_);
-  main_->RegisterSettings(kSectionReport, report_->place());
-  trace_ = std::make_unique<TFTrace>(machine_, labels_, messages, *main_->menus().trace_active,
-                                     main_.get());
-  main_->RegisterWindow(kWindowTrace, *trace_);
+  watch_link().SetProgress(progress());
+  real_watch_ = std::make_unique<RealWatchMenu>(watch_link(), *main_->menus().real_watch);
+  main_->SetRealWatchMenu(*real_watch_);
 
   // A byte typed over in a viewer shows at once in the windows that only
   // show the machine; those with boxes of their own catch up at the next
   // refresh, so that nothing the user typed into them is lost.
   const auto show_typed_byte = [this] {
     for (MachineWindow* w :
-         {static_cast<MachineWindow*>(display_.get()), static_cast<MachineWindow*>(system_.get()),
-          static_cast<MachineWindow*>(current_wristapp_.get())}) {
+         {static_cast<MachineWindow*>(&display()), static_cast<MachineWindow*>(&system()),
+          static_cast<MachineWindow*>(&current_wristapp())}) {
       if (w->widget()->isVisible()) w->Refresh();
     }
   };
-  memory_->SetByteTyped(show_typed_byte);
-  eeprom_->SetByteTyped(show_typed_byte);
+  memory().SetByteTyped(show_typed_byte);
+  eeprom().SetByteTyped(show_typed_byte);
 }
 
-Gui::~Gui() = default;
-
 void Gui::Show() { main_->show(); }
+
+template <class Window>
+Window& Gui::Get(WindowId id) const {
+  return static_cast<Window&>(*windows_[id]);
+}
+
+TFDisplay& Gui::display() { return Get<TFDisplay>(kWindowDisplay); }
+TFCPU& Gui::cpu() { return Get<TFCPU>(kWindowCpu); }
+TFBreak& Gui::breakpoints() { return Get<TFBreak>(kWindowBreakpoints); }
+TFClockTimer& Gui::clock_timer() { return Get<TFClockTimer>(kWindowClockTimer); }
+TFStopWatch& Gui::stopwatch() { return Get<TFStopWatch>(kWindowStopwatch); }
+TFPorts& Gui::ports() { return Get<TFPorts>(kWindowPorts); }
+TFBuzzer& Gui::buzzer() { return Get<TFBuzzer>(kWindowBuzzer); }
+TFSvd& Gui::svd() { return Get<TFSvd>(kWindowSvd); }
+TFUSB& Gui::usb() { return Get<TFUSB>(kWindowUsb); }
+TFAbout& Gui::about() { return Get<TFAbout>(kWindowAbout); }
+TFProgress& Gui::progress() { return Get<TFProgress>(kWindowProgress); }
+TFOptions& Gui::options() { return Get<TFOptions>(kWindowOptions); }
+TFDisassembler& Gui::disassembler() { return Get<TFDisassembler>(kWindowDisassembler); }
+TFMemory& Gui::memory() { return Get<TFMemory>(kWindowMemory); }
+TFEeprom& Gui::eeprom() { return Get<TFEeprom>(kWindowEeprom); }
+TFSystem& Gui::system() { return Get<TFSystem>(kWindowSystem); }
+TFManageWristapp& Gui::manage_wristapp() { return Get<TFManageWristapp>(kWindowManageWristapp); }
+TFEndLoading& Gui::end_loading() { return Get<TFEndLoading>(kWindowEndLoading); }
+TFCurrentWristapp& Gui::current_wristapp() {
+  return Get<TFCurrentWristapp>(kWindowCurrentWristapp);
+}
+TFReport& Gui::report() { return Get<TFReport>(kWindowReport); }
+TFTrace& Gui::trace() { return Get<TFTrace>(kWindowTrace); }
 
 }  // namespace orvane

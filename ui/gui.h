@@ -1,24 +1,26 @@
-// The whole desktop program: the machine and every window, created in the
-// program's order (the main window first) and wired to the main window's
-// fan-outs. The GUI's main and the tests build this one object.
+// The whole desktop program: the emulator and every window, the windows made
+// in the order of the window list (window_list.h), the main window first,
+// each handed to the main window's fan-outs and settings as its row says,
+// then wired to one another. The GUI's main and the tests build this one
+// object.
 #pragma once
 
+#include <array>
 #include <memory>
 
-#include "cpu/labels.h"
-#include "machine/machine.h"
+#include "emulator/emulator.h"
 #include "platform/host_devices.h"
-#include "platform/file_system.h"
 #include "platform/host_files.h"
 #include "ui/qt_file_chooser.h"
-#include "wristapp/wristapp_manager.h"
+#include "ui/window_list.h"
+
+class QWidget;
 
 namespace orvane {
 
-class CurrentWristappMonitor;
 class Messages;
 class RealWatchMenu;
-class SoundOutput;
+class SettingsSection;
 class TFAbout;
 class TFBreak;
 class TFBuzzer;
@@ -41,7 +43,6 @@ class TFSvd;
 class TFSystem;
 class TFUSB;
 class TFTrace;
-class WatchLink;
 
 class Gui {
  public:
@@ -55,72 +56,60 @@ class Gui {
   // Shows the main window, which runs the start-up sequence.
   void Show();
 
-  Machine& machine() { return machine_; }
-  Labels& labels() { return labels_; }
-  TFMain& main() { return *main_; }
-  TFDisplay& display() { return *display_; }
-  TFCPU& cpu() { return *cpu_; }
-  TFBreak& breakpoints() { return *break_; }
-  TFClockTimer& clock_timer() { return *clock_timer_; }
-  TFStopWatch& stopwatch() { return *stopwatch_; }
-  TFPorts& ports() { return *ports_; }
-  TFBuzzer& buzzer() { return *buzzer_; }
-  TFSvd& svd() { return *svd_; }
-  TFUSB& usb() { return *usb_; }
-  TFAbout& about() { return *about_; }
-  TFProgress& progress() { return *progress_; }
-  TFOptions& options() { return *options_; }
-  TFDisassembler& disassembler() { return *disassembler_; }
-  TFMemory& memory() { return *memory_; }
-  TFEeprom& eeprom() { return *eeprom_; }
-  TFSystem& system() { return *system_; }
-  SoundOutput& sound() { return *sound_; }
-  WatchLink& watch_link() { return *link_; }
+  Emulator& emulator() { return emulator_; }
+  Machine& machine() { return emulator_.machine(); }
+  Labels& labels() { return emulator_.labels(); }
+  SoundOutput& sound() { return emulator_.sound(); }
+  WatchLink& watch_link() { return emulator_.watch_link(); }
+  WristappManager& wristapps() { return emulator_.wristapps(); }
+  CurrentWristappMonitor& monitor() { return emulator_.monitor(); }
   RealWatchMenu& real_watch() { return *real_watch_; }
-  WristappManager& wristapps() { return *wristapps_; }
-  TFManageWristapp& manage_wristapp() { return *manage_wristapp_; }
-  TFEndLoading& end_loading() { return *end_loading_; }
-  CurrentWristappMonitor& monitor() { return *monitor_; }
-  TFCurrentWristapp& current_wristapp() { return *current_wristapp_; }
-  TFReport& report() { return *report_; }
-  TFTrace& trace() { return *trace_; }
+
+  TFMain& main() { return *main_; }
+  TFDisplay& display();
+  TFCPU& cpu();
+  TFBreak& breakpoints();
+  TFClockTimer& clock_timer();
+  TFStopWatch& stopwatch();
+  TFPorts& ports();
+  TFBuzzer& buzzer();
+  TFSvd& svd();
+  TFUSB& usb();
+  TFAbout& about();
+  TFProgress& progress();
+  TFOptions& options();
+  TFDisassembler& disassembler();
+  TFMemory& memory();
+  TFEeprom& eeprom();
+  TFSystem& system();
+  TFManageWristapp& manage_wristapp();
+  TFEndLoading& end_loading();
+  TFCurrentWristapp& current_wristapp();
+  TFReport& report();
+  TFTrace& trace();
 
  private:
-  Machine machine_;
-  Labels labels_;
-  // Destroyed in reverse: the other windows go before the main window that
-  // parents them.
-  std::unique_ptr<TFMain> main_;
-  std::unique_ptr<TFDisplay> display_;
-  std::unique_ptr<TFCPU> cpu_;
-  std::unique_ptr<TFBreak> break_;
-  std::unique_ptr<TFClockTimer> clock_timer_;
-  std::unique_ptr<TFStopWatch> stopwatch_;
-  std::unique_ptr<TFPorts> ports_;
-  std::unique_ptr<TFBuzzer> buzzer_;
-  std::unique_ptr<TFSvd> svd_;
-  std::unique_ptr<TFUSB> usb_;
-  std::unique_ptr<TFAbout> about_;
-  std::unique_ptr<TFProgress> progress_;
-  std::unique_ptr<TFOptions> options_;
-  std::unique_ptr<TFDisassembler> disassembler_;
-  std::unique_ptr<TFMemory> memory_;
-  std::unique_ptr<TFEeprom> eeprom_;
-  std::unique_ptr<TFSystem> system_;
-  // Closed before the machine goes: the audio thread reads the buzzer's side.
-  std::unique_ptr<SoundOutput> sound_;
-  std::unique_ptr<WatchLink> link_;
-  std::unique_ptr<RealWatchMenu> real_watch_;
+  // A window as it is made: the widget, and what reads and writes its
+  // section of Orvn.cfg (nullptr when it keeps no settings).
+  struct Made {
+    std::unique_ptr<QWidget> widget;
+    SettingsSection* settings = nullptr;
+  };
+  // Makes one window of the list, parented by the main window.
+  Made Make(WindowId id);
+  // The windows' links to one another and to the emulator's parts.
+  void Wire();
+  template <class Window>
+  Window& Get(WindowId id) const;
+
   QtFileChooser file_chooser_;
-  std::unique_ptr<WristappManager> wristapps_;
-  std::unique_ptr<TFManageWristapp> manage_wristapp_;
-  std::unique_ptr<TFEndLoading> end_loading_;
-  // Its stop test is registered with the main window's run control, which
-  // it must not outlive.
-  std::unique_ptr<CurrentWristappMonitor> monitor_;
-  std::unique_ptr<TFCurrentWristapp> current_wristapp_;
-  std::unique_ptr<TFReport> report_;
-  std::unique_ptr<TFTrace> trace_;
+  Emulator emulator_;
+  Messages& messages_;
+  std::unique_ptr<TFMain> main_;
+  // The other windows by id (the main window's place stays empty); they go
+  // before the main window that parents them, last made first.
+  std::array<std::unique_ptr<QWidget>, kWindowIdCount> windows_;
+  std::unique_ptr<RealWatchMenu> real_watch_;
 };
 
 }  // namespace orvane

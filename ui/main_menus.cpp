@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "ui/tool_icons.h"
+#include "ui/window_list.h"
 
 namespace orvane {
 
@@ -63,20 +64,6 @@ constexpr MenuItem kMenuItems[] = {
     {kDebug, "Trace Active", nullptr, C::kTraceActive, kNoWindow, false, "MenuTraceActive"},
     {kDebug, "Forget Who &Wrote", nullptr, C::kClearLastWriters, kNoWindow, false, nullptr},
 
-    {kWindow, "&CPU", nullptr, C::kOpenWindow, kWindowCpu, false, nullptr},
-    {kWindow, "&Display", nullptr, C::kOpenWindow, kWindowDisplay, true, nullptr},
-    {kWindow, "&Memory RAM/ROM/SFR", nullptr, C::kOpenWindow, kWindowMemory, false, nullptr},
-    {kWindow, "&EEPROM", nullptr, C::kOpenWindow, kWindowEeprom, true, nullptr},
-    {kWindow, "Clock &Timer", nullptr, C::kOpenWindow, kWindowClockTimer, false, nullptr},
-    {kWindow, "&Stopwatch", nullptr, C::kOpenWindow, kWindowStopwatch, false, nullptr},
-    {kWindow, "&Ports", nullptr, C::kOpenWindow, kWindowPorts, false, nullptr},
-    {kWindow, "&Buzzer", nullptr, C::kOpenWindow, kWindowBuzzer, false, nullptr},
-    {kWindow, "SVD", nullptr, C::kOpenWindow, kWindowSvd, false, nullptr},
-    {kWindow, "&USB Comm", nullptr, C::kOpenWindow, kWindowUsb, true, nullptr},
-    {kWindow, "S&ystem", nullptr, C::kOpenWindow, kWindowSystem, false, nullptr},
-    {kWindow, "Current &Wristapp", nullptr, C::kOpenWindow, kWindowCurrentWristapp, false, nullptr},
-    {kWindow, "&Report", nullptr, C::kOpenWindow, kWindowReport, true, nullptr},
-    {kWindow, "Tr&ace", nullptr, C::kOpenWindow, kWindowTrace, true, nullptr},
     {kWindow, "Arra&nge windows", nullptr, C::kArrangeWindows, kNoWindow, false,
      "MenuArrangeWindows"},
 
@@ -86,9 +73,10 @@ constexpr MenuItem kMenuItems[] = {
     {kHelp, "&About...", nullptr, C::kAbout, kNoWindow, false, nullptr},
 };
 
+// A button of the toolbar's first row; the second row holds the buttons that
+// open windows (window_list.h).
 struct ToolItem {
-  int row;           // 0 or 1
-  bool group_start;  // a separator goes in front (except at a row's start)
+  bool group_start;  // a separator goes in front (except at the row's start)
   Command command;
   WindowId window;
   int fast_state_tag;  // 1-3 for the fast-state buttons, else 0
@@ -104,224 +92,97 @@ constexpr QRgb kGrey = qRgb(100, 100, 110);
 constexpr QRgb kRed = qRgb(190, 40, 40);
 constexpr QRgb kBrown = qRgb(150, 100, 40);
 
+constexpr QRgb RgbOf(BadgeColour colour) {
+  switch (colour) {
+    case BadgeColour::kBlue:
+      return kBlue;
+    case BadgeColour::kGreen:
+      return kGreen;
+    case BadgeColour::kGrey:
+      return kGrey;
+    case BadgeColour::kBrown:
+      return kBrown;
+    case BadgeColour::kRed:
+      return kRed;
+  }
+  return kGrey;
+}
+
 constexpr ToolItem kToolItems[] = {
-    {0,
-     true,
+    {true,
      C::kLoadState,
      kNoWindow,
      0,
      "Load a watch state from disk (Ctrl+O)",
      {QStyle::SP_DialogOpenButton, nullptr, 0},
      "TBLoadState"},
-    {0,
-     false,
+    {false,
      C::kSaveState,
      kNoWindow,
      0,
      "Save the current watch state to disk (Ctrl+S)",
      {QStyle::SP_DialogSaveButton, nullptr, 0},
      "TBSaveState"},
-    {0,
-     true,
-     C::kLoadState,
-     kNoWindow,
-     1,
-     kFastStateHint,
-     {kNoPixmap, "1", kBrown},
-     "TBFastState1"},
-    {0,
-     false,
-     C::kLoadState,
-     kNoWindow,
-     2,
-     kFastStateHint,
-     {kNoPixmap, "2", kBrown},
-     "TBFastState2"},
-    {0,
-     false,
-     C::kLoadState,
-     kNoWindow,
-     3,
-     kFastStateHint,
-     {kNoPixmap, "3", kBrown},
-     "TBFastState3"},
-    {0,
-     true,
+    {true, C::kLoadState, kNoWindow, 1, kFastStateHint, {kNoPixmap, "1", kBrown}, "TBFastState1"},
+    {false, C::kLoadState, kNoWindow, 2, kFastStateHint, {kNoPixmap, "2", kBrown}, "TBFastState2"},
+    {false, C::kLoadState, kNoWindow, 3, kFastStateHint, {kNoPixmap, "3", kBrown}, "TBFastState3"},
+    {true,
      C::kLoadWristapps,
      kWindowManageWristapp,
      0,
      "Load wristapps from disk",
      {kNoPixmap, "APP", kGreen},
      "TBLoadWristapps"},
-    {0,
-     true,
-     C::kRun,
-     kNoWindow,
-     0,
-     "Run emulator (F9)",
-     {QStyle::SP_MediaPlay, nullptr, 0},
-     "TBRun"},
-    {0,
-     false,
+    {true, C::kRun, kNoWindow, 0, "Run emulator (F9)", {QStyle::SP_MediaPlay, nullptr, 0}, "TBRun"},
+    {false,
      C::kPause,
      kNoWindow,
      0,
      "Pause the emulator (Ctrl+C)",
      {QStyle::SP_MediaPause, nullptr, 0},
      "TBPause"},
-    {0,
-     true,
+    {true,
      C::kSingleStep,
      kNoWindow,
      0,
      "Single step (F7)",
      {QStyle::SP_ArrowRight, nullptr, 0},
      "TBSingleStep"},
-    {0,
-     false,
+    {false,
      C::kClockStep,
      kNoWindow,
      0,
      "Clock step (F6)",
      {kNoPixmap, "CLK", kBlue},
      "TBClockStep"},
-    {0,
-     false,
+    {false,
      C::kStepBackwards,
      kNoWindow,
      0,
      "Step backward (F5)",
      {QStyle::SP_ArrowLeft, nullptr, 0},
      "TBStepBack"},
-    {0,
-     false,
+    {false,
      C::kStepOver,
      kNoWindow,
      0,
      "Step over (F8)",
      {QStyle::SP_MediaSkipForward, nullptr, 0},
      "TBStepOver"},
-    {0,
-     false,
+    {false,
      C::kStepOut,
      kNoWindow,
      0,
      "Step out (Shift+F8)",
      {QStyle::SP_ArrowUp, nullptr, 0},
      "TBStepOut"},
-    {0,
-     false,
+    {false,
      C::kEditBreakpoints,
      kWindowBreakpoints,
      0,
      "Show the breakpoint window",
      {kNoPixmap, "BP", kRed},
      "TBBreakpoints"},
-
-    {1,
-     true,
-     C::kOpenWindow,
-     kWindowCpu,
-     0,
-     "Show the CPU window",
-     {kNoPixmap, "CPU", kBlue},
-     "TBCpu"},
-    {1,
-     false,
-     C::kOpenWindow,
-     kWindowPorts,
-     0,
-     "Show the ports window",
-     {kNoPixmap, "I/O", kBlue},
-     "TBPorts"},
-    {1,
-     true,
-     C::kOpenWindow,
-     kWindowDisplay,
-     0,
-     "Show the watch screen",
-     {kNoPixmap, "LCD", kGreen},
-     "TBDisplay"},
-    {1,
-     true,
-     C::kOpenWindow,
-     kWindowMemory,
-     0,
-     "Show the RAM/ROM/SFR window",
-     {kNoPixmap, "RAM", kGrey},
-     "TBMemory"},
-    {1,
-     false,
-     C::kOpenWindow,
-     kWindowEeprom,
-     0,
-     "Show the Eeprom window",
-     {kNoPixmap, "EEP", kGrey},
-     "TBEeprom"},
-    {1,
-     false,
-     C::kOpenWindow,
-     kWindowClockTimer,
-     0,
-     "Show the Clock/Timer window",
-     {kNoPixmap, "TMR", kGrey},
-     "TBClockTimer"},
-    {1,
-     false,
-     C::kOpenWindow,
-     kWindowStopwatch,
-     0,
-     "Show the Stopwatch window",
-     {kNoPixmap, "SW", kGrey},
-     "TBStopwatch"},
-    {1,
-     false,
-     C::kOpenWindow,
-     kWindowUsb,
-     0,
-     "Show the USB window",
-     {kNoPixmap, "USB", kGrey},
-     "TBUsb"},
-    {1,
-     false,
-     C::kOpenWindow,
-     kWindowSvd,
-     0,
-     "Show Supply Voltage Detection window",
-     {kNoPixmap, "SVD", kGrey},
-     "TBSvd"},
-    {1,
-     false,
-     C::kOpenWindow,
-     kWindowBuzzer,
-     0,
-     "Show the buzzer window",
-     {kNoPixmap, "BZ", kGrey},
-     "TBBuzzer"},
-    {1,
-     true,
-     C::kOpenWindow,
-     kWindowSystem,
-     0,
-     "Show the system window",
-     {kNoPixmap, "SYS", kBrown},
-     "TBSystem"},
-    {1,
-     false,
-     C::kOpenWindow,
-     kWindowCurrentWristapp,
-     0,
-     "Show the current wristapp window",
-     {kNoPixmap, "CUR", kBrown},
-     "TBCurrentWristapp"},
-    {1,
-     false,
-     C::kOpenWindow,
-     kWindowReport,
-     0,
-     "Show the report window",
-     {kNoPixmap, "REP", kBrown},
-     "TBReport"},
 };
 
 constexpr int kToolButtonWidth = 39;
@@ -362,9 +223,9 @@ class PressWatch : public QObject {
   std::function<void()> pressed_;
 };
 
-QString ObjectNameOf(const MenuItem& item) {
-  if (item.object_name) return item.object_name;
-  QString name = QString::fromLatin1(item.caption).remove('&').remove("...");
+QString ObjectNameOf(const char* caption, const char* object_name) {
+  if (object_name) return object_name;
+  QString name = QString::fromLatin1(caption).remove('&').remove("...");
   name.remove(' ').remove('/');
   return "Menu" + name;
 }
@@ -391,10 +252,21 @@ MainMenus BuildMenus(QMainWindow& window, const CommandHandler& handler,
   // The link to a real watch has no device yet.
   menus.real_watch->menuAction()->setEnabled(false);
 
+  // The Window menu begins with the windows, in the list's order.
+  for (WindowId id : OrderOf(WindowOrder::kMenu)) {
+    const WindowMenuItem& item = RowOf(id).menu;
+    QMenu* menu = menus.top_menus[kWindow];
+    QAction* action = menu->addAction(item.caption);
+    action->setObjectName(ObjectNameOf(item.caption, nullptr));
+    QObject::connect(action, &QAction::triggered, &window,
+                     [handler, id] { handler(C::kOpenWindow, id); });
+    if (item.separator_after) menu->addSeparator();
+    menus.controls.push_back({C::kOpenWindow, id, action, nullptr});
+  }
   for (const MenuItem& item : kMenuItems) {
     QMenu* menu = menus.top_menus[item.menu];
     QAction* action = menu->addAction(item.caption);
-    action->setObjectName(ObjectNameOf(item));
+    action->setObjectName(ObjectNameOf(item.caption, item.object_name));
     if (item.shortcut) {
       action->setShortcut(QKeySequence(item.shortcut));
       // The commands reach the machine from every window, the display's too.
@@ -428,27 +300,38 @@ void BuildToolbar(QMainWindow& window, const CommandHandler& handler,
     if (r == 1) window.addToolBarBreak();
     window.addToolBar(rows[r]);
   }
-  for (const ToolItem& item : kToolItems) {
-    QToolBar* row = rows[item.row];
-    if (item.group_start && !row->actions().isEmpty()) row->addSeparator();
-    QToolButton* button = item.fast_state_tag != 0
-                              ? new FastStateButton(item.fast_state_tag, fast_state, row)
-                              : new QToolButton(row);
-    button->setObjectName(item.object_name);
+  // A button at the end of its row, after a separator when it starts a group.
+  const auto add_button = [](QToolBar* row, QToolButton* button, bool group_start,
+                             const char* object_name, const char* hint,
+                             const ToolPicture& picture) {
+    if (group_start && !row->actions().isEmpty()) row->addSeparator();
+    button->setObjectName(object_name);
     button->setAutoRaise(true);
     button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
     button->setIconSize(QSize(32, 32));
-    button->setIcon(ToolIcon(item.picture));
-    button->setToolTip(QString::fromLatin1(item.hint));
+    button->setIcon(ToolIcon(picture));
+    button->setToolTip(QString::fromLatin1(hint));
     button->setFocusPolicy(Qt::NoFocus);
-    if (item.fast_state_tag == 0) {
-      const Command command = item.command;
-      const WindowId id = item.window;
-      QObject::connect(button, &QToolButton::clicked, &window,
-                       [handler, command, id] { handler(command, id); });
-      controls.push_back({command, id, nullptr, button});
-    }
     row->addWidget(button);
+  };
+  const auto connect_command = [&](QToolButton* button, Command command, WindowId id) {
+    QObject::connect(button, &QToolButton::clicked, &window,
+                     [handler, command, id] { handler(command, id); });
+    controls.push_back({command, id, nullptr, button});
+  };
+  for (const ToolItem& item : kToolItems) {
+    QToolButton* button = item.fast_state_tag != 0
+                              ? new FastStateButton(item.fast_state_tag, fast_state, rows[0])
+                              : new QToolButton(rows[0]);
+    add_button(rows[0], button, item.group_start, item.object_name, item.hint, item.picture);
+    if (item.fast_state_tag == 0) connect_command(button, item.command, item.window);
+  }
+  for (WindowId id : OrderOf(WindowOrder::kTool)) {
+    const WindowToolButton& tool = RowOf(id).tool;
+    auto* button = new QToolButton(rows[1]);
+    add_button(rows[1], button, tool.group_start, tool.object_name, tool.hint,
+               {kNoPixmap, tool.badge, RgbOf(tool.colour)});
+    connect_command(button, C::kOpenWindow, id);
   }
 }
 

@@ -10,29 +10,27 @@
 #include <memory>
 #include <string>
 
-#include "machine/real_clock.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
 #include "ui/commands.h"
-#include "ui/config_layout.h"
 #include "ui/file_watch.h"
 #include "ui/main_menus.h"
 #include "ui/settings_section.h"
+#include "ui/window_list.h"
 #include "ui/window_place.h"
 #include "ui/window_registry.h"
 
 namespace orvane {
 
+class Emulator;
 class Labels;
 class Machine;
 class Messages;
 class RealWatchMenu;
-class SoundOutput;
 class StatusPanels;
 class TFAbout;
 class TFCPU;
 class TFOptions;
-class WristappManager;
 
 inline constexpr const char* kApplicationTitle = "Orvane";
 inline constexpr int kMainMinimumWidth = 250;
@@ -43,8 +41,10 @@ inline constexpr double kUnpacedRefreshMs = 20;
 class TFMain : public QMainWindow, public RunHost, public SettingsSection {
  public:
   // Loads the labels (an error box when labels.cfg cannot be opened). Pacing
-  // waits on the steady clock, or on the audio clock while sound is open.
-  TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& steady_clock);
+  // waits on the emulator's real clock: the steady clock, or the audio clock
+  // while sound is open. steady_clock: what the refreshes of an unpaced run
+  // are spaced by.
+  TFMain(Emulator& emulator, Clock& steady_clock);
   ~TFMain() override;
 
   RunControl& run_control() { return run_; }
@@ -54,17 +54,15 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   // come alive.
   void RegisterWindow(WindowId id, MachineWindow& window);
   // A window takes over its section of Orvn.cfg from the kept values.
-  void RegisterSettings(SettingsSlot slot, SettingsSection& section);
+  void RegisterSettings(WindowId window, SettingsSection& section);
+  // The About box of the start-up and the Options dialog of auto-load.
   void SetDialogs(TFAbout& about, TFOptions& options);
   // A window that watches a file of its own joins the file-change watch.
   void RegisterFileWatch(FileWatchSlot slot, FileWatch& watch) { file_watches_[slot] = &watch; }
-  // The sound output opened at start-up, and the real watch's menu.
-  void SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch);
-  // The manager whose list the start-up clears and whose installed files the
-  // watch for changed files looks at; its reload prompts pause a run.
-  void SetWristappManager(WristappManager& manager);
+  // The real watch's menu, which looks for a watch at start-up.
+  void SetRealWatchMenu(RealWatchMenu& real_watch) { real_watch_ = &real_watch; }
   // The CPU window: the target of Run to Cursor, emptied after a ROM reload.
-  void SetCpuWindow(TFCPU& cpu);
+  void SetCpuWindow(TFCPU& cpu) { cpu_ = &cpu; }
 
   // Every menu item and tool button comes here.
   void DoCommand(Command command, WindowId window = kNoWindow);
@@ -119,26 +117,24 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   bool RefreshDue();
   void ShowStatus();
 
+  Emulator& emulator_;
   Machine& machine_;
   const Labels& labels_;
   Messages& messages_;
-  RealClock real_clock_;
-  RunControl run_;
+  RunControl& run_;
   WindowRegistry windows_;
   std::array<FileWatch*, kFileWatchCount> file_watches_{};
   Clock& steady_clock_;
   double last_refresh_ms_ = 0;  // steady clock
-  std::array<std::unique_ptr<KeptSection>, kSettingsSlotCount> kept_;
-  std::array<SettingsSection*, kSettingsSlotCount> sections_{};
+  std::array<std::unique_ptr<KeptSection>, kSectionCount> kept_;
+  std::array<SettingsSection*, kSectionCount> sections_{};
   TFAbout* about_ = nullptr;
   TFOptions* options_ = nullptr;
-  SoundOutput* sound_ = nullptr;
   RealWatchMenu* real_watch_ = nullptr;
-  WristappManager* wristapps_ = nullptr;
   TFCPU* cpu_ = nullptr;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;
-  WindowPlace place_{*this, kSectionMain};
+  WindowPlace place_{*this, kWindowMain};
   bool started_ = false;
   // A modal dialog holds the program, and with it any run in progress.
   bool blocked_by_modal_ = false;

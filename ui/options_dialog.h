@@ -45,7 +45,7 @@ class TFOptions : public QDialog, public SettingsSection {
   QSpinBox* second_ = nullptr;
   QCheckBox* enable_auto_state_ = nullptr;
   QLineEdit* state_file_ = nullptr;
-  WindowPlace place_{*this, kSectionOptions};
+  WindowPlace place_{*this, kWindowOptions};
 };
 
 }  // namespace orvane

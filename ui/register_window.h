@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <span>
 
-#include "ui/config_layout.h"
 #include "ui/machine_window.h"
 #include "ui/register_view.h"
+#include "ui/window_list.h"
 #include "ui/window_place.h"
 
 namespace orvane {
@@ -25,7 +25,7 @@ struct RegisterWindowSpec {
   std::span<const RegisterField> fields;
   RegisterView::Access access;
   bool sizeable;
-  SettingsSlot section;
+  WindowId section;  // whose section of Orvn.cfg it keeps
 };
 
 class RegisterWindow : public QWidget, public MachineWindow {

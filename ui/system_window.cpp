@@ -88,7 +88,7 @@ TFSystem::TFSystem(Machine& machine, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       machine_(machine),
-      place_(*this, kSectionSystem) {
+      place_(*this, kWindowSystem) {
   setObjectName("TFSystem");
   setWindowTitle("System");
 

@@ -11,9 +11,9 @@
 #include <QValidator>
 #include <functional>
 
+#include "core/number_text.h"
 #include "core/typed_hex.h"
 #include "devices/fonts/glyphs.h"
-#include "devices/fonts/number_text.h"
 #include "machine/debug/debug_text.h"
 #include "machine/inspect/viewer_edits.h"
 #include "machine/machine.h"
@@ -104,7 +104,7 @@ std::string ChooseDumpFile(QWidget* parent) {
 }  // namespace
 
 ViewerWindow::ViewerWindow(Machine& machine, const Labels& labels, const RunControl& run,
-                           Viewer viewer, SettingsSlot slot, const char* name, const char* caption,
+                           Viewer viewer, WindowId window, const char* name, const char* caption,
                            QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
@@ -112,9 +112,9 @@ ViewerWindow::ViewerWindow(Machine& machine, const Labels& labels, const RunCont
       labels_(labels),
       run_(run),
       viewer_(viewer),
-      section_(SectionLayoutOf(slot).name),
+      section_(SectionLayoutOf(window).name),
       set_(kSmallDotMatrixSet),
-      place_(*this, slot) {
+      place_(*this, window) {
   setObjectName(name);
   setWindowTitle(caption);
   const int kind = viewer == Viewer::kMemory ? 0 : 1;
@@ -368,13 +368,13 @@ std::string ViewerWindow::CellTip(int offset) const {
 }
 
 TFMemory::TFMemory(Machine& machine, const Labels& labels, const RunControl& run, QWidget* parent)
-    : ViewerWindow(machine, labels, run, Viewer::kMemory, kSectionMemory, "TFMemory", "Memory",
+    : ViewerWindow(machine, labels, run, Viewer::kMemory, kWindowMemory, "TFMemory", "Memory",
                    parent) {}
 
 void TFMemory::Commit() { machine_.bus().ClearAccessFlags(); }
 
 TFEeprom::TFEeprom(Machine& machine, const Labels& labels, const RunControl& run, QWidget* parent)
-    : ViewerWindow(machine, labels, run, Viewer::kEeprom, kSectionEeprom, "TFEeprom", "EEPROM",
+    : ViewerWindow(machine, labels, run, Viewer::kEeprom, kWindowEeprom, "TFEeprom", "EEPROM",
                    parent) {}
 
 }  // namespace orvane

@@ -73,7 +73,7 @@ class ViewerWindow : public QWidget, public MachineWindow, public SettingsSectio
 
  protected:
   ViewerWindow(Machine& machine, const Labels& labels, const RunControl& run, Viewer viewer,
-               SettingsSlot slot, const char* name, const char* caption, QWidget* parent);
+               WindowId window, const char* name, const char* caption, QWidget* parent);
 
   Machine& machine_;
   const Labels& labels_;

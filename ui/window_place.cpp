@@ -78,8 +78,8 @@ QRect FitOnScreens(QPoint corner, QSize outer, const std::vector<QRect>& areas) 
   return QRect(static_cast<int>(x), static_cast<int>(y), width, height);
 }
 
-WindowPlace::WindowPlace(QWidget& window, SettingsSlot slot)
-    : window_(window), section_(SectionLayoutOf(slot).name) {
+WindowPlace::WindowPlace(QWidget& window, WindowId id)
+    : window_(window), section_(SectionLayoutOf(id).name) {
   static constexpr struct {
     const char* name;
     Key key;
@@ -88,7 +88,7 @@ WindowPlace::WindowPlace(QWidget& window, SettingsSlot slot)
                 {"Left", Key::kLeft},
                 {"Width", Key::kWidth},
                 {"Height", Key::kHeight}};
-  for (const KeyDefault& entry : SectionLayoutOf(slot).keys) {
+  for (const KeyDefault& entry : SectionLayoutOf(id).keys) {
     for (const auto& name : kNames) {
       if (std::strcmp(entry.key, name.name) == 0) keys_.push_back({name.key, &entry});
     }

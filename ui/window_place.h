@@ -9,19 +9,19 @@
 // chosen (Qt::WA_Moved), and the client area is the outer size less the frame
 // the window manager announces for the window (frame_extents.h).
 //
-// How a window adopts it: one member, made with the window and its section,
+// How a window adopts it: one member, made with the window and its id,
 //
-//   WindowPlace place_{*this, kSectionPorts};
+//   WindowPlace place_{*this, kWindowPorts};
 //
 // - A section that holds nothing but the place (Visible, Top, Left, Width,
 //   Height: most device windows, the CPU and display windows) is the place
 //   itself: the window offers it (WindowPlace& place() { return place_; })
-//   and the program hands it to the main window as that section's reader and
-//   writer, main.RegisterSettings(kSectionPorts, window.place()) (ui/gui.cpp).
+//   and the program's construction of its windows (Gui::Make, ui/gui.cpp)
+//   hands it to the main window as that section's reader and writer.
 // - A window whose section has more keys (bookmarks, header widths, folders)
 //   keeps its own ReadSettings and WriteSettings and calls
 //   place_.ReadSettings(ini) and place_.WriteSettings(ini) from them, at the
-//   point where its section's key order (config_layout.cpp) puts those keys.
+//   point where its section's key order (window_list.cpp) puts those keys.
 //
 // A place is given on a screen: the screen whose available area it overlaps
 // most (the nearest when it overlaps none), at most that area's size and
@@ -30,7 +30,7 @@
 // a screen that is not attached today is still there when it is.
 //
 // Which of the five keys a section has, their order and their defaults come
-// from the section's layout in config_layout.cpp. Nothing else is needed: the
+// from the section's layout in window_list.cpp. Nothing else is needed: the
 // window is shown and hidden as usual, and its place is read from it as it is
 // when the file is written.
 #pragma once
@@ -42,8 +42,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/config_layout.h"
 #include "ui/settings_section.h"
+#include "ui/window_list.h"
 
 class QWidget;
 
@@ -57,7 +57,7 @@ QRect FitOnScreens(QPoint corner, QSize outer, const std::vector<QRect>& areas);
 
 class WindowPlace : public QObject, public SettingsSection {
  public:
-  WindowPlace(QWidget& window, SettingsSlot slot);
+  WindowPlace(QWidget& window, WindowId id);
 
   // The smallest outer size the window may take, also what a smaller size read
   // from the file is raised to.

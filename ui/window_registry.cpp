@@ -6,36 +6,18 @@ namespace orvane {
 
 namespace {
 
-constexpr WindowId kRefreshOrder[] = {
-    kWindowMemory, kWindowCpu,         kWindowDisplay,   kWindowClockTimer,
-    kWindowEeprom, kWindowPorts,       kWindowStopwatch, kWindowBuzzer,
-    kWindowSvd,    kWindowBreakpoints, kWindowSystem,    kWindowCurrentWristapp,
-    kWindowTrace,
-};
-
-constexpr WindowId kCommitOrder[] = {
-    kWindowCpu, kWindowClockTimer, kWindowMemory, kWindowStopwatch, kWindowSvd, kWindowUsb,
-};
-
-constexpr WindowId kRaiseOrder[] = {
-    kWindowMemory, kWindowBuzzer,         kWindowClockTimer, kWindowStopwatch,
-    kWindowCpu,    kWindowEeprom,         kWindowPorts,      kWindowDisplay,
-    kWindowSvd,    kWindowBreakpoints,    kWindowSystem,     kWindowCurrentWristapp,
-    kWindowReport, kWindowManageWristapp, kWindowTrace,
-};
-
 bool IsShown(MachineWindow* window) { return window && window->widget()->isVisible(); }
 
 }  // namespace
 
 void WindowRegistry::RefreshVisible() const {
-  for (WindowId id : kRefreshOrder) {
+  for (WindowId id : OrderOf(WindowOrder::kRefresh)) {
     if (IsShown(windows_[id])) windows_[id]->Refresh();
   }
 }
 
 void WindowRegistry::CommitVisible() const {
-  for (WindowId id : kCommitOrder) {
+  for (WindowId id : OrderOf(WindowOrder::kCommit)) {
     if (IsShown(windows_[id])) windows_[id]->Commit();
   }
 }
@@ -45,7 +27,7 @@ void WindowRegistry::StartUp(WindowId id) const {
 }
 
 void WindowRegistry::RaiseVisible() const {
-  for (WindowId id : kRaiseOrder) {
+  for (WindowId id : OrderOf(WindowOrder::kRaise)) {
     if (IsShown(windows_[id])) windows_[id]->widget()->raise();
   }
 }
@@ -65,7 +47,7 @@ void WindowRegistry::ReleaseHeldInput() const {
 void WindowRegistry::Open(WindowId id) const {
   MachineWindow* window = Find(id);
   if (!window) return;
-  if (id != kWindowUsb && id != kWindowReport) window->Refresh();
+  if (RowOf(id).refresh_on_open) window->Refresh();
   QWidget* w = window->widget();
   w->show();
   w->raise();

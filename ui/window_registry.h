@@ -1,35 +1,15 @@
-// The windows that take part in running the machine, each at its fixed rank
-// in the refresh and commit fan-outs and in the order they are brought to the
-// front at start-up. A window joins by registering whenever it is built;
-// until then its place is simply empty.
+// The windows that take part in running the machine, each at its rank in the
+// refresh and commit fan-outs and in the order they are brought to the front
+// at start-up (window_list.h). A window joins by registering whenever it is
+// built; until then its place is simply empty.
 #pragma once
 
 #include <array>
 
 #include "ui/machine_window.h"
+#include "ui/window_list.h"
 
 namespace orvane {
-
-enum WindowId {
-  kWindowMemory,
-  kWindowCpu,
-  kWindowDisplay,
-  kWindowClockTimer,
-  kWindowEeprom,
-  kWindowPorts,
-  kWindowStopwatch,
-  kWindowBuzzer,
-  kWindowSvd,
-  kWindowUsb,
-  kWindowBreakpoints,
-  kWindowSystem,
-  kWindowCurrentWristapp,
-  kWindowReport,
-  kWindowManageWristapp,
-  kWindowTrace,
-  kWindowIdCount,
-  kNoWindow = kWindowIdCount
-};
 
 class WindowRegistry {
  public:
@@ -50,9 +30,8 @@ class WindowRegistry {
   // Every window lets go of what the user holds down in it.
   void ReleaseHeldInput() const;
 
-  // Opening a window from the Window menu or the toolbar: refresh, then show
-  // and bring to the front, so it never shows stale contents. The USB and
-  // report windows only show theirs.
+  // Opening a window from the Window menu or the toolbar: refresh (when its
+  // row says so), then show and bring to the front.
   void Open(WindowId id) const;
 
  private:

@@ -62,7 +62,7 @@ TFCurrentWristapp::TFCurrentWristapp(Machine& machine, CurrentWristappMonitor& m
       machine_(machine),
       monitor_(monitor),
       state_number_value_(monitor.settings().state_number),
-      place_(*this, kSectionCurrentWristapp) {
+      place_(*this, kWindowCurrentWristapp) {
   setObjectName("TFCurrentWristapp");
   setWindowTitle("Current Wristapp");
 

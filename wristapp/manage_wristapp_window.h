@@ -48,7 +48,7 @@ class TFManageWristapp : public QDialog, public MachineWindow, public SettingsSe
   QLabel* task_panel_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
   QTabWidget* pages_ = nullptr;
-  WindowPlace place_{*this, kSectionManageWristapp};
+  WindowPlace place_{*this, kWindowManageWristapp};
 };
 
 }  // namespace orvane

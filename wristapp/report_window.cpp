@@ -37,15 +37,13 @@ std::string ChooseReportFile(QWidget* parent) {
 
 }  // namespace
 
-TFReport::TFReport(Machine& machine, const Labels& labels, TFDisassembler& range_dialog,
-                   Messages& messages, QWidget* parent)
+TFReport::TFReport(Machine& machine, const Labels& labels, Messages& messages, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       machine_(machine),
       labels_(labels),
-      range_dialog_(range_dialog),
       messages_(messages),
-      place_(*this, kSectionReport) {
+      place_(*this, kWindowReport) {
   setObjectName("TFReport");
   setWindowTitle("Report");
   place_.SetMinimumSize(QSize(kReportMinimumWidth, kReportMinimumHeight));
@@ -104,10 +102,11 @@ void TFReport::AppendLines(const std::vector<std::string>& lines) {
 void TFReport::AppendWristappReport() { AppendLines(WristappReportLines(machine_)); }
 
 void TFReport::AppendDisassembly() {
-  if (range_dialog_.Ask() != QDialog::Accepted) return;
+  if (!range_dialog_ || range_dialog_->Ask() != QDialog::Accepted) return;
+  const TFDisassembler& dialog = *range_dialog_;
   const DisassemblyRange range =
-      DialogRange(range_dialog_.start_text().toStdString(), range_dialog_.end_text().toStdString(),
-                  range_dialog_.lines_text().toStdString(), range_dialog_.by_end_address());
+      DialogRange(dialog.start_text().toStdString(), dialog.end_text().toStdString(),
+                  dialog.lines_text().toStdString(), dialog.by_end_address());
   Disassembler disassembler(machine_.bus(), machine_.instruction_table(), labels_);
   AppendLines(DisassemblyListing(disassembler, labels_, range));
 }

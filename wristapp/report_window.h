@@ -26,10 +26,12 @@ inline constexpr int kReportMinimumHeight = 100;
 
 class TFReport : public QWidget, public MachineWindow {
  public:
-  TFReport(Machine& machine, const Labels& labels, TFDisassembler& range_dialog, Messages& messages,
-           QWidget* parent = nullptr);
+  TFReport(Machine& machine, const Labels& labels, Messages& messages, QWidget* parent = nullptr);
 
   QWidget* widget() override { return this; }
+  // The dialog "Disassembler" asks for the range with; the program made after
+  // this window.
+  void SetRangeDialog(TFDisassembler& dialog) { range_dialog_ = &dialog; }
   // Section Report is the window's place alone.
   WindowPlace& place() { return place_; }
 
@@ -38,7 +40,8 @@ class TFReport : public QWidget, public MachineWindow {
   void AppendLines(const std::vector<std::string>& lines);
   // "Wristapp".
   void AppendWristappReport();
-  // "Disassembler": asks for the range; anything but OK appends nothing.
+  // "Disassembler": asks for the range; anything but OK appends nothing (and
+  // nothing is asked without a dialog).
   void AppendDisassembly();
   void AppendEepromDump(int first, int last);
   // "Clear buffer".
@@ -55,7 +58,7 @@ class TFReport : public QWidget, public MachineWindow {
  private:
   Machine& machine_;
   const Labels& labels_;
-  TFDisassembler& range_dialog_;
+  TFDisassembler* range_dialog_ = nullptr;
   Messages& messages_;
   std::vector<std::string> lines_;
   QPlainTextEdit* text_ = nullptr;

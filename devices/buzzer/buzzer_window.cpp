@@ -26,7 +26,7 @@ constexpr RegisterField kFields[] = {
 TFBuzzer::TFBuzzer(StateBlock& state, QWidget* parent)
     : RegisterWindow(
           state,
-          {"TFBuzzer", "Buzzer", kFields, RegisterView::Access::kShowOnly, false, kSectionBuzzer},
+          {"TFBuzzer", "Buzzer", kFields, RegisterView::Access::kShowOnly, false, kWindowBuzzer},
           parent) {}
 
 }  // namespace orvane

@@ -37,7 +37,7 @@ constexpr RegisterField kFields[] = {
 TFClockTimer::TFClockTimer(StateBlock& state, QWidget* parent)
     : RegisterWindow(state,
                      {"TFClockTimer", "Clock Timer", kFields, RegisterView::Access::kEditable,
-                      false, kSectionClockTimer},
+                      false, kWindowClockTimer},
                      parent) {}
 
 }  // namespace orvane

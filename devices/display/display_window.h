@@ -46,7 +46,7 @@ class TFDisplay : public QWidget, public MachineWindow {
   FacePanel* panel_ = nullptr;
   std::array<WatchButtonWidget*, kWatchButtonCount> buttons_{};
   uint64_t panel_drawings_ = 0;  // the painter's drawings the panel shows
-  WindowPlace place_{*this, kSectionDisplay};
+  WindowPlace place_{*this, kWindowDisplay};
 };
 
 }  // namespace orvane

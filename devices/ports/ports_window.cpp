@@ -32,7 +32,7 @@ constexpr RegisterField kFields[] = {
 TFPorts::TFPorts(StateBlock& state, QWidget* parent)
     : RegisterWindow(
           state,
-          {"TFPorts", "Ports", kFields, RegisterView::Access::kShowOnly, false, kSectionPorts},
+          {"TFPorts", "Ports", kFields, RegisterView::Access::kShowOnly, false, kWindowPorts},
           parent) {}
 
 }  // namespace orvane

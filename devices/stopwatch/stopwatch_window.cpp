@@ -38,7 +38,7 @@ constexpr RegisterField kFields[] = {
 TFStopWatch::TFStopWatch(StateBlock& state, QWidget* parent)
     : RegisterWindow(state,
                      {"TFStopWatch", "StopWatch Timer", kFields, RegisterView::Access::kEditable,
-                      true, kSectionStopWatch},
+                      true, kWindowStopwatch},
                      parent) {}
 
 }  // namespace orvane

@@ -21,7 +21,7 @@ constexpr RegisterField kFields[] = {
 TFSvd::TFSvd(StateBlock& state, QWidget* parent)
     : RegisterWindow(state,
                      {"TFSvd", "Supply Voltage Detection", kFields, RegisterView::Access::kEditable,
-                      false, kSectionSvd},
+                      false, kWindowSvd},
                      parent) {}
 
 }  // namespace orvane

@@ -14,10 +14,10 @@
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "tests/ui/gui_fixture.h"
-#include "ui/config_layout.h"
 #include "ui/cpu_window.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
+#include "ui/window_list.h"
 #include "ui/window_place.h"
 #include "wristapp/report_window.h"
 
@@ -40,8 +40,8 @@ TEST(KeptSectionTest, WritesBackWhatWasReadAndDefaultsForTheRest) {
           "[ManageWristapp]\n"
           "MemoDirWristapp=/apps/ x\n");
   IniFile out;
-  KeptSection memory(kSectionMemory);
-  KeptSection manager(kSectionManageWristapp);
+  KeptSection memory(SectionLayoutOf(kWindowMemory));
+  KeptSection manager(SectionLayoutOf(kWindowManageWristapp));
   memory.ReadSettings(in);
   manager.ReadSettings(in);
   memory.WriteSettings(out);

@@ -37,10 +37,10 @@
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/monkey/monkey.h"
 #include "tests/ui/monkey/write_trace.h"
-#include "ui/config_layout.h"
 #include "ui/gui.h"
 #include "ui/main_window.h"
 #include "ui/qt_messages.h"
+#include "ui/window_list.h"
 
 namespace orvane::monkey {
 namespace {
@@ -148,8 +148,8 @@ void WriteOddConfig(const fs::path& program, uint64_t seed) {
   const std::string strings[] = {"", program.string() + "/", "/nonexistent/folder/", "relative",
                                  program.string() + "/missing.sta"};
   IniFile ini;
-  for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
-    const SectionLayout& layout = SectionLayoutOf(static_cast<SettingsSlot>(slot));
+  for (int index = 0; index < kSectionCount; ++index) {
+    const SectionLayout& layout = SectionAt(index);
     for (const KeyDefault& key : layout.keys) {
       if (std::string(layout.name) == "Main" && std::string(key.key) == "RealTime") continue;
       if (random.Chance(50)) continue;
@@ -187,8 +187,8 @@ std::vector<std::string> MissingSettings(const fs::path& config) {
   std::vector<std::string> missing;
   IniFile ini;
   if (!ini.Load(HostDisk(), config.string())) return {"the whole file"};
-  for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
-    const SectionLayout& layout = SectionLayoutOf(static_cast<SettingsSlot>(slot));
+  for (int index = 0; index < kSectionCount; ++index) {
+    const SectionLayout& layout = SectionAt(index);
     for (const KeyDefault& key : layout.keys) {
       if (!ini.Value(layout.name, key.key))
         missing.push_back(std::string(layout.name) + "." + key.key);
