@@ -26,12 +26,14 @@ bool Machine::LoadRomImages(bool report_none) {
 }
 
 void Machine::ResetMachine() {
+  const double before = state_.time_ms;
   state_.time_ms = 0;
   bus_.ResetMemory();
   // The devices in the order of their reset ranks (device_list.h).
   ResetInOrder(std::make_index_sequence<kResetOrder.size()>{});
   NoteEepromWritten();
   debug_.ClearRecords();
+  buzzer_.NoteTimeSet(before);
   PublishTime();
 }
 
@@ -40,16 +42,20 @@ bool Machine::SaveState(const std::string& file_name) {
 }
 
 bool Machine::LoadState(const std::string& file_name) {
+  const double before = state_.time_ms;
   if (!ReadStateFile(files_.disk(), state_, file_name, messages_)) return false;
   NoteEepromWritten();
   debug_.ClearRecords();
+  buzzer_.NoteTimeSet(before);
   PublishTime();
   return true;
 }
 
 void Machine::ReplaceState(const StateBlock& block) {
+  const double before = state_.time_ms;
   state_ = block;
   NoteEepromWritten();
+  buzzer_.NoteTimeSet(before);
   PublishTime();
 }
 

@@ -68,16 +68,17 @@ class Buzzer {
   BuzzerEventQueue& events() { return events_; }
   SoundStream& sound() { return sound_; }
   // Hands the current emulated time to the audio thread, as one whole value.
-  // When the time went back since the last time handed over (a reset, a
-  // loaded state, a step back), the event list first says where, so that the
-  // sound side knows which changes belong to the time before.
-  void PublishTime() {
+  void PublishTime() { sound_.emulated_time_ms.store(state_.time_ms, std::memory_order_release); }
+  // The machine set the emulated time from `before` to the block's time (a
+  // reset, a loaded state, a step back). When that went back, the event list
+  // says where, so that the sound side knows which changes belong to the time
+  // before. Only the machine's own commands set the time, at the same moment
+  // on both run paths, so the list stays the same on both.
+  void NoteTimeSet(double before) {
     const double now = state_.time_ms;
-    if (now < published_ms_) {
+    if (now < before) {
       events_.Append(now, static_cast<uint8_t>((state_.sfr[kSfrBuzzerOutput] & 1) * 255), true);
     }
-    published_ms_ = now;
-    sound_.emulated_time_ms.store(now, std::memory_order_release);
   }
 
  private:
@@ -92,7 +93,6 @@ class Buzzer {
   StateBlock& state_;
   BuzzerEventQueue events_;
   SoundStream sound_;
-  double published_ms_ = 0;  // the emulated time last handed to the audio thread
 };
 
 // The write callback of 0xFF44.

@@ -123,6 +123,36 @@ TEST(BuzzerTest, EveryOutputChangeIsRecordedWithItsTimeUntilTheListIsFull) {
   EXPECT_EQ(events.Size(), BuzzerEventQueue::kCapacity);
 }
 
+// Only the machine's commands that set the time back (a reset, a step back, a
+// loaded state) mark the list; handing the time to the audio thread never
+// does, however often, so both run paths, which hand it over at different
+// moments, record the same list.
+TEST(BuzzerTest, TheTimeSetBackIsMarkedByTheCommandNotByItsPublication) {
+  TestMachine t;
+  BuzzerEventQueue& events = t.machine().buzzer().events();
+  t.state().time_ms = 40.0;
+  const StateBlock earlier = [&] {
+    StateBlock block = t.state();
+    block.time_ms = 25.0;
+    return block;
+  }();
+  t.machine().PublishTime();
+  t.state().time_ms = 30.0;  // back, but not through a command
+  t.machine().PublishTime();
+  t.machine().PublishTime();
+  EXPECT_EQ(events.Size(), 0);
+
+  t.machine().ReplaceState(earlier);  // a step back
+  ASSERT_EQ(events.Size(), 1);
+  EXPECT_TRUE(events.At(events.Pending().begin).time_jump);
+  EXPECT_EQ(events.At(events.Pending().begin).time_ms, 25.0);
+  t.machine().ReplaceState(t.state());  // the same time: no jump
+  t.machine().ResetMachine();           // from 25 ms to 0
+  EXPECT_EQ(events.Size(), 2);
+  t.machine().ResetMachine();  // already at 0
+  EXPECT_EQ(events.Size(), 2);
+}
+
 TEST(BuzzerTest, CountersFromAStateFileEndTheirStepAtOnce) {
   TestMachine t;
   CpuWrite(t, 0xFF44, kBuzzerOn | kOneShot);
