@@ -135,12 +135,12 @@ void WindowPlace::ReadSettings(const IniFile& ini) {
 }
 
 void WindowPlace::WriteSettings(IniFile& ini) const {
-  QRect frame = Frame();
+  OuterFrame frame = Frame();
   // Still where the screens put it: the file keeps the place it held.
-  if (unfitted_ && frame.topLeft() == unfitted_->given_corner &&
-      (!unfitted_->given_outer.isValid() || frame.size() == unfitted_->given_outer)) {
-    frame = QRect(unfitted_->stored_corner,
-                  unfitted_->stored_outer.isValid() ? unfitted_->stored_outer : frame.size());
+  if (unfitted_ && frame.corner == unfitted_->given_corner &&
+      (!unfitted_->given_outer.isValid() || frame.size == unfitted_->given_outer)) {
+    frame = {unfitted_->stored_corner,
+             unfitted_->stored_outer.isValid() ? unfitted_->stored_outer : frame.size};
   }
   for (const PlaceKey& k : keys_) {
     switch (k.key) {
@@ -148,28 +148,29 @@ void WindowPlace::WriteSettings(IniFile& ini) const {
         ini.WriteBool(section_, k.entry->key, window_.isVisible());
         break;
       case Key::kTop:
-        ini.WriteInteger(section_, k.entry->key, frame.top());
+        ini.WriteInteger(section_, k.entry->key, frame.corner.y());
         break;
       case Key::kLeft:
-        ini.WriteInteger(section_, k.entry->key, frame.left());
+        ini.WriteInteger(section_, k.entry->key, frame.corner.x());
         break;
       case Key::kWidth:
-        ini.WriteInteger(section_, k.entry->key, frame.width());
+        ini.WriteInteger(section_, k.entry->key, frame.size.width());
         break;
       case Key::kHeight:
-        ini.WriteInteger(section_, k.entry->key, frame.height());
+        ini.WriteInteger(section_, k.entry->key, frame.size.height());
         break;
     }
   }
 }
 
-QRect WindowPlace::Frame() const {
+WindowPlace::OuterFrame WindowPlace::Frame() const {
   // A window not shown since its place was read keeps that place.
   if (pending_) {
-    return QRect(pending_->corner, pending_->outer.isValid() ? pending_->outer : window_.size());
+    return {pending_->corner, pending_->outer.isValid() ? pending_->outer : window_.size()};
   }
   // A hidden window keeps the frame it had when it was last shown.
-  return window_.frameGeometry();
+  const QRect shown = window_.frameGeometry();
+  return {shown.topLeft(), shown.size()};
 }
 
 void WindowPlace::Place(QPoint corner, QSize outer) {

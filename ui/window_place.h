@@ -67,8 +67,13 @@ class WindowPlace : public QObject, public SettingsSection {
   void ReadSettings(const IniFile& ini) override;
   void WriteSettings(IniFile& ini) const override;
 
-  // The outer frame as it would be written now.
-  QRect Frame() const;
+  // The outer frame as it would be written now: its corner and size, kept
+  // apart, since the file may hold a corner and size whose sum no int holds.
+  struct OuterFrame {
+    QPoint corner;
+    QSize size;
+  };
+  OuterFrame Frame() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
