@@ -15,68 +15,32 @@
 
 namespace orvane {
 
+enum CliStatus { kCliOk = 0, kCliError = 1, kCliUsage = 2, kCliLimit = 3 };
+
 // What an option does with the machine. After a run has stopped at its
 // --limit-ms bound only the options that look still run, so the user can see
 // where it stopped.
 enum class CliRole {
-  kRuns,   // runs the machine, bounded by --limit-ms
-  kSets,   // changes the machine or the runner's settings without running
-  kLooks,  // only prints or writes out what is there
+  kRuns,     // runs the machine until a point the program finds: bounded by --limit-ms,
+             // or by its default without one
+  kRunsFor,  // runs the machine for the length it names: bounded only by --limit-ms
+  kSets,     // changes the machine or the runner's settings without running
+  kLooks,    // only prints or writes out what is there
 };
+
+inline constexpr bool RunsTheMachine(CliRole role) {
+  return role == CliRole::kRuns || role == CliRole::kRunsFor;
+}
 
 inline constexpr double kDefaultHoldMs = 100;
 
+struct CliOption;
+
+// One option of the command line, with what its argument said.
 struct CliAction {
-  enum Kind {
-    kLoadState,
-    kSaveState,
-    kRunTicks,
-    kRunMs,
-    kSteps,
-    kUntilPc,
-    kPress,
-    kRealtime,
-    kLog,
-    kClockByClock,
-    kFast,
-    kStepBack,
-    kRegs,
-    kLcdPng,
-    kLcdText,
-    kSetTime,
-    kLimitMs,
-    kDump,
-    kEepromDump,
-    kClearAccess,
-    kSaveMemory,
-    kSaveEeprom,
-    kSystem,
-    kWatch,
-    kTrace,
-    kStepOut,
-    kCallStack,
-    kWhoWrote,
-    kForgetWriters,
-    kSound,
-    kGetRom,
-    kGetState,
-    kAddWristapp,
-    kPeriodicTask,
-    kLoadWristapps,
-    kWristappLimits,
-    kWristappStop,
-    kWristappGrid,
-    kWristappReport,
-    kDisassemble,
-    kBreak,
-    kBreakpoints,
-    kWatchpoints,
-    kPoke,
-  };
   // --wristapp-stop: which box of the current-wristapp monitor it ticks.
   enum WristappStop { kStopState, kStopEvent, kStopBackground, kStopOff };
-  Kind kind = kRegs;
-  CliRole role = CliRole::kLooks;
+  const CliOption* option = nullptr;       // its row
   std::string text;                        // the option as written, with its argument, for messages
   std::string file;                        // the file an option reads or writes
   int64_t count = 0;                       // ticks, steps, step-backs
@@ -95,17 +59,22 @@ struct CliAction {
   BreakSpec breakpoint;                    // --break
 };
 
+class CliRunner;
+
 // Reads an option's argument into the action; returns "" or why the argument
 // is refused. range: the numbers the option's row allows.
 using CliParse = std::string (*)(const std::string& argument, CliRange range, CliAction& action);
+// Does what the option says, through the runner; returns a CliStatus. An
+// error box shown (runner.messages()) makes the line fail as kCliError.
+using CliHandler = int (*)(CliRunner& runner, const CliAction& action);
 
 struct CliOption {
   const char* name;      // "--steps"
   const char* argument;  // its syntax in the help ("N"); nullptr for none
-  CliAction::Kind kind;
   CliRole role;
   CliParse parse;  // nullptr when the option takes no argument
   CliRange range;  // shown in the help when it is not empty
+  CliHandler handler;
   const char* help;
   // The argument is followed by a FILE (--save-memory START..END FILE).
   bool file_follows = false;

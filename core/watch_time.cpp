@@ -1,7 +1,7 @@
 #include "core/watch_time.h"
 
+#include "core/number_text.h"
 #include "core/state_block.h"
-#include "devices/fonts/number_text.h"
 
 namespace orvane {
 

@@ -25,6 +25,14 @@ class FileChooser {
   virtual std::optional<std::string> ChooseFileToOpen(const OpenFileRequest& request) = 0;
 };
 
+// No dialog to open: a program that names its files on the command line.
+class NoFileChooser : public FileChooser {
+ public:
+  std::optional<std::string> ChooseFileToOpen(const OpenFileRequest&) override {
+    return std::nullopt;
+  }
+};
+
 // Answers each request with the next scripted answer (cancelled once the
 // script runs out) and keeps the requests.
 class ScriptedFileChooser : public FileChooser {

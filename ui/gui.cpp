@@ -26,45 +26,46 @@
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
 #include "wristapp/report_window.h"
+#include "wristapp/wristapp_manager.h"
 #include "wristapp/wristapp_monitor.h"
 
 namespace orvane {
 
 Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
-    : machine_(messages, std::move(files)),
-      main_(std::make_unique<TFMain>(machine_, messages, labels_, devices.clock)),
-      display_(std::make_unique<TFDisplay>(machine_, main_.get())),
-      cpu_(std::make_unique<TFCPU>(machine_, labels_, main_->run_control().breakpoints(), messages,
+    : emulator_(std::move(files), messages, file_chooser_, devices),
+      main_(std::make_unique<TFMain>(emulator_, devices.clock)),
+      display_(std::make_unique<TFDisplay>(machine(), main_.get())),
+      cpu_(std::make_unique<TFCPU>(machine(), labels(), emulator_.run().breakpoints(), messages,
                                    main_.get())),
-      break_(std::make_unique<TFBreak>(main_->run_control().breakpoints(),
-                                       machine_.debug().watchpoints(), messages, main_.get())),
-      clock_timer_(std::make_unique<TFClockTimer>(machine_.state(), main_.get())),
-      stopwatch_(std::make_unique<TFStopWatch>(machine_.state(), main_.get())),
-      ports_(std::make_unique<TFPorts>(machine_.state(), main_.get())),
-      buzzer_(std::make_unique<TFBuzzer>(machine_.state(), main_.get())),
-      svd_(std::make_unique<TFSvd>(machine_.state(), main_.get())),
-      usb_(std::make_unique<TFUSB>(machine_, main_.get())),
+      break_(std::make_unique<TFBreak>(emulator_.run().breakpoints(),
+                                       machine().debug().watchpoints(), messages, main_.get())),
+      clock_timer_(std::make_unique<TFClockTimer>(machine().state(), main_.get())),
+      stopwatch_(std::make_unique<TFStopWatch>(machine().state(), main_.get())),
+      ports_(std::make_unique<TFPorts>(machine().state(), main_.get())),
+      buzzer_(std::make_unique<TFBuzzer>(machine().state(), main_.get())),
+      svd_(std::make_unique<TFSvd>(machine().state(), main_.get())),
+      usb_(std::make_unique<TFUSB>(machine(), main_.get())),
       about_(std::make_unique<TFAbout>(main_.get())),
       progress_(std::make_unique<TFProgress>(main_.get())),
-      options_(
-          std::make_unique<TFOptions>(machine_.state(), machine_.files().program_dir, main_.get())),
+      options_(std::make_unique<TFOptions>(machine().state(), machine().files().program_dir,
+                                           main_.get())),
       disassembler_(std::make_unique<TFDisassembler>(main_.get())),
-      memory_(std::make_unique<TFMemory>(machine_, labels_, main_->run_control(), main_.get())),
-      eeprom_(std::make_unique<TFEeprom>(machine_, labels_, main_->run_control(), main_.get())),
-      system_(std::make_unique<TFSystem>(machine_, main_.get())),
-      wristapps_(std::make_unique<WristappManager>(machine_, messages, machine_.files().disk(),
-                                                   file_chooser_)),
-      manage_wristapp_(std::make_unique<TFManageWristapp>(*wristapps_, main_.get())),
+      memory_(std::make_unique<TFMemory>(machine(), labels(), emulator_.run(), main_.get())),
+      eeprom_(std::make_unique<TFEeprom>(machine(), labels(), emulator_.run(), main_.get())),
+      system_(std::make_unique<TFSystem>(machine(), main_.get())),
+      manage_wristapp_(std::make_unique<TFManageWristapp>(wristapps(), main_.get())),
       end_loading_(
-          std::make_unique<TFEndLoading>(wristapps_->notice(), main_->run_control(), main_.get())),
-      monitor_(std::make_unique<CurrentWristappMonitor>(machine_, main_->run_control())),
-      current_wristapp_(std::make_unique<TFCurrentWristapp>(machine_, *monitor_, main_.get())),
+          std::make_unique<TFEndLoading>(wristapps().notice(), emulator_.run(), main_.get())),
+      current_wristapp_(std::make_unique<TFCurrentWristapp>(machine(), monitor(), main_.get())),
       report_(
-          std::make_unique<TFReport>(machine_, labels_, *disassembler_, messages, main_.get())) {
+          std::make_unique<TFReport>(machine(), labels(), *disassembler_, messages, main_.get())) {
+  // The main window is the run loop's host: its windows commit and refresh,
+  // its event loop runs the commands given during a run.
+  emulator_.LendRunHost(main_.get());
   // Qt's own file dialogs remember their folders and sidebar in the user's
   // settings, ~/.config/QtProject.conf by default. Everything the program
   // writes stays in its program directory, Qt's settings too.
-  const QString dir = QString::fromStdString(machine_.files().program_dir);
+  const QString dir = QString::fromStdString(machine().files().program_dir);
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
   main_->RegisterWindow(kWindowDisplay, *display_);
@@ -101,19 +102,16 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   main_->RegisterWindow(kWindowUsb, *usb_);
   main_->SetDialogs(*about_, *options_);
 
-  sound_ = std::make_unique<SoundOutput>(machine_.buzzer(), devices.audio, messages);
-  link_ = std::make_unique<WatchLink>(machine_, *main_, devices.hid, devices.clock);
-  link_->SetProgress(*progress_);
-  real_watch_ = std::make_unique<RealWatchMenu>(*link_, *main_->menus().real_watch);
-  main_->SetHostLinks(*sound_, *real_watch_);
+  watch_link().SetProgress(*progress_);
+  real_watch_ = std::make_unique<RealWatchMenu>(watch_link(), *main_->menus().real_watch);
+  main_->SetRealWatchMenu(*real_watch_);
   main_->RegisterWindow(kWindowManageWristapp, *manage_wristapp_);
   main_->RegisterSettings(kSectionManageWristapp, *manage_wristapp_);
-  main_->SetWristappManager(*wristapps_);
   main_->RegisterWindow(kWindowCurrentWristapp, *current_wristapp_);
   main_->RegisterSettings(kSectionCurrentWristapp, *current_wristapp_);
   main_->RegisterWindow(kWindowReport, *report_);
   main_->RegisterSettings(kSectionReport, report_->place());
-  trace_ = std::make_unique<TFTrace>(machine_, labels_, messages, *main_->menus().trace_active,
+  trace_ = std::make_unique<TFTrace>(machine(), labels(), messages, *main_->menus().trace_active,
                                      main_.get());
   main_->RegisterWindow(kWindowTrace, *trace_);
 
@@ -131,7 +129,10 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   eeprom_->SetByteTyped(show_typed_byte);
 }
 
-Gui::~Gui() = default;
+Gui::~Gui() {
+  // The windows go before the emulator; no run comes after.
+  emulator_.LendRunHost(nullptr);
+}
 
 void Gui::Show() { main_->show(); }
 

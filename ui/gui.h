@@ -5,20 +5,15 @@
 
 #include <memory>
 
-#include "cpu/labels.h"
-#include "machine/machine.h"
+#include "emulator/emulator.h"
 #include "platform/host_devices.h"
-#include "platform/file_system.h"
 #include "platform/host_files.h"
 #include "ui/qt_file_chooser.h"
-#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 
-class CurrentWristappMonitor;
 class Messages;
 class RealWatchMenu;
-class SoundOutput;
 class TFAbout;
 class TFBreak;
 class TFBuzzer;
@@ -41,7 +36,6 @@ class TFSvd;
 class TFSystem;
 class TFUSB;
 class TFTrace;
-class WatchLink;
 
 class Gui {
  public:
@@ -55,8 +49,9 @@ class Gui {
   // Shows the main window, which runs the start-up sequence.
   void Show();
 
-  Machine& machine() { return machine_; }
-  Labels& labels() { return labels_; }
+  Emulator& emulator() { return emulator_; }
+  Machine& machine() { return emulator_.machine(); }
+  Labels& labels() { return emulator_.labels(); }
   TFMain& main() { return *main_; }
   TFDisplay& display() { return *display_; }
   TFCPU& cpu() { return *cpu_; }
@@ -74,20 +69,20 @@ class Gui {
   TFMemory& memory() { return *memory_; }
   TFEeprom& eeprom() { return *eeprom_; }
   TFSystem& system() { return *system_; }
-  SoundOutput& sound() { return *sound_; }
-  WatchLink& watch_link() { return *link_; }
+  SoundOutput& sound() { return emulator_.sound(); }
+  WatchLink& watch_link() { return emulator_.watch_link(); }
   RealWatchMenu& real_watch() { return *real_watch_; }
-  WristappManager& wristapps() { return *wristapps_; }
+  WristappManager& wristapps() { return emulator_.wristapps(); }
   TFManageWristapp& manage_wristapp() { return *manage_wristapp_; }
   TFEndLoading& end_loading() { return *end_loading_; }
-  CurrentWristappMonitor& monitor() { return *monitor_; }
+  CurrentWristappMonitor& monitor() { return emulator_.monitor(); }
   TFCurrentWristapp& current_wristapp() { return *current_wristapp_; }
   TFReport& report() { return *report_; }
   TFTrace& trace() { return *trace_; }
 
  private:
-  Machine machine_;
-  Labels labels_;
+  QtFileChooser file_chooser_;
+  Emulator emulator_;
   // Destroyed in reverse: the other windows go before the main window that
   // parents them.
   std::unique_ptr<TFMain> main_;
@@ -107,17 +102,9 @@ class Gui {
   std::unique_ptr<TFMemory> memory_;
   std::unique_ptr<TFEeprom> eeprom_;
   std::unique_ptr<TFSystem> system_;
-  // Closed before the machine goes: the audio thread reads the buzzer's side.
-  std::unique_ptr<SoundOutput> sound_;
-  std::unique_ptr<WatchLink> link_;
   std::unique_ptr<RealWatchMenu> real_watch_;
-  QtFileChooser file_chooser_;
-  std::unique_ptr<WristappManager> wristapps_;
   std::unique_ptr<TFManageWristapp> manage_wristapp_;
   std::unique_ptr<TFEndLoading> end_loading_;
-  // Its stop test is registered with the main window's run control, which
-  // it must not outlive.
-  std::unique_ptr<CurrentWristappMonitor> monitor_;
   std::unique_ptr<TFCurrentWristapp> current_wristapp_;
   std::unique_ptr<TFReport> report_;
   std::unique_ptr<TFTrace> trace_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/emulation_error.h"
+#include "emulator/emulator.h"
 #include "machine/machine.h"
 #include "platform/messages.h"
 #include "ui/about_box.h"
@@ -216,10 +217,8 @@ void TFMain::CheckChangedFiles() {
     for (FileWatch* watch : file_watches_) {
       if (watch) watch->CheckChangedFile();
     }
-    if (wristapps_) {
-      wristapps_->CheckWristappFilesChanged();
-      wristapps_->CheckPeriodicTaskFileChanged();
-    }
+    emulator_.wristapps().CheckWristappFilesChanged();
+    emulator_.wristapps().CheckPeriodicTaskFileChanged();
   } catch (const std::exception& error) {
     messages_.Error(error.what());
   }

@@ -10,6 +10,7 @@
 
 #include "cpu/labels.h"
 #include "devices/buzzer/sound_output.h"
+#include "emulator/emulator.h"
 #include "machine/machine.h"
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
@@ -29,22 +30,21 @@ constexpr const char* kMainSection = "Main";
 
 }  // namespace
 
-TFMain::TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& steady_clock)
+TFMain::TFMain(Emulator& emulator, Clock& steady_clock)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                                Qt::CustomizeWindowHint),
-      machine_(machine),
-      labels_(labels),
-      messages_(messages),
-      real_clock_(steady_clock),
-      run_(machine, *this, messages),
+      emulator_(emulator),
+      machine_(emulator.machine()),
+      labels_(emulator.labels()),
+      messages_(emulator.messages()),
+      run_(emulator.run()),
       steady_clock_(steady_clock) {
-  real_clock_.FollowAudio(&machine_.buzzer().sound());
   setObjectName("TFMain");
   setWindowTitle(kApplicationTitle);
   place_.SetMinimumSize(QSize(kMainMinimumWidth, kMainMinimumHeight));
 
-  if (!labels.LoadLabels(machine_.files().disk())) messages_.Error("Could not open labels.cfg");
+  if (!emulator_.LoadLabels()) messages_.Error("Could not open labels.cfg");
 
   for (int slot = 0; slot < kSettingsSlotCount; ++slot) {
     kept_[slot] = std::make_unique<KeptSection>(static_cast<SettingsSlot>(slot));
@@ -92,16 +92,6 @@ void TFMain::SetDialogs(TFAbout& about, TFOptions& options) {
   RegisterSettings(kSectionOptions, options);
 }
 
-void TFMain::SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch) {
-  sound_ = &sound;
-  real_watch_ = &real_watch;
-}
-
-void TFMain::SetWristappManager(WristappManager& manager) {
-  wristapps_ = &manager;
-  manager.SetRunControl(&run_);
-}
-
 void TFMain::SetCpuWindow(TFCPU& cpu) {
   cpu_ = &cpu;
   RegisterWindow(kWindowCpu, cpu);
@@ -140,9 +130,9 @@ void TFMain::StartUp() {
     machine_.LoadRomImages();
     // "Could not open sound card" when there is none; the program runs on
     // without sound.
-    if (sound_) sound_->OpenSound();
+    emulator_.sound().OpenSound();
     windows_.StartUp(kWindowSystem);  // reads System_Read.cfg
-    if (wristapps_) wristapps_->ClearWristappList();
+    emulator_.wristapps().ClearWristappList();
     machine_.ResetMachine();
     if (options_ && options_->auto_load_enabled()) {
       // A file that cannot be opened leaves the freshly reset machine as it is.
@@ -238,8 +228,8 @@ void TFMain::ShowStatus() {
 
 void TFMain::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-double TFMain::RealTimeMs() { return real_clock_.NowMs(); }
+double TFMain::RealTimeMs() { return emulator_.real_clock().NowMs(); }
 
-void TFMain::WaitForRealTime(double target_ms) { real_clock_.WaitUntil(target_ms); }
+void TFMain::WaitForRealTime(double target_ms) { emulator_.real_clock().WaitUntil(target_ms); }
 
 }  // namespace orvane

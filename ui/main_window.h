@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "machine/real_clock.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
 #include "ui/commands.h"
@@ -23,16 +22,15 @@
 
 namespace orvane {
 
+class Emulator;
 class Labels;
 class Machine;
 class Messages;
 class RealWatchMenu;
-class SoundOutput;
 class StatusPanels;
 class TFAbout;
 class TFCPU;
 class TFOptions;
-class WristappManager;
 
 inline constexpr const char* kApplicationTitle = "Orvane";
 inline constexpr int kMainMinimumWidth = 250;
@@ -43,8 +41,10 @@ inline constexpr double kUnpacedRefreshMs = 20;
 class TFMain : public QMainWindow, public RunHost, public SettingsSection {
  public:
   // Loads the labels (an error box when labels.cfg cannot be opened). Pacing
-  // waits on the steady clock, or on the audio clock while sound is open.
-  TFMain(Machine& machine, Messages& messages, Labels& labels, Clock& steady_clock);
+  // waits on the emulator's real clock: the steady clock, or the audio clock
+  // while sound is open. steady_clock: what the refreshes of an unpaced run
+  // are spaced by.
+  TFMain(Emulator& emulator, Clock& steady_clock);
   ~TFMain() override;
 
   RunControl& run_control() { return run_; }
@@ -58,11 +58,8 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   void SetDialogs(TFAbout& about, TFOptions& options);
   // A window that watches a file of its own joins the file-change watch.
   void RegisterFileWatch(FileWatchSlot slot, FileWatch& watch) { file_watches_[slot] = &watch; }
-  // The sound output opened at start-up, and the real watch's menu.
-  void SetHostLinks(SoundOutput& sound, RealWatchMenu& real_watch);
-  // The manager whose list the start-up clears and whose installed files the
-  // watch for changed files looks at; its reload prompts pause a run.
-  void SetWristappManager(WristappManager& manager);
+  // The real watch's menu, which looks for a watch at start-up.
+  void SetRealWatchMenu(RealWatchMenu& real_watch) { real_watch_ = &real_watch; }
   // The CPU window: the target of Run to Cursor, emptied after a ROM reload.
   void SetCpuWindow(TFCPU& cpu);
 
@@ -119,11 +116,11 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   bool RefreshDue();
   void ShowStatus();
 
+  Emulator& emulator_;
   Machine& machine_;
   const Labels& labels_;
   Messages& messages_;
-  RealClock real_clock_;
-  RunControl run_;
+  RunControl& run_;
   WindowRegistry windows_;
   std::array<FileWatch*, kFileWatchCount> file_watches_{};
   Clock& steady_clock_;
@@ -132,9 +129,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   std::array<SettingsSection*, kSettingsSlotCount> sections_{};
   TFAbout* about_ = nullptr;
   TFOptions* options_ = nullptr;
-  SoundOutput* sound_ = nullptr;
   RealWatchMenu* real_watch_ = nullptr;
-  WristappManager* wristapps_ = nullptr;
   TFCPU* cpu_ = nullptr;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;

@@ -11,9 +11,9 @@
 #include <QValidator>
 #include <functional>
 
+#include "core/number_text.h"
 #include "core/typed_hex.h"
 #include "devices/fonts/glyphs.h"
-#include "devices/fonts/number_text.h"
 #include "machine/debug/debug_text.h"
 #include "machine/inspect/viewer_edits.h"
 #include "machine/machine.h"

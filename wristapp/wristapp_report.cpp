@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/number_text.h"
 #include "core/state_block.h"
 #include "devices/fonts/glyphs.h"
-#include "devices/fonts/number_text.h"
 #include "devices/fonts/peek.h"
 #include "wristapp/mode_tables.h"
 

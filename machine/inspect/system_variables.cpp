@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/number_text.h"
 #include "core/state_block.h"
 #include "core/typed_hex.h"
-#include "devices/fonts/number_text.h"
 #include "devices/fonts/peek.h"
 #include "platform/file_system.h"
 

@@ -10,13 +10,12 @@
 
 #include "machine/debug/breakpoint_text.h"
 #include "machine/run_control.h"
-#include "tests/support/fake_run_host.h"
+#include "tests/support/run_rig.h"
 #include "tests/support/test_machine.h"
 
 namespace orvane {
 namespace {
 
-using testing::FakeRunHost;
 using testing::TestMachine;
 
 BreakCondition Condition(const char* name, uint32_t mask, uint32_t low, uint32_t high) {
@@ -379,14 +378,7 @@ const char* const kCallsIntoRam =
     "         NOP\n"
     "         RET\n";
 
-struct Rig {
-  explicit Rig(const std::string& source) : t(source), run(t.machine(), host, t.messages()) {
-    run.SetRealTime(false);
-  }
-  TestMachine t;
-  FakeRunHost host;
-  RunControl run;
-};
+using Rig = testing::RunRig;
 
 TEST(BreakpointRunTest, PcInRamStopsOnEntryOnlyUntilItLeavesAndComesBack) {
   Rig r(kCallsIntoRam);

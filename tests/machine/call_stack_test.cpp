@@ -10,14 +10,10 @@
 #include "machine/debug/debug_text.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
-#include "tests/support/fake_run_host.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/run_rig.h"
 
 namespace orvane {
 namespace {
-
-using testing::FakeRunHost;
-using testing::TestMachine;
 
 std::string Hex4(int value) {
   char text[8];
@@ -25,20 +21,14 @@ std::string Hex4(int value) {
   return text;
 }
 
-struct Rig {
-  explicit Rig(const std::string& source) : t(source), run(t.machine(), host, t.messages()) {
-    run.SetRealTime(false);
-    run.SetTimeLimit(5000);
-  }
+struct Rig : testing::RunRig {
+  explicit Rig(const std::string& source) : RunRig(source) { run.SetTimeLimit(5000); }
   const CallStack& calls() { return t.machine().debug().call_stack(); }
   std::vector<CallFrame> Frames() {
     std::vector<CallFrame> frames;
     calls().SaveTo(frames);
     return frames;
   }
-  TestMachine t;
-  FakeRunHost host;
-  RunControl run;
 };
 
 // main calls outer, outer calls inner through CALL, inner runs INT.

@@ -8,23 +8,14 @@
 #include "machine/debug/debug_text.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
-#include "tests/support/fake_run_host.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/run_rig.h"
 
 namespace orvane {
 namespace {
 
-using testing::FakeRunHost;
-using testing::TestMachine;
-
-struct Rig {
-  explicit Rig(const std::string& source) : t(source), run(t.machine(), host, t.messages()) {
-    run.SetRealTime(false);
-  }
+struct Rig : testing::RunRig {
+  using RunRig::RunRig;
   int Writer(int address) { return t.machine().debug().LastWriter(address); }
-  TestMachine t;
-  FakeRunHost host;
-  RunControl run;
 };
 
 // Two routines write the same byte; a third only reads it.

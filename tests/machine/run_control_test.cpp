@@ -6,23 +6,12 @@
 #include <string>
 
 #include "machine/machine.h"
-#include "tests/support/fake_run_host.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/run_rig.h"
 
 namespace orvane {
 namespace {
 
-using testing::FakeRunHost;
-using testing::TestMachine;
-
-struct Rig {
-  explicit Rig(const std::string& source) : t(source), run(t.machine(), host, t.messages()) {
-    run.SetRealTime(false);
-  }
-  TestMachine t;
-  FakeRunHost host;
-  RunControl run;
-};
+using Rig = testing::RunRig;
 
 const char* const kCounting =
     ".org 0\n.dw start\n.org 0x100\n"

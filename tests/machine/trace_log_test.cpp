@@ -11,23 +11,14 @@
 #include "machine/debug/debug_text.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
-#include "tests/support/fake_run_host.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/run_rig.h"
 
 namespace orvane {
 namespace {
 
-using testing::FakeRunHost;
-using testing::TestMachine;
-
-struct Rig {
-  explicit Rig(const std::string& source) : t(source), run(t.machine(), host, t.messages()) {
-    run.SetRealTime(false);
-  }
+struct Rig : testing::RunRig {
+  using RunRig::RunRig;
   TraceLog& trace() { return t.machine().debug().trace(); }
-  TestMachine t;
-  FakeRunHost host;
-  RunControl run;
 };
 
 // A division by zero is an exception: the entry to vector 1 comes right

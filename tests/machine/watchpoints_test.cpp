@@ -9,18 +9,16 @@
 #include "machine/debug/debug_text.h"
 #include "machine/machine.h"
 #include "machine/run_control.h"
-#include "tests/support/fake_run_host.h"
+#include "tests/support/run_rig.h"
 #include "tests/support/test_machine.h"
 
 namespace orvane {
 namespace {
 
-using testing::FakeRunHost;
 using testing::TestMachine;
 
-struct Rig {
-  explicit Rig(const std::string& source) : t(source), run(t.machine(), host, t.messages()) {
-    run.SetRealTime(false);
+struct Rig : testing::RunRig {
+  explicit Rig(const std::string& source) : RunRig(source) {
     run.SetTimeLimit(1000);  // a watchpoint that misses must not hang the test
   }
   WatchpointList& list() { return t.machine().debug().watchpoints(); }
@@ -30,9 +28,6 @@ struct Rig {
     return list().hit() ? *list().hit() : kNone;
   }
   bool Stopped() const { return !run.time_limit_reached(); }
-  TestMachine t;
-  FakeRunHost host;
-  RunControl run;
 };
 
 std::string Hex4(int value) {

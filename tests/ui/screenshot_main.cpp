@@ -50,6 +50,7 @@
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
 #include "wristapp/report_window.h"
+#include "wristapp/wristapp_manager.h"
 #include "wristapp/wristapp_monitor.h"
 
 namespace orvane {

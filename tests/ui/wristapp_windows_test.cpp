@@ -21,6 +21,7 @@
 #include "ui/main_window.h"
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
+#include "wristapp/wristapp_manager.h"
 
 namespace orvane {
 namespace {

@@ -1,5 +1,5 @@
 // The number formatters of the windows and the reports.
-#include "devices/fonts/number_text.h"
+#include "core/number_text.h"
 
 #include <gtest/gtest.h>
 

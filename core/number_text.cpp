@@ -1,4 +1,4 @@
-#include "devices/fonts/number_text.h"
+#include "core/number_text.h"
 
 namespace orvane {
 

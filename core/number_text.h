@@ -1,4 +1,5 @@
-// Small number helpers shared by the windows and the commands.
+// Small number helpers of the core, shared by the devices, the windows and
+// the commands.
 #pragma once
 
 #include <cstdint>
