@@ -35,8 +35,8 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
     : emulator_(std::move(files), messages, file_chooser_, devices),
       main_(std::make_unique<TFMain>(emulator_, devices.clock)),
       display_(std::make_unique<TFDisplay>(machine(), main_.get())),
-      cpu_(std::make_unique<TFCPU>(machine(), labels(), emulator_.run().breakpoints(), messages,
-                                   main_.get())),
+      cpu_(std::make_unique<TFCPU>(machine(), labels(), emulator_.source_lines(),
+                                   emulator_.run().breakpoints(), messages, main_.get())),
       break_(std::make_unique<TFBreak>(emulator_.run().breakpoints(),
                                        machine().debug().watchpoints(), messages, main_.get())),
       clock_timer_(std::make_unique<TFClockTimer>(machine().state(), main_.get())),
@@ -111,8 +111,8 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   main_->RegisterSettings(kSectionCurrentWristapp, *current_wristapp_);
   main_->RegisterWindow(kWindowReport, *report_);
   main_->RegisterSettings(kSectionReport, report_->place());
-  trace_ = std::make_unique<TFTrace>(machine(), labels(), messages, *main_->menus().trace_active,
-                                     main_.get());
+  trace_ = std::make_unique<TFTrace>(machine(), labels(), emulator_.source_lines(), messages,
+                                     *main_->menus().trace_active, main_.get());
   main_->RegisterWindow(kWindowTrace, *trace_);
 
   // A byte typed over in a viewer shows at once in the windows that only
