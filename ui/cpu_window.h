@@ -118,8 +118,8 @@ class TFCPU : public QWidget, public MachineWindow {
   QLineEdit* op_ = nullptr;
   QLineEdit* clocks_done_ = nullptr;
   QLineEdit* clocks_needed_ = nullptr;
-  QListWidget* code_ = nullptr;   // LDisAsm
-  QListWidget* calls_ = nullptr;  // LBCallStack
+  QListWidget* code_ = nullptr;       // LDisAsm
+  QListWidget* calls_ = nullptr;      // LBCallStack
   QLabel* source_caption_ = nullptr;  // LSourceLine
   QListWidget* source_ = nullptr;     // LBSource
   int pc_ = -1;

@@ -43,7 +43,8 @@ int32_t LineNumberOf(std::string_view digits) {
 
 std::string SourceLineText(const SourceLine& line) {
   const size_t slash = line.path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? line.path : line.path.substr(slash + 1);
+  const std::string_view name =
+      slash == std::string_view::npos ? line.path : line.path.substr(slash + 1);
   return std::string(name) + ":" + std::to_string(line.line);
 }
 
@@ -93,9 +94,8 @@ void LineTable::Read(std::string_view text, const std::string& folder) {
 }
 
 std::optional<SourceLine> LineTable::At(int address) const {
-  const auto it =
-      std::lower_bound(entries_.begin(), entries_.end(), address & 0xFFFF,
-                       [](const Entry& e, int wanted) { return e.address < wanted; });
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), address & 0xFFFF,
+                                   [](const Entry& e, int wanted) { return e.address < wanted; });
   if (it == entries_.end() || it->address != (address & 0xFFFF)) return std::nullopt;
   return SourceLine{files_[it->file], it->line};
 }

@@ -198,8 +198,8 @@ TEST_F(CliWristappLoopTest, TheCounterCountsKeepsItsCountAndStopsAtItsStateManag
     EXPECT_NE(face.Matrix(), kCounterBanner);
   }
   output = Step(With(kLineTables, {"--wristapp-stop", "state:2", "--press", Press("MODE", 100),
-                                   "--run-ms", "1000", "--regs", "--call-stack",
-                                   "--wristapp-grid", "--wristapp-stop", "off"}),
+                                   "--run-ms", "1000", "--regs", "--call-stack", "--wristapp-grid",
+                                   "--wristapp-stop", "off"}),
                 600);
   lines = Lines(output);
   ASSERT_FALSE(lines.empty());
@@ -210,8 +210,8 @@ TEST_F(CliWristappLoopTest, TheCounterCountsKeepsItsCountAndStopsAtItsStateManag
   // --regs names the state manager's source line; the call stack, the
   // firmware's lines that called it.
   EXPECT_EQ(RegsInstruction(lines, 1).rfind(pc, 0), 0u) << output;
-  EXPECT_TRUE(RegsInstruction(lines, 1).ends_with(
-      " ; " + LineAfter("counter.s", "counter_state_manager")))
+  EXPECT_TRUE(
+      RegsInstruction(lines, 1).ends_with(" ; " + LineAfter("counter.s", "counter_state_manager")))
       << output;
   ASSERT_GT(lines.size(), 6u);
   EXPECT_NE(lines[6].find(" core.s:"), std::string::npos) << output;

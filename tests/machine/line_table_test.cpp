@@ -23,9 +23,9 @@ TEST(LineTableTest, ReadsAddrFileLineAndNamesNothingForAnyOtherLine) {
   } cases[] = {
       {"0100=/home/me/demo.s:61", 0x0100, "demo.s:61"},
       {"f43b=/w/counter.s:20\r", 0xF43B, "counter.s:20"},  // any case, a CR line end
-      {"7=/w/a.s:1", 0x0007, "a.s:1"},                      // fewer digits
-      {"0200=/w/odd:name.s:12", 0x0200, "odd:name.s:12"},   // the number follows the last colon
-      {"0300=/w/a.s:0", 0x0300, "-"},                       // lines count from 1
+      {"7=/w/a.s:1", 0x0007, "a.s:1"},                     // fewer digits
+      {"0200=/w/odd:name.s:12", 0x0200, "odd:name.s:12"},  // the number follows the last colon
+      {"0300=/w/a.s:0", 0x0300, "-"},                      // lines count from 1
       {"0301=/w/a.s:x1", 0x0301, "-"},
       {"0302=/w/a.s:", 0x0302, "-"},
       {"0303=:4", 0x0303, "-"},  // no file

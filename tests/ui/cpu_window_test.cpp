@@ -69,8 +69,9 @@ TEST(CpuWindowTest, AfterResetAndItsCaptionsAndBoxes) {
   // The call stack and the source pane below.
   EXPECT_EQ(cpu.size(), QSize(586, 380 + kCallStackHeight + kSourcePaneHeight));
   EXPECT_TRUE(cpu.isVisible());  // open by default
-  EXPECT_EQ(f.Child<QLabel>(cpu, "LSourceLine")->text().toStdString().rfind("Source: no line table", 0),
-            0u);
+  EXPECT_EQ(
+      f.Child<QLabel>(cpu, "LSourceLine")->text().toStdString().rfind("Source: no line table", 0),
+      0u);
   struct Expected {
     const char* name;
     const char* text;
@@ -298,10 +299,10 @@ TEST(CpuWindowTest, TheSourcePaneShowsTheLinesAroundPcAndAroundTheSelectedLine) 
 
   EXPECT_EQ(caption->text(), "Source of PC: prog.s:4");
   EXPECT_EQ(caption->toolTip().toStdString(), source_file);
-  EXPECT_EQ(texts(), (std::vector<std::string>{"    1  .org 0", "    2  .dw start",
-                                               "    3  .org 0x100", "    4  start: LD SP, 0xF800",
-                                               "    5  loop:  INC A", "    6         NOP",
-                                               "    7         CARL count"}));
+  EXPECT_EQ(texts(),
+            (std::vector<std::string>{"    1  .org 0", "    2  .dw start", "    3  .org 0x100",
+                                      "    4  start: LD SP, 0xF800", "    5  loop:  INC A",
+                                      "    6         NOP", "    7         CARL count"}));
   EXPECT_EQ(source->item(3)->background().color(), green);
   EXPECT_EQ(source->item(2)->background(), QBrush());
 
