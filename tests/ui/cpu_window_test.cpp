@@ -69,9 +69,6 @@ TEST(CpuWindowTest, AfterResetAndItsCaptionsAndBoxes) {
   // The call stack and the source pane below.
   EXPECT_EQ(cpu.size(), QSize(586, 380 + kCallStackHeight + kSourcePaneHeight));
   EXPECT_TRUE(cpu.isVisible());  // open by default
-  EXPECT_EQ(
-      f.Child<QLabel>(cpu, "LSourceLine")->text().toStdString().rfind("Source: no line table", 0),
-      0u);
   struct Expected {
     const char* name;
     const char* text;
@@ -334,6 +331,15 @@ TEST(CpuWindowTest, TheSourcePaneShowsTheLinesAroundPcAndAroundTheSelectedLine) 
   EXPECT_EQ(caption->text(), "Source of PC: prog.s:11");
   EXPECT_EQ(texts(), (std::vector<std::string>{"", "", "", "(" + source_file + " cannot be read)",
                                                "", "", ""}));
+
+  // Without any table the caption says so.
+  SourceLines none(f.machine(), f.disk());
+  TFCPU bare(f.machine(), f.gui().labels(), none, f.main().run_control().breakpoints(),
+             f.messages());
+  bare.Refresh();
+  EXPECT_EQ(f.Child<QLabel>(bare, "LSourceLine")->text(),
+            "Source: no line table loaded (lines.cfg, NAME.lines)");
+  EXPECT_EQ(Line(f.Child<QListWidget>(bare, "LBSource"), 3), "");
 }
 
 // The margin of the code list: a red dot beside each instruction line whose
