@@ -36,12 +36,14 @@
 #include "link/watch_link.h"
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/debug_text.h"
+#include "machine/debug/line_table.h"
 #include "machine/inspect/system_variables.h"
 #include "machine/inspect/viewer_edits.h"
 #include "machine/inspect/viewer_pages.h"
 #include "platform/file_save.h"
 #include "wristapp/current_wristapp.h"
 #include "wristapp/disassembly_listing.h"
+#include "wristapp/source_lines.h"
 #include "wristapp/wristapp_manager.h"
 #include "wristapp/wristapp_monitor.h"
 #include "wristapp/wristapp_report.h"
@@ -163,7 +165,9 @@ int PrintRegisters(CliRunner& runner, const CliAction&) {
                runner.machine().HighSpeed() ? "high speed" : "low speed");
   Disassembler disassembler(runner.machine().bus(), runner.machine().instruction_table(),
                             runner.labels());
-  std::fprintf(out, "%s\n", disassembler.DisassembleLine(r.pc).text.c_str());
+  const LineLookup lines = runner.emulator().source_lines().Now();
+  std::fprintf(out, "%s%s\n", disassembler.DisassembleLine(r.pc).text.c_str(),
+               SourceLineComment(r.pc, &lines).c_str());
   return kCliOk;
 }
 
@@ -290,10 +294,20 @@ int StepOut(CliRunner& runner, const CliAction&) {
 // Newest frame first, as the CPU window lists them.
 int PrintCallStack(CliRunner& runner, const CliAction&) {
   const CallStack& calls = runner.machine().debug().call_stack();
+  const LineLookup lines = runner.emulator().source_lines().Now();
   for (int i = calls.depth() - 1; i >= 0; --i) {
-    std::fprintf(runner.out(), "%s\n", CallFrameText(calls.frame(i), runner.labels()).c_str());
+    std::fprintf(runner.out(), "%s\n",
+                 CallFrameText(calls.frame(i), runner.labels(), &lines).c_str());
   }
   return kCliOk;
+}
+
+int LoadLines(CliRunner& runner, const CliAction& a) {
+  if (runner.emulator().source_lines().Add(a.file)) return kCliOk;
+  const std::string reason = runner.ReadProblem(a.file, kTextFileLimit);
+  runner.messages().Error("Could not read the line table " + a.file +
+                          (reason.empty() ? "" : ": " + reason));
+  return kCliError;
 }
 
 int WhoWrote(CliRunner& runner, const CliAction& a) {
@@ -492,7 +506,8 @@ constexpr CliOption kOptions[] = {
      "V N D U, the interrupt level I, F0-F3), whether the CPU is halted, the clocks done and "
      "needed of its current instruction, the emulated time, the CPU's speed, and the "
      "instruction at PC as the CPU window lists it (with the names of labels.cfg in the "
-     "current directory)"},
+     "current directory), followed by \" ; FILE:LINE\", its source line, when a line table "
+     "loaded with --lines names it"},
     {"--lcd-png", "FILE", CliRole::kLooks, ParseFile, kNoNumbers, LcdPng,
      "write the watch face as a 297 x 173 PNG picture, as the Main Display shows it (no "
      "display needed)"},
@@ -565,7 +580,8 @@ constexpr CliOption kOptions[] = {
     {"--trace", "FILE|off", CliRole::kSets, ParseTrace, kNoNumbers, Trace,
      "write one line per instruction, and per interrupt taken, that the run options after it "
      "execute into FILE, as the Trace window shows them (address, bytes, text with the labels "
-     "of labels.cfg, the registers before it, the label of its address), until --trace off "
+     "of labels.cfg, the registers before it, the label of its address and, when a line "
+     "table loaded with --lines names it, its source line FILE:LINE), until --trace off "
      "(a file named off is written as ./off); a new --trace FILE ends the file before it"},
     {"--step-out", nullptr, CliRole::kRuns, nullptr, kNoNumbers, StepOut,
      "Step Out: run until the current frame of the call stack (a call, an INT or an "
@@ -574,8 +590,18 @@ constexpr CliOption kOptions[] = {
     {"--call-stack", nullptr, CliRole::kLooks, nullptr, kNoNumbers, PrintCallStack,
      "print the call stack as the CPU window lists it, newest frame first, one line each: "
      "the return address, the routine (its label or address; \"Vector NN\" or \"INT NN\" "
-     "before it for an interrupt or an INT) and \"from\" the caller's address; nothing "
-     "when no call is open"},
+     "before it for an interrupt or an INT) and \"from\" the caller's address, followed by "
+     "the caller's source line FILE:LINE when a line table loaded with --lines names it; "
+     "nothing when no call is open"},
+    {"--lines", "FILE", CliRole::kSets, ParseFile, kNoNumbers, LoadLines,
+     "read a line table as s88asm --lines writes it (ADDR=FILE:LINE a line; repeat the "
+     "option for more tables), so that --regs, --call-stack and --trace name the source "
+     "line FILE:LINE of an address (the file's name without its folder). A table with its "
+     "wristapp's or task's code image beside it (NAME.lines and NAME.bin) names lines only "
+     "while that image runs: while the running mode's code block in the EEPROM (at its "
+     "ACB+12) or the periodic task's holds the image's bytes, since every wristapp runs "
+     "at the same addresses; any other table (the demo firmware's lines.cfg) names them "
+     "whatever runs. A table that cannot be read is an error"},
     {"--who-wrote", "ADDR", CliRole::kLooks, ParseAddress, kAddresses, WhoWrote,
      "print which instruction last wrote the byte at the CPU address ADDR since the last "
      "reset or state load: \"ADDR written by PC LABEL\", or \"ADDR not written\""},

@@ -16,13 +16,16 @@ namespace orvane {
 // --trace FILE: each entry as a line of the file, as it is recorded.
 class TraceFile : public TraceSink {
  public:
-  TraceFile(std::FILE* file, Machine& machine, const Labels& labels)
+  TraceFile(std::FILE* file, Machine& machine, const Labels& labels, SourceLines& lines)
       : file_(file),
         labels_(labels),
+        lines_(lines),
         disassembler_(machine.bus(), machine.instruction_table(), labels) {}
   ~TraceFile() = default;
   void Traced(const TraceEntry& entry) override {
-    std::fputs(TraceLine(entry, disassembler_, labels_).c_str(), file_);
+    // The tables of the code running as the entry is recorded.
+    const LineLookup lines = lines_.Now();
+    std::fputs(TraceLine(entry, disassembler_, labels_, &lines).c_str(), file_);
     std::fputc('\n', file_);
   }
   // Closes the file; false when something could not be written.
@@ -34,6 +37,7 @@ class TraceFile : public TraceSink {
  private:
   std::FILE* file_;
   const Labels& labels_;
+  SourceLines& lines_;
   Disassembler disassembler_;
 };
 
@@ -151,7 +155,7 @@ int CliRunner::StartTrace(const std::string& file) {
     return kCliError;
   }
   trace_file_name_ = file;
-  trace_file_ = std::make_unique<TraceFile>(f, machine(), labels());
+  trace_file_ = std::make_unique<TraceFile>(f, machine(), labels(), emulator_.source_lines());
   TraceLog& trace = machine().debug().trace();
   trace.SetSink(trace_file_.get());
   trace.SetActive(true);

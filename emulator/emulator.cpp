@@ -29,6 +29,8 @@ Emulator::~Emulator() = default;
 
 bool Emulator::LoadLabels() { return labels_.LoadLabels(disk()); }
 
+bool Emulator::LoadLines() { return source_lines_.Add("lines.cfg"); }
+
 void Emulator::LentRunHost::CommitEdits() {
   if (lent) lent->CommitEdits();
 }

@@ -1,6 +1,6 @@
 // The emulator as both front ends build it: the machine with its run control,
 // the sound output, the link to a real watch, the wristapp manager, the
-// current-wristapp monitor, the labels and the file system, made and wired
+// current-wristapp monitor, the labels, the line tables and the file system, made and wired
 // together in one place. The GUI (ui/gui.cpp) and orvane-cli
 // (app/cli_runner.cpp) each build one and differ only in what they lend it
 // (the run loop's host, the message boxes, the file chooser, the host's
@@ -16,6 +16,7 @@
 #include "machine/run_host.h"
 #include "platform/host_devices.h"
 #include "platform/host_files.h"
+#include "wristapp/source_lines.h"
 
 namespace orvane {
 
@@ -50,6 +51,8 @@ class Emulator {
   WristappManager& wristapps() { return *wristapps_; }
   CurrentWristappMonitor& monitor() { return *monitor_; }
   Labels& labels() { return labels_; }
+  // The line tables: which source line each instruction came from.
+  SourceLines& source_lines() { return source_lines_; }
   Messages& messages() { return messages_; }
   // Every file of the program is read from and saved to this disk.
   FileSystem& disk() { return machine_.files().disk(); }
@@ -60,6 +63,9 @@ class Emulator {
   // Reads labels.cfg from the current directory; false when it cannot be
   // opened (the GUI says so, orvane-cli does not).
   bool LoadLabels();
+  // Reads lines.cfg, the firmware's line table, from the current directory;
+  // false when there is none (both front ends then say nothing).
+  bool LoadLines();
 
  private:
   // What the run control and the watch link call: the lent host, or no
@@ -83,6 +89,7 @@ class Emulator {
   Messages& messages_;
   Machine machine_;
   Labels labels_;
+  SourceLines source_lines_{machine_, machine_.files().disk()};
   RealClock real_clock_;
   LentRunHost host_{real_clock_};
   RunControl run_;

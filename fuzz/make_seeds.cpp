@@ -125,6 +125,21 @@ void LabelSeeds(Corpus& corpus) {
              "no equals sign\n=0200\nentry=0102\nvector=0032\n");
 }
 
+void LineSeeds(Corpus& corpus) {
+  // The demo's table with its files relative, so that the seed names no
+  // folder of the machine it was made on.
+  std::string demo = ReadFile(ORVANE_DEMO_LINES);
+  const std::string source_dir = std::string(ORVANE_SOURCE_DIR) + "/";
+  for (size_t at; (at = demo.find(source_dir)) != std::string::npos;) {
+    demo.erase(at, source_dir.size());
+  }
+  corpus.Put("lines", "demo_lines.cfg", demo);
+  corpus.Put("lines", "forms.cfg",
+             "0100=/abs/demo.s:61\r\nf43b=rel/counter.s:20\n7=a.s:1\n0200=odd:name.s:12\n"
+             "0300=a.s:0\n0301=a.s:x\n0303=:4\n10305=a.s:4\n0306a.s:4\n0100=later.s:2\n"
+             "\tindented\tsource\tline\n");
+}
+
 void SystemConfigSeeds(Corpus& corpus) {
   corpus.Put("system_config", "demo.cfg",
              ReadFile(std::string(ORVANE_SOURCE_DIR) + "/firmware/demo/System_Read.cfg"));
@@ -251,6 +266,7 @@ int main(int argc, char** argv) {
   orvane::fuzz::StateSeeds(corpus);
   orvane::fuzz::RomSeeds(corpus);
   orvane::fuzz::LabelSeeds(corpus);
+  orvane::fuzz::LineSeeds(corpus);
   orvane::fuzz::ConfigSeeds(corpus);
   orvane::fuzz::SystemConfigSeeds(corpus);
   orvane::fuzz::WristappSeeds(corpus);

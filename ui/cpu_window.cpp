@@ -9,14 +9,18 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QValidator>
+#include <algorithm>
+#include <optional>
 
 #include "core/typed_hex.h"
 #include "cpu/labels.h"
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/breakpoints.h"
 #include "machine/debug/debug_text.h"
+#include "machine/debug/line_table.h"
 #include "machine/machine.h"
 #include "platform/messages.h"
+#include "wristapp/source_lines.h"
 
 namespace orvane {
 
@@ -152,19 +156,21 @@ QString Hex(uint32_t value, int digits) { return QString::asprintf("%0*X", digit
 
 }  // namespace
 
-TFCPU::TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints,
-             Messages& messages, QWidget* parent)
+TFCPU::TFCPU(Machine& machine, const Labels& labels, SourceLines& lines,
+             BreakpointList& breakpoints, Messages& messages, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       machine_(machine),
       labels_(labels),
+      lines_(lines),
+      sources_(machine.files().disk()),
       breakpoints_(breakpoints),
       messages_(messages),
       disassembler_(machine.bus(), machine.instruction_table(), labels),
       listing_(disassembler_, labels) {
   setObjectName("TFCPU");
   setWindowTitle(kCpuWindowTitle);
-  setFixedSize(kCpuClientWidth, kCpuClientHeight + kCallStackHeight);
+  setFixedSize(kCpuClientWidth, kCpuClientHeight + kCallStackHeight + kSourcePaneHeight);
   BuildRegisterBoxes();
   BuildFlags();
   BuildInstructionFields();
@@ -192,6 +198,27 @@ TFCPU::TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints
   calls_->setUniformItemSizes(true);
   connect(calls_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { ShowFrame(calls_->row(item)); });
+
+  const int source_top = kCpuClientHeight + kCallStackHeight;
+  source_caption_ = new QLabel(this);
+  source_caption_->setObjectName("LSourceLine");
+  source_caption_->setGeometry(6, source_top, kCpuClientWidth - 12, 18);
+  source_ = new QListWidget(this);
+  source_->setObjectName("LBSource");
+  source_->setGeometry(4, source_top + 18, kCpuClientWidth - 8, kSourcePaneHeight - 22);
+  source_->setFont(FixedFont());
+  source_->setUniformItemSizes(true);
+  source_->setSelectionMode(QAbstractItemView::NoSelection);
+  source_->setFocusPolicy(Qt::NoFocus);
+  source_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  source_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int i = 0; i < kSourceLinesShown; ++i) {
+    auto* item = new QListWidgetItem(source_);
+    item->setSizeHint(QSize(0, kCodeLineHeight));
+  }
+  // The pane follows the selected code line at once, not at the next refresh.
+  connect(code_, &QListWidget::itemSelectionChanged, this, &TFCPU::ShowSource);
+  ShowSource();
 }
 
 TFCPU::~TFCPU() = default;
@@ -261,19 +288,20 @@ void TFCPU::Refresh() {
   pc_ = s.cpu.regs.pc;
   listing_.Refresh(pc_);
   ShowCodeList();
-  ShowCallStack();
+  ShowCallStack(lines_.Now());
+  ShowSource();
 }
 
 // Rewritten only where a line differs, so a refresh during a run keeps the
 // selection and the scroll position.
-void TFCPU::ShowCallStack() {
+void TFCPU::ShowCallStack(const LineLookup& lines) {
   const CallStack& stack = machine_.debug().call_stack();
   const int depth = stack.depth();
   while (calls_->count() > depth) delete calls_->takeItem(calls_->count() - 1);
   while (calls_->count() < depth) calls_->addItem(new QListWidgetItem);
   for (int row = 0; row < depth; ++row) {
     const QString text =
-        QString::fromStdString(CallFrameText(stack.frame(depth - 1 - row), labels_));
+        QString::fromStdString(CallFrameText(stack.frame(depth - 1 - row), labels_, &lines));
     if (calls_->item(row)->text() != text) calls_->item(row)->setText(text);
   }
 }
@@ -320,6 +348,81 @@ void TFCPU::ShowCodeList() {
     item->setData(kLabelRole, line.label);
     if (line.address == selected_address && line.label == selected_label) {
       code_->setCurrentItem(item);
+    }
+  }
+}
+
+namespace {
+
+QString LineCaption(const std::optional<SourceLine>& line) {
+  return line ? QString::fromStdString(SourceLineText(*line)) : QString("no source line");
+}
+
+}  // namespace
+
+// The lines are set in place, so that the pane does not flicker while the
+// watch runs. PC's line is light green, as in the code list; the selected
+// code line's is in bold.
+void TFCPU::ShowSource() {
+  const LineLookup lines = lines_.Now();
+  const std::optional<SourceLine> at_pc = pc_ >= 0 ? lines.At(pc_) : std::nullopt;
+  const QListWidgetItem* item = code_->currentItem();
+  const bool selection = item && item->isSelected();
+  const std::optional<SourceLine> selected =
+      selection ? lines.At(item->data(kAddressRole).toInt()) : std::nullopt;
+
+  QString caption;
+  QString tip;
+  if (lines_.empty()) {
+    caption = "Source: no line table loaded (lines.cfg, NAME.lines)";
+  } else {
+    caption = "Source of PC: " + LineCaption(at_pc);
+    if (at_pc) tip = QString::fromUtf8(at_pc->path.data(), static_cast<int>(at_pc->path.size()));
+    if (selection) {
+      caption += "    selected: " + LineCaption(selected);
+      if (selected) {
+        tip += (tip.isEmpty() ? "" : "\n") +
+               QString::fromUtf8(selected->path.data(), static_cast<int>(selected->path.size()));
+      }
+    }
+  }
+  if (source_caption_->text() != caption) source_caption_->setText(caption);
+  if (source_caption_->toolTip() != tip) source_caption_->setToolTip(tip);
+
+  const std::optional<SourceLine>& focus = selected ? selected : at_pc;
+  constexpr int kBefore = kSourceLinesShown / 2;
+  std::vector<SourceTextLine> shown;
+  QString note;
+  if (focus) {
+    shown = sources_.Around(*focus, kBefore, kSourceLinesShown - 1 - kBefore);
+    if (shown.empty()) {
+      note = "(" + QString::fromUtf8(focus->path.data(), static_cast<int>(focus->path.size())) +
+             " cannot be read)";
+    }
+  }
+  // The focus line stays in the middle row; the file's first lines start
+  // higher up.
+  const int first_row = shown.empty() ? 0 : std::max(0, kBefore - (focus->line - shown[0].number));
+  for (int row = 0; row < kSourceLinesShown; ++row) {
+    QListWidgetItem* line = source_->item(row);
+    const int index = row - first_row;
+    QString text;
+    bool at_pc_line = false, selected_line = false;
+    if (index >= 0 && index < static_cast<int>(shown.size())) {
+      const SourceTextLine& l = shown[index];
+      text = QString::asprintf("%5d  ", l.number) + QString::fromStdString(l.text);
+      at_pc_line = at_pc && l.number == at_pc->line && at_pc->path == focus->path;
+      selected_line = selected && l.number == selected->line;
+    } else if (row == kBefore) {
+      text = note;
+    }
+    if (line->text() != text) line->setText(text);
+    const QBrush background = at_pc_line ? QBrush(QColor(0xC0, 0xFF, 0xC0)) : QBrush();
+    if (line->background() != background) line->setBackground(background);
+    if (line->font().bold() != selected_line) {
+      QFont font = source_->font();
+      font.setBold(selected_line);
+      line->setFont(font);
     }
   }
 }

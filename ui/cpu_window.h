@@ -6,7 +6,11 @@
 // code list's selected line is the target of Run to Cursor, and "Break here"
 // (F2 or the list's context menu) toggles a breakpoint on it. Below, the call
 // stack (LBCallStack), the newest frame first; double-clicking a frame shows
-// the code it was called from.
+// the code it was called from. At the bottom, the source pane (LBSource):
+// the source file's lines around PC's line, or around the selected code
+// line's while one is selected, under a caption naming both lines as
+// file:line (LSourceLine), from the line tables that apply to the code
+// running now.
 #pragma once
 
 #include <QColor>
@@ -18,12 +22,14 @@
 #include "cpu/disassembler.h"
 #include "machine/debug/breakpoints.h"
 #include "machine/debug/register_edits.h"
+#include "machine/debug/source_text.h"
 #include "ui/edit_tracker.h"
 #include "ui/machine_window.h"
 #include "ui/window_place.h"
 
 class QAbstractButton;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 
@@ -32,6 +38,7 @@ namespace orvane {
 class Labels;
 class Machine;
 class Messages;
+class SourceLines;
 
 inline constexpr const char* kCpuWindowTitle = "CPU";
 inline constexpr int kCpuClientWidth = 586;
@@ -43,11 +50,15 @@ inline constexpr int kBreakMarginWidth = 14;
 inline constexpr QColor kBreakDotColour{0xE0, 0x10, 0x10};
 // The call stack's list under the registers and the code.
 inline constexpr int kCallStackHeight = 118;
+// The source pane under the call stack: its caption and its lines, PC's
+// (or the selected code line's) in the middle.
+inline constexpr int kSourceLinesShown = 7;
+inline constexpr int kSourcePaneHeight = 22 + kSourceLinesShown * kCodeLineHeight + 10;
 
 class TFCPU : public QWidget, public MachineWindow {
  public:
-  TFCPU(Machine& machine, const Labels& labels, BreakpointList& breakpoints, Messages& messages,
-        QWidget* parent = nullptr);
+  TFCPU(Machine& machine, const Labels& labels, SourceLines& lines, BreakpointList& breakpoints,
+        Messages& messages, QWidget* parent = nullptr);
   ~TFCPU() override;
 
   QWidget* widget() override { return this; }
@@ -88,10 +99,14 @@ class TFCPU : public QWidget, public MachineWindow {
   void BuildFlags();
   void BuildInstructionFields();
   void ShowCodeList();
-  void ShowCallStack();
+  void ShowCallStack(const LineLookup& lines);
+  // The caption and the pane, for PC and the selected code line as they are.
+  void ShowSource();
 
   Machine& machine_;
   const Labels& labels_;
+  SourceLines& lines_;
+  SourceFiles sources_;
   BreakpointList& breakpoints_;
   Messages& messages_;
   Disassembler disassembler_;
@@ -103,8 +118,10 @@ class TFCPU : public QWidget, public MachineWindow {
   QLineEdit* op_ = nullptr;
   QLineEdit* clocks_done_ = nullptr;
   QLineEdit* clocks_needed_ = nullptr;
-  QListWidget* code_ = nullptr;   // LDisAsm
-  QListWidget* calls_ = nullptr;  // LBCallStack
+  QListWidget* code_ = nullptr;       // LDisAsm
+  QListWidget* calls_ = nullptr;      // LBCallStack
+  QLabel* source_caption_ = nullptr;  // LSourceLine
+  QListWidget* source_ = nullptr;     // LBSource
   int pc_ = -1;
   std::function<void()> breakpoints_changed_;
   WindowPlace place_{*this, kWindowCpu};

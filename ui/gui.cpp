@@ -108,7 +108,8 @@ Gui::Made Gui::Make(WindowId id) {
     case kWindowIdCount:
       break;
     case kWindowCpu:
-      made = WithPlace(std::make_unique<TFCPU>(m, labels(), run.breakpoints(), messages_, parent));
+      made = WithPlace(std::make_unique<TFCPU>(m, labels(), emulator_.source_lines(),
+                                                run.breakpoints(), messages_, parent));
       break;
     case kWindowMemory:
       made = WithSettings(std::make_unique<TFMemory>(m, labels(), run, parent));
@@ -170,7 +171,8 @@ Gui::Made Gui::Make(WindowId id) {
       break;
     case kWindowTrace:
       made = Alone(
-          std::make_unique<TFTrace>(m, labels(), messages_, *main_->menus().trace_active, parent));
+          std::make_unique<TFTrace>(m, labels(), emulator_.source_lines(), messages_,
+                                    *main_->menus().trace_active, parent));
       break;
   }
   return {std::move(made.first), made.second};

@@ -45,6 +45,10 @@ TFMain::TFMain(Emulator& emulator, Clock& steady_clock)
   place_.SetMinimumSize(QSize(kMainMinimumWidth, kMainMinimumHeight));
 
   if (!emulator_.LoadLabels()) messages_.Error("Could not open labels.cfg");
+  // The firmware's line table beside the labels, and the tables beside the
+  // wristapps the manager installs; silently absent when there are none.
+  emulator_.LoadLines();
+  emulator_.source_lines().FollowInstalls(&emulator_.wristapps());
 
   for (int index = 0; index < kSectionCount; ++index) {
     kept_[index] = std::make_unique<KeptSection>(SectionAt(index));

@@ -17,10 +17,12 @@
 #include <cstdio>
 
 #include "machine/debug/debug_text.h"
+#include "machine/debug/line_table.h"
 #include "machine/machine.h"
 #include "platform/file_system.h"
 #include "platform/messages.h"
 #include "ui/save_file_dialog.h"
+#include "wristapp/source_lines.h"
 
 namespace orvane {
 
@@ -28,13 +30,19 @@ namespace orvane {
 class TraceModel : public QAbstractListModel {
  public:
   TraceModel(const TraceLog& trace, Disassembler& disassembler, const Labels& labels,
-             QObject* parent)
-      : QAbstractListModel(parent), trace_(trace), disassembler_(disassembler), labels_(labels) {}
+             SourceLines& lines, QObject* parent)
+      : QAbstractListModel(parent),
+        trace_(trace),
+        disassembler_(disassembler),
+        labels_(labels),
+        lines_(lines) {}
 
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : shown_; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || index.row() >= shown_) return {};
-    return QString::fromStdString(TraceLine(trace_.at(index.row()), disassembler_, labels_));
+    const LineLookup lines = lines_.Now();
+    return QString::fromStdString(
+        TraceLine(trace_.at(index.row()), disassembler_, labels_, &lines));
   }
   // True when anything was recorded since the last call.
   bool Update() {
@@ -50,15 +58,17 @@ class TraceModel : public QAbstractListModel {
   const TraceLog& trace_;
   Disassembler& disassembler_;
   const Labels& labels_;
+  SourceLines& lines_;
   uint64_t seen_ = ~uint64_t{0};
   int shown_ = 0;
 };
 
-TFTrace::TFTrace(Machine& machine, const Labels& labels, Messages& messages, QAction& active,
-                 QWidget* parent)
+TFTrace::TFTrace(Machine& machine, const Labels& labels, SourceLines& lines, Messages& messages,
+                 QAction& active, QWidget* parent)
     : QWidget(parent, Qt::Window),
       machine_(machine),
       labels_(labels),
+      lines_(lines),
       messages_(messages),
       disassembler_(machine.bus(), machine.instruction_table(), labels) {
   setObjectName("TFTrace");
@@ -100,7 +110,7 @@ TFTrace::TFTrace(Machine& machine, const Labels& labels, Messages& messages, QAc
     Refresh();
   });
 
-  model_ = new TraceModel(machine.debug().trace(), disassembler_, labels, this);
+  model_ = new TraceModel(machine.debug().trace(), disassembler_, labels, lines, this);
   list_ = new QListView(this);
   list_->setObjectName("LBTrace");
   list_->setModel(model_);
@@ -136,8 +146,9 @@ void TFTrace::FindNext(bool forward) {
   const TraceLog& trace = machine_.debug().trace();
   const QModelIndex current = list_->currentIndex();
   const int from = current.isValid() ? current.row() : forward ? -1 : trace.size();
+  const LineLookup lines = lines_.Now();
   const int found = FindInTrace(trace, find_->text().trimmed().toStdString(), from, forward,
-                                disassembler_, labels_);
+                                disassembler_, labels_, &lines);
   if (found < 0) {
     count_->setText("Not found: " + find_->text());
     return;
@@ -149,12 +160,15 @@ void TFTrace::FindNext(bool forward) {
 
 std::string TFTrace::LinesText(bool selected_only) {
   const TraceLog& trace = machine_.debug().trace();
-  if (!selected_only) return TraceText(trace, 0, trace.size() - 1, disassembler_, labels_);
+  const LineLookup lines = lines_.Now();
+  if (!selected_only) {
+    return TraceText(trace, 0, trace.size() - 1, disassembler_, labels_, &lines);
+  }
   QModelIndexList rows = list_->selectionModel()->selectedRows();
   std::sort(rows.begin(), rows.end());
   std::string text;
   for (const QModelIndex& row : rows) {
-    text += TraceText(trace, row.row(), row.row(), disassembler_, labels_);
+    text += TraceText(trace, row.row(), row.row(), disassembler_, labels_, &lines);
   }
   return text;
 }

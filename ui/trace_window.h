@@ -1,6 +1,7 @@
 // The Trace window ("Trace"): the trace's ring of the last 100,000
 // instructions and interrupts taken, newest last, one line each as
-// orvane-cli --trace writes them. Its check box is Debug > Trace Active;
+// orvane-cli --trace writes them (source lines named by the line tables of
+// the code running when the line is drawn). Its check box is Debug > Trace Active;
 // a search finds lines by address, label or text; the lines can be copied
 // to the clipboard and saved to a text file.
 #pragma once
@@ -23,13 +24,14 @@ namespace orvane {
 class Labels;
 class Machine;
 class Messages;
+class SourceLines;
 class TraceModel;
 
 class TFTrace : public QWidget, public MachineWindow {
  public:
   // active: the Debug menu's Trace Active item, which the check box mirrors.
-  TFTrace(Machine& machine, const Labels& labels, Messages& messages, QAction& active,
-          QWidget* parent);
+  TFTrace(Machine& machine, const Labels& labels, SourceLines& lines, Messages& messages,
+          QAction& active, QWidget* parent);
   ~TFTrace() override;
 
   QWidget* widget() override { return this; }
@@ -49,6 +51,7 @@ class TFTrace : public QWidget, public MachineWindow {
 
   Machine& machine_;
   const Labels& labels_;
+  SourceLines& lines_;
   Messages& messages_;
   Disassembler disassembler_;
   TraceModel* model_;

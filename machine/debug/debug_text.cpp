@@ -6,6 +6,7 @@
 
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
+#include "machine/debug/line_table.h"
 
 namespace orvane {
 
@@ -28,7 +29,8 @@ constexpr size_t kRegistersColumn = 44;
 
 }  // namespace
 
-std::string TraceLine(const TraceEntry& e, Disassembler& disassembler, const Labels& labels) {
+std::string TraceLine(const TraceEntry& e, Disassembler& disassembler, const Labels& labels,
+                      const LineLookup* lines) {
   std::string line;
   if (e.size == 0) {
     char head[40];
@@ -47,15 +49,23 @@ std::string TraceLine(const TraceEntry& e, Disassembler& disassembler, const Lab
                 r.cc & 0x0F);
   line += regs;
   const std::string& label = labels.At(e.address);
-  if (!label.empty()) line += " ; " + label;
+  const std::string source = lines ? lines->Text(e.address) : std::string();
+  if (!label.empty() || !source.empty()) line += " ;";
+  if (!label.empty()) line += " " + label;
+  if (!source.empty()) line += " " + source;
   return line;
 }
 
+std::string SourceLineComment(int address, const LineLookup* lines) {
+  const std::string source = lines ? lines->Text(address) : std::string();
+  return source.empty() ? source : " ; " + source;
+}
+
 std::string TraceText(const TraceLog& trace, int first, int last, Disassembler& disassembler,
-                      const Labels& labels) {
+                      const Labels& labels, const LineLookup* lines) {
   std::string text;
   for (int i = std::max(first, 0); i <= last && i < trace.size(); ++i) {
-    text += TraceLine(trace.at(i), disassembler, labels);
+    text += TraceLine(trace.at(i), disassembler, labels, lines);
     text += '\n';
   }
   return text;
@@ -87,7 +97,7 @@ int QueryAddress(const std::string& query) {
 }  // namespace
 
 int FindInTrace(const TraceLog& trace, const std::string& query, int from, bool forward,
-                Disassembler& disassembler, const Labels& labels) {
+                Disassembler& disassembler, const Labels& labels, const LineLookup* lines) {
   const int n = trace.size();
   if (query.empty() || n == 0) return -1;
   const std::string wanted = Lower(query);
@@ -96,7 +106,9 @@ int FindInTrace(const TraceLog& trace, const std::string& query, int from, bool 
     int i = ((forward ? from + step : from - step) % n + n) % n;
     const TraceEntry& e = trace.at(i);
     if (e.address == address) return i;
-    if (Lower(TraceLine(e, disassembler, labels)).find(wanted) != std::string::npos) return i;
+    if (Lower(TraceLine(e, disassembler, labels, lines)).find(wanted) != std::string::npos) {
+      return i;
+    }
   }
   return -1;
 }
@@ -140,12 +152,15 @@ std::string WatchHitText(const WatchHit& hit) {
          " at PC=" + Hex4(hit.pc);
 }
 
-std::string CallFrameText(const CallFrame& f, const Labels& labels) {
+std::string CallFrameText(const CallFrame& f, const Labels& labels, const LineLookup* lines) {
   const std::string& label = labels.At(f.entry);
   std::string routine = label.empty() ? Hex4(f.entry) : label;
   if (f.kind == FrameKind::kInterrupt) routine = "Vector " + Hex2(f.vector) + " " + routine;
   if (f.kind == FrameKind::kInt) routine = "INT " + Hex2(f.vector) + " " + routine;
-  return Hex4(f.return_address) + " " + routine + "  from " + Hex4(f.caller);
+  std::string text = Hex4(f.return_address) + " " + routine + "  from " + Hex4(f.caller);
+  const std::string source = lines ? lines->Text(f.caller) : std::string();
+  if (!source.empty()) text += " " + source;
+  return text;
 }
 
 std::string WrittenByText(int writer, const Labels& labels) {

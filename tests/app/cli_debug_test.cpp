@@ -150,6 +150,29 @@ TEST(CliDebugTest, CallStackPrintsTheOpenFramesNewestFirst) {
             (std::vector<std::string>{"010A inner  from 0108", "0106 outer  from 0104"}));
 }
 
+TEST(CliDebugTest, ALineTableNamesTheSourceLinesOfRegsCallStackAndTrace) {
+  Cli cli(kNested);
+  cli.dir.Write("nested.lines", s88asm::LineTableText(s88asm::Assemble(kNested, "nested.s")));
+  cli.dir.Write("labels.cfg", "outer=0108\ninner=010B\n");
+  ASSERT_EQ(cli.Run({"--lines", "nested.lines", "--until-pc", "10B", "--regs", "--call-stack",
+                     "--trace", "t.txt", "--steps", "2", "--trace", "off"}),
+            kOk)
+      << cli.errors;
+  const std::vector<std::string> out = Lines(cli.output);
+  ASSERT_EQ(out.size(), 7u) << cli.output;
+  EXPECT_EQ(out[4], " 10B FF          NOP   ; nested.s:9");
+  EXPECT_EQ(out[5], "010A inner  from 0108 nested.s:7");
+  EXPECT_EQ(out[6], "0106 outer  from 0104 nested.s:5");
+  const std::vector<std::string> trace = Lines(cli.dir.Read("t.txt"));
+  ASSERT_EQ(trace.size(), 2u);
+  EXPECT_TRUE(trace[0].ends_with("CC=0 ; inner nested.s:9")) << trace[0];
+  EXPECT_TRUE(trace[1].ends_with("CC=0 ; nested.s:10")) << trace[1];
+
+  EXPECT_EQ(cli.Run({"--lines", "none.lines", "--regs"}), kError);
+  EXPECT_EQ(cli.output, "");
+  EXPECT_EQ(cli.errors, "orvane-cli: Could not read the line table none.lines: no such file\n");
+}
+
 TEST(CliDebugTest, WhoWrotePrintsTheLastWriterWithItsLabel) {
   Cli cli(kNested);
   cli.dir.Write("labels.cfg", "outer=0108\n");

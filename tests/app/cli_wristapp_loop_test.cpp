@@ -1,7 +1,8 @@
 // The wristapp developer's loop from the command line, on the demo firmware
 // and the examples the build assembles: install, run, find the mode by its
-// banner, use it, leave and come back, stop at its state manager; each step
-// a run of its own that goes on from the state file the one before saved.
+// banner, use it, leave and come back, stop at its state manager and see its
+// source line; each step a run of its own that goes on from the state file
+// the one before saved.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +15,13 @@ namespace orvane::testing {
 namespace {
 
 const std::string kExamples = ORVANE_EXAMPLES_DIR "/";
+const std::string kSources = ORVANE_EXAMPLES_SOURCE_DIR "/";
+
+// The line tables of the firmware and the two wristapps, which share the
+// wristapp area's addresses.
+const std::vector<std::string> kLineTables = {"--lines", ORVANE_DEMO_LINES,
+                                              "--lines", kExamples + "counter.lines",
+                                              "--lines", kExamples + "countdown.lines"};
 
 // The counter's banner as the main matrix shows it.
 const char* const kCounterBanner =
@@ -110,6 +118,27 @@ class CliWristappLoopTest : public ::testing::Test {
     return std::string(button) + "@" + Ms(time_ + after_ms);
   }
   static std::string Ms(double ms) { return std::to_string(static_cast<int64_t>(ms)); }
+  // "counter.s:19": the source line after the label's own line, where the
+  // label's first instruction stands.
+  static std::string LineAfter(const std::string& file, const std::string& label) {
+    std::ifstream in(kSources + file);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++number;
+      if (line == label + ":") return file + ":" + std::to_string(number + 1);
+    }
+    ADD_FAILURE() << "no " << label << " in " << file;
+    return "";
+  }
+  // The instruction line --regs printed (its fifth).
+  static std::string RegsInstruction(const std::vector<std::string>& lines, size_t first) {
+    return first + 4 < lines.size() ? lines[first + 4] : "";
+  }
+  static std::vector<std::string> With(std::vector<std::string> options,
+                                       const std::vector<std::string>& more) {
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
+  }
   int Label(const std::string& file, const std::string& name) {
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
@@ -150,21 +179,42 @@ TEST_F(CliWristappLoopTest, TheCounterCountsKeepsItsCountAndStopsAtItsStateManag
 
   // Away through the countdown, the time of day and the chronograph, and
   // back: the count is the database's.
-  face = Face::Last(Step({"--press", Press("MODE", 100)}, 600));
+  // The countdown's state manager, at the counter's addresses: its own
+  // table names the line.
+  std::string output =
+      Step(With(kLineTables, {"--wristapp-stop", "state:3", "--press", Press("MODE", 100),
+                              "--run-ms", "1000", "--regs", "--wristapp-stop", "off"}),
+           600);
+  std::vector<std::string> lines = Lines(output);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].rfind("wristapp stop at PC=", 0), 0u) << output;
+  EXPECT_TRUE(RegsInstruction(lines, 1).ends_with(
+      " ; " + LineAfter("countdown.s", "countdown_state_manager")))
+      << output;
+  face = Face::Last(output);
   EXPECT_EQ(face.Digits(), "  0030") << "the countdown";
   for (int i = 0; i < 2; ++i) {
     face = Face::Last(Step({"--press", Press("MODE", 100)}, 600));
     EXPECT_NE(face.Matrix(), kCounterBanner);
   }
-  const std::string output = Step({"--wristapp-stop", "state:2", "--press", Press("MODE", 100),
-                                   "--run-ms", "1000", "--wristapp-grid", "--wristapp-stop", "off"},
-                                  600);
-  const std::vector<std::string> lines = Lines(output);
+  output = Step(With(kLineTables, {"--wristapp-stop", "state:2", "--press", Press("MODE", 100),
+                                   "--run-ms", "1000", "--regs", "--call-stack", "--wristapp-grid",
+                                   "--wristapp-stop", "off"}),
+                600);
+  lines = Lines(output);
   ASSERT_FALSE(lines.empty());
   char pc[8];
   std::snprintf(pc, sizeof pc, "%04X",
                 Label(kExamples + "counter.labels", "counter_state_manager"));
   EXPECT_EQ(lines[0], std::string("wristapp stop at PC=") + pc);
+  // --regs names the state manager's source line; the call stack, the
+  // firmware's lines that called it.
+  EXPECT_EQ(RegsInstruction(lines, 1).rfind(pc, 0), 0u) << output;
+  EXPECT_TRUE(
+      RegsInstruction(lines, 1).ends_with(" ; " + LineAfter("counter.s", "counter_state_manager")))
+      << output;
+  ASSERT_GT(lines.size(), 6u);
+  EXPECT_NE(lines[6].find(" core.s:"), std::string::npos) << output;
   EXPECT_NE(output.find("CORECurrentMode | Dec | 2\n"), std::string::npos) << output;
   EXPECT_NE(output.find("CORECurrentEvent |  | 31h-COREEVENT_STATEENTRY\n"), std::string::npos);
   EXPECT_NE(output.find(std::string("Application Mode State Manager Address | Hex | ") + pc),

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/breakpoints.h"
@@ -20,6 +21,7 @@
 #include "tests/ui/gui_fixture.h"
 #include "ui/break_window.h"
 #include "ui/main_window.h"
+#include "wristapp/source_lines.h"
 
 namespace orvane {
 namespace {
@@ -64,8 +66,9 @@ TEST(CpuWindowTest, AfterResetAndItsCaptionsAndBoxes) {
   f.Start();
   TFCPU& cpu = f.gui().cpu();
   EXPECT_EQ(cpu.windowTitle(), "CPU");
-  EXPECT_EQ(cpu.size(), QSize(586, 380 + kCallStackHeight));  // the call stack below
-  EXPECT_TRUE(cpu.isVisible());                               // open by default
+  // The call stack and the source pane below.
+  EXPECT_EQ(cpu.size(), QSize(586, 380 + kCallStackHeight + kSourcePaneHeight));
+  EXPECT_TRUE(cpu.isVisible());  // open by default
   struct Expected {
     const char* name;
     const char* text;
@@ -265,6 +268,78 @@ TEST(CpuWindowTest, TheGreenLineFollowsPcAndTheListFollowsJumps) {
   EXPECT_EQ(colour(1), QColor(0xC0, 0xFF, 0xC0));
   EXPECT_EQ(colour(2), QColor(Qt::white));
   EXPECT_EQ(code->visualItemRect(code->item(1)).height(), 16);
+}
+
+// The source pane: the program's own source around PC's line (light green)
+// or around the selected code line's (bold), the lines named in its
+// caption; the call stack names its callers' lines; a source file that
+// cannot be read leaves its file:line alone.
+TEST(CpuWindowTest, TheSourcePaneShowsTheLinesAroundPcAndAroundTheSelectedLine) {
+  GuiFixture f(kProgram);
+  const std::string source_file = f.dir().File("prog.s");
+  f.dir().Write("prog.s", kProgram);
+  f.dir().Write("prog.lines", s88asm::LineTableText(s88asm::Assemble(kProgram, source_file)));
+  f.Build();
+  ASSERT_TRUE(f.gui().emulator().source_lines().Add(f.dir().File("prog.lines")));
+  f.Start();
+  TFCPU& cpu = f.gui().cpu();
+  QLabel* caption = f.Child<QLabel>(cpu, "LSourceLine");
+  QListWidget* source = f.Child<QListWidget>(cpu, "LBSource");
+  QListWidget* code = f.Child<QListWidget>(cpu, "LDisAsm");
+  ASSERT_EQ(source->count(), kSourceLinesShown);
+  const QColor green(0xC0, 0xFF, 0xC0);
+  auto texts = [&] {
+    std::vector<std::string> rows;
+    for (int row = 0; row < source->count(); ++row) rows.push_back(Line(source, row));
+    return rows;
+  };
+
+  EXPECT_EQ(caption->text(), "Source of PC: prog.s:4");
+  EXPECT_EQ(caption->toolTip().toStdString(), source_file);
+  EXPECT_EQ(texts(),
+            (std::vector<std::string>{"    1  .org 0", "    2  .dw start", "    3  .org 0x100",
+                                      "    4  start: LD SP, 0xF800", "    5  loop:  INC A",
+                                      "    6         NOP", "    7         CARL count"}));
+  EXPECT_EQ(source->item(3)->background().color(), green);
+  EXPECT_EQ(source->item(2)->background(), QBrush());
+
+  f.main().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(caption->text(), "Source of PC: prog.s:5");
+  EXPECT_EQ(Line(source, 3), "    5  loop:  INC A");
+
+  ClickRow(code, RowOf(code, 0x109));
+  EXPECT_EQ(caption->text(), "Source of PC: prog.s:5    selected: prog.s:8");
+  EXPECT_EQ(Line(source, 3), "    8  back:  JRS loop");
+  EXPECT_TRUE(source->item(3)->font().bold());
+  EXPECT_EQ(source->item(0)->background().color(), green);  // PC's line, still in sight
+  EXPECT_FALSE(source->item(0)->font().bold());
+
+  // Into the call: the list starts again at PC, the selection gone, and the
+  // pane follows PC to the file's last line.
+  for (int i = 0; i < 3; ++i) f.main().DoCommand(Command::kSingleStep);
+  ASSERT_EQ(f.machine().state().cpu.regs.pc, 0x2000);
+  EXPECT_EQ(caption->text(), "Source of PC: prog.s:10");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"    7         CARL count", "    8  back:  JRS loop",
+                                               "    9  .org 0x2000", "   10  count: INC IY",
+                                               "   11         JRS count", "", ""}));
+  QListWidget* calls = f.Child<QListWidget>(cpu, "LBCallStack");
+  ASSERT_EQ(calls->count(), 1);
+  EXPECT_EQ(Line(calls, 0), "0109 2000  from 0106 prog.s:7");
+
+  ASSERT_EQ(std::remove(source_file.c_str()), 0);
+  f.main().DoCommand(Command::kSingleStep);
+  EXPECT_EQ(caption->text(), "Source of PC: prog.s:11");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"", "", "", "(" + source_file + " cannot be read)",
+                                               "", "", ""}));
+
+  // Without any table the caption says so.
+  SourceLines none(f.machine(), f.disk());
+  TFCPU bare(f.machine(), f.gui().labels(), none, f.main().run_control().breakpoints(),
+             f.messages());
+  bare.Refresh();
+  EXPECT_EQ(f.Child<QLabel>(bare, "LSourceLine")->text(),
+            "Source: no line table loaded (lines.cfg, NAME.lines)");
+  EXPECT_EQ(Line(f.Child<QListWidget>(bare, "LBSource"), 3), "");
 }
 
 // The margin of the code list: a red dot beside each instruction line whose

@@ -50,6 +50,7 @@
 #include "wristapp/end_loading_window.h"
 #include "wristapp/manage_wristapp_window.h"
 #include "wristapp/report_window.h"
+#include "wristapp/source_lines.h"
 #include "wristapp/wristapp_manager.h"
 #include "wristapp/wristapp_monitor.h"
 
@@ -170,9 +171,9 @@ TEST(ScreenshotTest, MainAndDisplayWindowsRunningTheDemo) {
 
 // The picture at the top of the README (docs/orvane.png): the main window,
 // the Main Display and the CPU window side by side, the demo firmware
-// paused after running a few seconds with its labels, cut from the screen
-// to the windows' frames. Copy build/screenshots/orvane.png to docs/ to
-// renew it.
+// paused after running a few seconds with its labels and its line table,
+// cut from the screen to the windows' frames. Copy
+// build/screenshots/orvane.png to docs/ to renew it.
 TEST(ScreenshotTest, TheReadmePicture) {
   GuiFixture f;
   if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
@@ -181,9 +182,10 @@ TEST(ScreenshotTest, TheReadmePicture) {
                 "[Display]\nVisible=1\nLeft=600\nTop=0\n"
                 "[CPU]\nVisible=1\nLeft=0\nTop=180\n");
   f.Build();
-  f.gui().labels().LoadLabels(
-      HostDisk(),
-      (std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path() / "labels.cfg").string());
+  const std::filesystem::path build =
+      std::filesystem::path(ORVANE_DEMO_ROM).parent_path().parent_path();
+  f.gui().labels().LoadLabels(HostDisk(), (build / "labels.cfg").string());
+  ASSERT_TRUE(f.gui().emulator().source_lines().Add((build / "lines.cfg").string()));
   f.Start();
   f.gui().about().hide();
   QWidget* const windows[] = {&f.main(), &f.gui().display(), &f.gui().cpu()};
