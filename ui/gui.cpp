@@ -19,6 +19,7 @@
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/real_watch_menu.h"
+#include "ui/record_menu.h"
 #include "ui/system_window.h"
 #include "ui/trace_window.h"
 #include "ui/viewer_window.h"
@@ -114,6 +115,9 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   trace_ = std::make_unique<TFTrace>(machine(), labels(), messages, *main_->menus().trace_active,
                                      main_.get());
   main_->RegisterWindow(kWindowTrace, *trace_);
+  record_ = std::make_unique<RecordMenu>(emulator_, *main_->menus().record_sound,
+                                         *main_->menus().record_face, main_.get());
+  main_->SetRecordMenu(*record_);
 
   // A byte typed over in a viewer shows at once in the windows that only
   // show the machine; those with boxes of their own catch up at the next

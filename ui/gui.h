@@ -14,6 +14,7 @@ namespace orvane {
 
 class Messages;
 class RealWatchMenu;
+class RecordMenu;
 class TFAbout;
 class TFBreak;
 class TFBuzzer;
@@ -79,6 +80,7 @@ class Gui {
   TFCurrentWristapp& current_wristapp() { return *current_wristapp_; }
   TFReport& report() { return *report_; }
   TFTrace& trace() { return *trace_; }
+  RecordMenu& record() { return *record_; }
 
  private:
   QtFileChooser file_chooser_;
@@ -108,6 +110,8 @@ class Gui {
   std::unique_ptr<TFCurrentWristapp> current_wristapp_;
   std::unique_ptr<TFReport> report_;
   std::unique_ptr<TFTrace> trace_;
+  // Goes first: its recordings write through the machine and the menu's items.
+  std::unique_ptr<RecordMenu> record_;
 };
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/emulated_time.h"
 #include "core/state_block.h"
@@ -66,6 +67,9 @@ class Buzzer {
 
   // The level changes waiting for the sound side, and what that side carries.
   BuzzerEventQueue& events() { return events_; }
+  // A second list of the changes and time jumps, without a bound, for a
+  // recording of the sound; nullptr for none. Its owner empties it.
+  void CopyEventsTo(std::vector<BuzzerEvent>* copy) { copy_ = copy; }
   SoundStream& sound() { return sound_; }
   // Hands the current emulated time to the audio thread, as one whole value.
   // When the time went back since the last time handed over (a reset, a
@@ -74,7 +78,9 @@ class Buzzer {
   void PublishTime() {
     const double now = state_.time_ms;
     if (now < published_ms_) {
-      events_.Append(now, static_cast<uint8_t>((state_.sfr[kSfrBuzzerOutput] & 1) * 255), true);
+      const auto level = static_cast<uint8_t>((state_.sfr[kSfrBuzzerOutput] & 1) * 255);
+      events_.Append(now, level, true);
+      if (copy_ != nullptr) copy_->push_back({now, level, true});
     }
     published_ms_ = now;
     sound_.emulated_time_ms.store(now, std::memory_order_release);
@@ -92,6 +98,7 @@ class Buzzer {
   StateBlock& state_;
   BuzzerEventQueue events_;
   SoundStream sound_;
+  std::vector<BuzzerEvent>* copy_ = nullptr;
   double published_ms_ = 0;  // the emulated time last handed to the audio thread
 };
 
