@@ -136,8 +136,7 @@ namespace {
 // Bytes kept in memory until they are saved whole.
 class MemoryStreamedFile : public StreamedFile {
  public:
-  MemoryStreamedFile(FileSystem& files, std::string path)
-      : files_(files), path_(std::move(path)) {}
+  MemoryStreamedFile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
 
   bool Write(const void* bytes, size_t size) override {
     if (failed()) return false;

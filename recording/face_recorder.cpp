@@ -71,8 +71,7 @@ bool FaceRecorder::WriteShown(bool last, std::string& reason) {
   written_hundredths_ += delay;
   // A face shown longer than GIF's longest delay goes on in frames of one
   // pixel as it was.
-  if (!writer_.PutFrame(shown_, static_cast<int>(std::min<int64_t>(delay, kGifMaxDelay)),
-                        reason)) {
+  if (!writer_.PutFrame(shown_, static_cast<int>(std::min<int64_t>(delay, kGifMaxDelay)), reason)) {
     return false;
   }
   for (delay -= kGifMaxDelay; delay > 0; delay -= kGifMaxDelay) {

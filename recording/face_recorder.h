@@ -52,8 +52,8 @@ class FaceRecorder : public Recorder {
   FaceSource& face_;
   GifLibrary& library_;
   GifWriter writer_;
-  FacePicture shown_;      // the face shown since shown_since_ms_, not yet written
-  FacePicture looked_;     // the face as last looked at
+  FacePicture shown_;       // the face shown since the last frame written, not yet written
+  FacePicture looked_;      // the face as last looked at
   double recorded_ms_ = 0;  // emulated time recorded so far
   double last_time_ms_ = 0;
   int64_t written_hundredths_ = 0;  // the delays written so far

@@ -143,9 +143,9 @@ bool GifWriter::PutFrame(const FacePicture& picture, int delay, std::string& rea
   while ((1u << bits) < colours_.size()) ++bits;
   std::vector<GifColorType> table(size_t{1} << bits, GifColorType{0, 0, 0});
   for (size_t i = 0; i < colours_.size(); ++i) {
-    table[i] = GifColorType{static_cast<uint8_t>(colours_[i] >> 16),
-                            static_cast<uint8_t>(colours_[i] >> 8),
-                            static_cast<uint8_t>(colours_[i])};
+    table[i] =
+        GifColorType{static_cast<uint8_t>(colours_[i] >> 16),
+                     static_cast<uint8_t>(colours_[i] >> 8), static_cast<uint8_t>(colours_[i])};
   }
   ColorMapObject* map = library_.make_map_object(static_cast<int>(table.size()), table.data());
   if (map == nullptr) {

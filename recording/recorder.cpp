@@ -44,7 +44,8 @@ std::string Recorder::ErrorText(const std::string& reason) const {
 
 std::string Recorder::Fail(const std::string& reason) {
   Discard();
-  std::string text = ErrorText(stream_ != nullptr && stream_->failed() ? stream_->reason() : reason);
+  std::string text =
+      ErrorText(stream_ != nullptr && stream_->failed() ? stream_->reason() : reason);
   if (stream_ != nullptr) stream_->Abandon();
   stream_.reset();
   return text;

@@ -15,8 +15,7 @@ namespace orvane {
 namespace {
 
 const SaveFileRequest kSoundRequest{"Record sound", "RecordSoundDialog",
-                                    QStringList{"WAV sound (*.wav)", "All files (*.*)"}, "wav",
-                                    ""};
+                                    QStringList{"WAV sound (*.wav)", "All files (*.*)"}, "wav", ""};
 const SaveFileRequest kFaceRequest{"Record face", "RecordFaceDialog",
                                    QStringList{"GIF picture (*.gif)", "All files (*.*)"}, "gif",
                                    ""};

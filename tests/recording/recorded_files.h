@@ -71,7 +71,7 @@ struct GifFile {
   bool loops_for_ever = false;  // the NETSCAPE2.0 extension with a count of 0
   std::vector<int> delays;      // hundredths of a second, one per frame
   std::vector<int> disposals;
-  std::vector<QImage> frames;   // as a viewer shows them (Qt's decoder), RGB888
+  std::vector<QImage> frames;  // as a viewer shows them (Qt's decoder), RGB888
 };
 
 inline int ReadGifBytes(GifFileType* gif, GifByteType* out, int size) {

@@ -76,8 +76,7 @@ TEST(RecordingTest, AnEncoderThatCannotBeLoadedStartsNothing) {
   for (const auto& [recorder, library] : cases) {
     const std::string file = r.t.dir().File("rec");
     const std::string error = recorder->Start(file);
-    EXPECT_EQ(error.rfind("Could not write " + file + ": Could not load " + library + ": ", 0),
-              0u)
+    EXPECT_EQ(error.rfind("Could not write " + file + ": Could not load " + library + ": ", 0), 0u)
         << error;
     EXPECT_FALSE(recorder->recording());
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -99,8 +98,8 @@ TEST(RecordingTest, AWriteErrorStopsTheRecordingAndTheRunGoesOn) {
     ASSERT_EQ(recorder->Start(file), "");
     const double end = r.t.state().time_ms + 3000;
     r.RunTo(end);
-    EXPECT_EQ(errors, std::vector<std::string>{"Could not write " + file +
-                                               ": no space left on device"});
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"Could not write " + file + ": no space left on device"});
     EXPECT_FALSE(recorder->recording());
     EXPECT_TRUE(r.run.refresh_listeners().empty());
     EXPECT_GE(r.t.state().time_ms, end);
@@ -157,10 +156,10 @@ TEST(RecordingTest, FrameDelaysAddUpToTheRecordedTime) {
   std::vector<Look> looks = {{1040, 'B'}, {1045, 'C'}, {1078, 'D'}};
   for (int k = 1; k <= 12; ++k) looks.push_back({1078 + k * 58340.0, 'D'});  // 700 s in all
   looks.push_back({701158, 'E'});
-  looks.push_back({100, 'E'});          // set back: a reset, a loaded state
-  looks.push_back({130, 'F'});          // 30 ms later
-  looks.push_back({120130, 'F'});       // a jump forward
-  looks.push_back({120155, 'G'});       // 25 ms later
+  looks.push_back({100, 'E'});     // set back: a reset, a loaded state
+  looks.push_back({130, 'F'});     // 30 ms later
+  looks.push_back({120130, 'F'});  // a jump forward
+  looks.push_back({120155, 'G'});  // 25 ms later
   for (const Look& look : looks) {
     r.t.state().time_ms = look.time_ms;
     r.face.colour = look.colour;
