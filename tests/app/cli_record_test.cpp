@@ -66,7 +66,8 @@ TEST(CliRecordTest, TheKeyBeepAsAWavFile) {
   // (31.25 ms): good to a sample in the count of a whole beep.
   const double span = rises.back() - rises.front();
   EXPECT_NEAR(44100 * (rises.size() - 1) / span, 32768 / 12.0, 32768 / 12.0 * 0.01);
-  EXPECT_NEAR(span / 44.1, 31.25, 32768 / 12.0 / 1000 * 2);
+  // From the first rise to the last: the beep less up to two periods.
+  EXPECT_NEAR(span / 44.1, 31.25, 2 * 12 * 1000 / 32768.0);
 }
 
 // From the option to --record-gif off: the last frame is the face at that
