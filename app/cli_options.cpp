@@ -277,6 +277,15 @@ int PrintWatchpoints(CliRunner& runner, const CliAction&) {
 // --trace FILE starts a file, --trace off (no file) ends it.
 int Trace(CliRunner& runner, const CliAction& a) { return runner.StartTrace(a.file); }
 
+// --record-wav and --record-gif FILE start a recording, off ends it.
+int RecordWav(CliRunner& runner, const CliAction& a) {
+  return runner.StartRecording(CliRecording::kSound, a.file);
+}
+
+int RecordGif(CliRunner& runner, const CliAction& a) {
+  return runner.StartRecording(CliRecording::kFace, a.file);
+}
+
 int StepOut(CliRunner& runner, const CliAction&) {
   CallStack& calls = runner.machine().debug().call_stack();
   if (calls.depth() == 0) {
@@ -583,6 +592,22 @@ constexpr CliOption kOptions[] = {
      "of labels.cfg, the registers before it, the label of its address and, when a line "
      "table loaded with --lines names it, its source line FILE:LINE), until --trace off "
      "(a file named off is written as ./off); a new --trace FILE ends the file before it"},
+    {"--record-wav", "FILE|off", CliRole::kSets, ParseTrace, kNoNumbers, RecordWav,
+     "record the watch's sound into FILE as a WAV file (44,100 Hz, unsigned 8-bit mono) from "
+     "here to the end of the command line or to --record-wav off: 44.1 samples per ms of "
+     "emulated time, made from the buzzer as the sound output makes its samples, with no sound "
+     "card needed (no --sound) and all of an unpaced run's time recorded. The file appears "
+     "whole when the recording ends; a new --record-wav FILE ends the one before. \"Could not "
+     "write FILE: ...\" when libsndfile cannot be loaded or the file cannot be made (status 1 "
+     "at once), or when writing fails during a run (the recording stops, the runs go on, the "
+     "error shows at the end and the status is 1)"},
+    {"--record-gif", "FILE|off", CliRole::kSets, ParseTrace, kNoNumbers, RecordGif,
+     "record the watch face into FILE as an animated GIF that loops, from here to the end of "
+     "the command line or to --record-gif off: the face as --lcd-png paints it, at the start, "
+     "at every refresh point of the run loop (every 37.853 ms of emulated time or a little "
+     "more) where it differs from the frame before, and at the end; each frame's delay is the "
+     "emulated time it shows, in hundredths of a second with the remainder carried to the "
+     "next. Files and errors as for --record-wav (giflib instead of libsndfile)"},
     {"--step-out", nullptr, CliRole::kRuns, nullptr, kNoNumbers, StepOut,
      "Step Out: run until the current frame of the call stack (a call, an INT or an "
      "interrupt) has returned, or the program has left it by moving SP above it; without "

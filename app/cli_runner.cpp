@@ -8,6 +8,9 @@
 #include "devices/display/buttons.h"
 #include "machine/debug/debug_text.h"
 #include "platform/file_save.h"
+#include "recording/face_recorder.h"
+#include "recording/lcd_face_source.h"
+#include "recording/sound_recorder.h"
 #include "wristapp/wristapp_manager.h"
 #include "wristapp/wristapp_monitor.h"
 
@@ -91,7 +94,7 @@ int CliRunner::Run() {
     const int status = action.option->handler(*this, action);
     messages_.SetFile("");
     if (messages_.error_shown()) {
-      EndTrace();
+      EndFiles();
       return kCliError;
     }
     if (status == kCliLimit) {
@@ -106,11 +109,11 @@ int CliRunner::Run() {
       }
       stopped_at_limit = true;
     } else if (status != kCliOk) {
-      EndTrace();
+      EndFiles();
       return status;
     }
   }
-  if (!EndTrace()) return kCliError;
+  if (!EndFiles()) return kCliError;
   if (no_rom_) return NoRomImage();
   return stopped_at_limit ? kCliLimit : kCliOk;
 }
@@ -128,7 +131,7 @@ int CliRunner::NoRomImage() {
   messages_.Error(
       "no ROM image: give one, or put romdump.bin (or romdump_p1.bin and romdump_p2.bin) in " +
       folder);
-  EndTrace();
+  EndFiles();
   return kCliError;
 }
 
@@ -170,6 +173,47 @@ bool CliRunner::EndTrace() {
   const bool ok = trace_file_->Close();
   trace_file_.reset();
   if (!ok) messages_.Error("Could not write the trace file " + trace_file_name_);
+  return ok;
+}
+
+bool CliRunner::EndFiles() {
+  const bool trace = EndTrace();
+  return EndRecordings() && trace;
+}
+
+Recorder& CliRunner::RecorderOf(CliRecording kind) {
+  if (kind == CliRecording::kSound) {
+    if (!sound_recorder_) {
+      sound_recorder_ = std::make_unique<SoundRecorder>(machine(), run(), disk());
+    }
+    return *sound_recorder_;
+  }
+  if (!face_recorder_) {
+    face_source_ = std::make_unique<LcdFaceSource>(machine().lcd());
+    face_recorder_ = std::make_unique<FaceRecorder>(machine(), run(), disk(), *face_source_);
+  }
+  return *face_recorder_;
+}
+
+int CliRunner::StartRecording(CliRecording kind, const std::string& file) {
+  Recorder& recorder = RecorderOf(kind);
+  recorder.SetErrorHandler([this](const std::string& text) { recording_errors_.push_back(text); });
+  const std::string error = file.empty() ? recorder.Stop() : recorder.Start(file);
+  if (error.empty()) return kCliOk;
+  messages_.Error(error);
+  return kCliError;
+}
+
+bool CliRunner::EndRecordings() {
+  for (Recorder* recorder : {static_cast<Recorder*>(sound_recorder_.get()),
+                             static_cast<Recorder*>(face_recorder_.get())}) {
+    if (recorder == nullptr) continue;
+    const std::string error = recorder->Stop();
+    if (!error.empty()) recording_errors_.push_back(error);
+  }
+  for (const std::string& error : recording_errors_) messages_.Error(error);
+  const bool ok = recording_errors_.empty();
+  recording_errors_.clear();
   return ok;
 }
 

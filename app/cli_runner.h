@@ -23,7 +23,14 @@ namespace orvane {
 inline constexpr const char* kNoWatchText = "no watch attached";
 inline constexpr double kDefaultLimitMs = 600000;
 
+class FaceRecorder;
+class LcdFaceSource;
+class Recorder;
+class SoundRecorder;
 class TraceFile;
+
+// What --record-wav and --record-gif record.
+enum class CliRecording { kSound, kFace };
 
 class CliRunner {
  public:
@@ -71,6 +78,10 @@ class CliRunner {
   }
   // --trace FILE starts a file (ending the one before), "" ends it.
   int StartTrace(const std::string& file);
+  // --record-wav FILE and --record-gif FILE start that recording (ending the
+  // one before), "" ends it. A write error during the runs stops the
+  // recording and is shown when the command line ends (exit status 1).
+  int StartRecording(CliRecording kind, const std::string& file);
   // A ROM image came from a watch.
   void RomGot() { no_rom_ = false; }
 
@@ -94,6 +105,12 @@ class CliRunner {
   int NoRomImage();
   // False (with the error shown) when the file could not be written whole.
   bool EndTrace();
+  // Ends both recordings; false (with the errors shown) when a file could
+  // not be written, at its end or during the runs.
+  bool EndRecordings();
+  // The trace and the recordings, ended at the end of the line or at an error.
+  bool EndFiles();
+  Recorder& RecorderOf(CliRecording kind);
   void ApplyDueButtonEvents();
   void ApplyDueNoticeSteps();
   double NextNoticeStepMs();
@@ -115,6 +132,10 @@ class CliRunner {
   bool watch_stopped_ = false;       // the last run was stopped by a watchpoint
   std::unique_ptr<TraceFile> trace_file_;
   std::string trace_file_name_;
+  std::unique_ptr<LcdFaceSource> face_source_;  // made with the first face recording
+  std::unique_ptr<SoundRecorder> sound_recorder_;
+  std::unique_ptr<FaceRecorder> face_recorder_;
+  std::vector<std::string> recording_errors_;  // write errors during runs, shown at the end
 };
 
 // devices: the host's clock, sound output and HID devices; without them the

@@ -79,6 +79,7 @@ class Emulator {
     void ProcessEvents() override;
     double RealTimeMs() override;
     void WaitForRealTime(double target_ms) override;
+    bool WantsRefreshPoints() const override { return lent && lent->WantsRefreshPoints(); }
 
     RunHost* lent = nullptr;
 

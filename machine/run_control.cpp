@@ -208,12 +208,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     }
     last_time = s.time_ms;
     if (s.time_ms - last_refresh > kRefreshIntervalMs) {
-      if (stop_address == kNoStopAddress) {
-        host_.UpdateWindows();
-      } else {
-        host_.UpdateStatusBar();
-      }
-      host_.ProcessEvents();
+      RefreshPoint(stop_address);
       history_.ForgetSharing();  // a command may have written the memory
       last_refresh = s.time_ms;
     }
@@ -224,6 +219,20 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     // Pause, a nested run or a stop check may have cleared the flag.
     go = running_;
   }
+}
+
+bool RunControl::WantsRefreshPoints() const {
+  return host_.WantsRefreshPoints() || !refresh_listeners_.empty();
+}
+
+void RunControl::RefreshPoint(int stop_address) {
+  refresh_listeners_.Tell();
+  if (stop_address == kNoStopAddress) {
+    host_.UpdateWindows();
+  } else {
+    host_.UpdateStatusBar();
+  }
+  host_.ProcessEvents();
 }
 
 bool RunControl::AskStopChecks() {
@@ -336,12 +345,7 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
     }
     last_time = s.time_ms;
     if (s.time_ms - last_refresh > kRefreshIntervalMs) {
-      if (stop_address == kNoStopAddress) {
-        host_.UpdateWindows();
-      } else {
-        host_.UpdateStatusBar();
-      }
-      host_.ProcessEvents();
+      RefreshPoint(stop_address);
       history_.ForgetSharing();  // a command may have written the memory
       last_refresh = s.time_ms;
       // The events may have set the time back; the next pass end looks.

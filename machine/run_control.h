@@ -8,6 +8,7 @@
 
 #include "machine/debug/breakpoints.h"
 #include "machine/fast_scheduler.h"
+#include "machine/refresh_listener.h"
 #include "machine/step_history.h"
 
 namespace orvane {
@@ -65,6 +66,12 @@ class RunControl : private StretchWatcher {
   // The run loop.
   void RunUntil(RunMode mode, int stop_address);
 
+  // Told at every refresh point of every run (machine/refresh_listener.h).
+  RefreshListeners& refresh_listeners() { return refresh_listeners_; }
+  // Whether anything acts at the refresh points: the host (its windows and
+  // events) or a listener. While nothing does, a run may pass them by.
+  bool WantsRefreshPoints() const;
+
   // Commands.
   void Run();
   void Pause() { running_ = false; }
@@ -111,6 +118,9 @@ class RunControl : private StretchWatcher {
     return wristapp_check_ != nullptr && *wristapp_armed_ && *wristapp_every_tick_;
   }
   void LogIfPcChanged() override { history_.LogIfPcChanged(); }
+  // The listeners, then the windows (all of them during a Run, only the
+  // status bar while running to a stop address), then the host's events.
+  void RefreshPoint(int stop_address);
 
   Machine& machine_;
   RunHost& host_;
@@ -118,6 +128,7 @@ class RunControl : private StretchWatcher {
   StepHistory history_;
   FastScheduler fast_;
   BreakpointList breakpoints_;
+  RefreshListeners refresh_listeners_;
   StopCheck wristapp_check_ = nullptr;
   void* wristapp_context_ = nullptr;
   const bool* wristapp_armed_ = &kAlwaysArmed;

@@ -26,6 +26,10 @@ class RunHost {
   // Returns once the real clock has reached target_ms, sleeping meanwhile
   // (at once when it is already past).
   virtual void WaitForRealTime(double target_ms) = 0;
+
+  // False for a host with nothing to do at the run loop's refresh points (no
+  // windows to redraw, no events to let through).
+  virtual bool WantsRefreshPoints() const { return true; }
 };
 
 // A host with no windows. Its real clock is the host's steady clock, or the
@@ -41,6 +45,7 @@ class HeadlessRunHost : public RunHost {
   void ProcessEvents() override {}
   double RealTimeMs() override { return clock_.NowMs(); }
   void WaitForRealTime(double target_ms) override { clock_.WaitUntil(target_ms); }
+  bool WantsRefreshPoints() const override { return false; }
 
   RealClock& real_clock() { return clock_; }
 

@@ -1,11 +1,13 @@
-// The one save path of the program (DiskFileSystem::Save) and the files
-// opened to be written as they go.
+// The one save path of the program (DiskFileSystem::Save), the files written
+// as they go and put in place at the end (DiskFileSystem::OpenStreamed), and
+// those written as they go in place (the trace).
 #include "platform/file_save.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <vector>
@@ -171,6 +173,134 @@ FileSaved DiskFileSystem::Save(const std::string& path, std::string_view bytes,
   }
   SyncFolder(target);
   return FileSaved{};
+}
+
+// The bytes of a streamed file gather here and reach the file in large
+// writes, each at its offset; a seek only moves the position, so the header a
+// recorder writes again at its end costs one more write.
+class DiskStreamedFile : public StreamedFile {
+ public:
+  enum Mode {
+    kTemporary,  // a temporary file, renamed over the target at the end
+    kInPlace,    // the target itself: no temporary file could be made beside it
+    kDirect,     // a device or a FIFO
+  };
+  DiskStreamedFile(DiskFileSystem& disk, int fd, Mode mode, std::string target, std::string temp)
+      : disk_(disk), fd_(fd), mode_(mode), target_(std::move(target)), temp_(std::move(temp)) {}
+  ~DiskStreamedFile() override { Abandon(); }
+
+  bool Write(const void* bytes, size_t size) override {
+    if (failed()) return false;
+    if (!buffer_.empty() && position_ != buffer_start_ + buffer_.size() && !Flush()) return false;
+    if (buffer_.empty()) buffer_start_ = position_;
+    buffer_.append(static_cast<const char*>(bytes), size);
+    position_ += size;
+    size_ = std::max(size_, position_);
+    return buffer_.size() < kBufferBytes || Flush();
+  }
+
+  bool Seek(uint64_t offset) override {
+    if (failed()) return false;
+    position_ = offset;
+    return true;
+  }
+
+  bool Finish() override {
+    if (fd_ < 0) return false;
+    int error = Flush() ? 0 : -1;
+    if (error == 0 && mode_ != kDirect && ::fsync(fd_) != 0) error = errno;
+    if (::close(fd_) != 0 && error == 0) error = errno;
+    fd_ = -1;
+    if (error == 0 && mode_ == kTemporary) {
+      disk_.BeforeReplace(target_);
+      if (::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+    }
+    if (error != 0) {
+      if (error > 0) Fail(FileErrorText(error));
+      if (mode_ == kTemporary) ::unlink(temp_.c_str());
+      return false;
+    }
+    if (mode_ == kTemporary) SyncFolder(target_);
+    return true;
+  }
+
+  void Abandon() override {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    if (mode_ == kTemporary) ::unlink(temp_.c_str());
+  }
+
+ private:
+  static constexpr size_t kBufferBytes = 64 * 1024;
+
+  bool Flush() {
+    if (failed()) return false;
+    if (buffer_.empty()) return true;
+    // Only a seek back needs the file's own position moved; a FIFO can follow
+    // a recorder that never seeks.
+    if (buffer_start_ != file_position_ &&
+        ::lseek(fd_, static_cast<off_t>(buffer_start_), SEEK_SET) < 0) {
+      return Fail(FileErrorText(errno));
+    }
+    const int error = disk_.WriteAll(fd_, buffer_);
+    if (error != 0) return Fail(FileErrorText(error));
+    file_position_ = buffer_start_ + buffer_.size();
+    buffer_.clear();
+    return true;
+  }
+
+  DiskFileSystem& disk_;
+  int fd_;
+  Mode mode_;
+  std::string target_;
+  std::string temp_;
+  std::string buffer_;
+  uint64_t buffer_start_ = 0;   // where the buffer's first byte goes
+  uint64_t file_position_ = 0;  // the descriptor's own position
+};
+
+std::unique_ptr<StreamedFile> DiskFileSystem::OpenStreamed(const std::string& path,
+                                                           std::string& reason) {
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    reason = NotOpened(EISDIR).reason;
+    return nullptr;
+  }
+  if (exists && !S_ISREG(st.st_mode)) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      const int error = errno;
+      reason = error == ENXIO && S_ISFIFO(st.st_mode) ? kNoReaderText : NotOpened(error).reason;
+      return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return std::make_unique<DiskStreamedFile>(*this, fd, DiskStreamedFile::kDirect, path, "");
+  }
+  std::string target = path;
+  if (exists) {
+    if (std::optional<std::string> real = RealPath(path)) target = *real;
+  }
+  std::string temp;
+  int fd = CreateTemporary(target, temp);
+  DiskStreamedFile::Mode mode = DiskStreamedFile::kTemporary;
+  if (fd < 0) {
+    fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                0666);
+    if (fd < 0) {
+      reason = NotOpened(errno).reason;
+      return nullptr;
+    }
+    mode = DiskStreamedFile::kInPlace;
+  } else if (exists) {
+    ::fchmod(fd, st.st_mode & 07777);
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Only root may give a file away; the file is the user's own then.
+    }
+  }
+  return std::make_unique<DiskStreamedFile>(*this, fd, mode, target, temp);
 }
 
 std::FILE* OpenStreamForWriting(const std::string& path, std::string& reason) {

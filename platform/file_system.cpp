@@ -131,6 +131,46 @@ std::optional<std::string> DiskFileSystem::RealPath(const std::string& path) con
   return std::string(resolved);
 }
 
+namespace {
+
+// Bytes kept in memory until they are saved whole.
+class MemoryStreamedFile : public StreamedFile {
+ public:
+  MemoryStreamedFile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
+
+  bool Write(const void* bytes, size_t size) override {
+    if (failed()) return false;
+    if (bytes_.size() < position_ + size) bytes_.resize(position_ + size);
+    bytes_.replace(position_, size, static_cast<const char*>(bytes), size);
+    position_ += size;
+    size_ = bytes_.size();
+    return true;
+  }
+  bool Seek(uint64_t offset) override {
+    if (failed()) return false;
+    position_ = offset;
+    return true;
+  }
+  bool Finish() override {
+    if (failed()) return false;
+    const FileSaved saved = files_.Save(path_, bytes_);
+    bytes_.clear();
+    return saved.ok() || Fail(saved.reason);
+  }
+  void Abandon() override { bytes_.clear(); }
+
+ private:
+  FileSystem& files_;
+  std::string path_;
+  std::string bytes_;
+};
+
+}  // namespace
+
+std::unique_ptr<StreamedFile> FileSystem::OpenStreamed(const std::string& path, std::string&) {
+  return std::make_unique<MemoryStreamedFile>(*this, path);
+}
+
 FileSystem& HostDisk() {
   static DiskFileSystem disk;
   return disk;

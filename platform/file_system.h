@@ -10,10 +10,12 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +73,47 @@ struct SaveOptions {
   uint64_t keep_tail_from = kNoTail;
 };
 
+// A file written as it goes (a recording) that takes its target's place only
+// once it is finished, so that a failure or a kill leaves the old file (or
+// none) instead of a half-written one. The first failed write, seek or read
+// is kept in reason(); from then on nothing more is written and every later
+// call fails too.
+class StreamedFile {
+ public:
+  // A file neither finished nor abandoned is abandoned.
+  virtual ~StreamedFile() = default;
+
+  // Writes at the current position, which moves past the bytes.
+  virtual bool Write(const void* bytes, size_t size) = 0;
+  // Moves the position (past the end leaves a hole, as a file does).
+  virtual bool Seek(uint64_t offset) = 0;
+  uint64_t position() const { return position_; }
+  uint64_t size() const { return size_; }
+
+  // Puts the file in its target's place; false, with the reason, when it
+  // cannot (the target is then as it was).
+  virtual bool Finish() = 0;
+  // Throws what was written away: the target stays as it was.
+  virtual void Abandon() = 0;
+
+  bool failed() const { return !reason_.empty(); }
+  // Why the file could not be written, in words ("no space left on device").
+  const std::string& reason() const { return reason_; }
+
+ protected:
+  // Keeps the first reason; false, for the caller to return.
+  bool Fail(std::string reason) {
+    if (reason_.empty()) reason_ = reason.empty() ? "input/output error" : std::move(reason);
+    return false;
+  }
+
+  uint64_t position_ = 0;
+  uint64_t size_ = 0;
+
+ private:
+  std::string reason_;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -99,6 +142,13 @@ class FileSystem {
   //   a FIFO that no program is reading is refused at once.
   virtual FileSaved Save(const std::string& path, std::string_view bytes,
                          const SaveOptions& options = {}) = 0;
+
+  // A file to write as it goes, put in place at its Finish as Save puts its
+  // bytes; nothing, with the reason, when it cannot be opened. This one keeps
+  // the bytes in memory and saves them whole at the end; the disk writes
+  // them to the temporary file as they come.
+  virtual std::unique_ptr<StreamedFile> OpenStreamed(const std::string& path,
+                                                     std::string& reason);
 };
 
 // The host's disk. Time stamps are the modification time in the file
@@ -111,10 +161,15 @@ class DiskFileSystem : public FileSystem {
   std::optional<std::string> RealPath(const std::string& path) const override;
   FileSaved Save(const std::string& path, std::string_view bytes,
                  const SaveOptions& options = {}) override;
+  // A temporary file beside the target, renamed over it at Finish (with the
+  // target's permissions, through a link as Save goes); where none can be
+  // made, the target itself; a device or a FIFO is written directly.
+  std::unique_ptr<StreamedFile> OpenStreamed(const std::string& path,
+                                             std::string& reason) override;
 
  protected:
   // The seam through which tests make a save fail: every write of a saved
-  // file's bytes goes through here, with write(2)'s contract.
+  // (or streamed) file's bytes goes through here, with write(2)'s contract.
   virtual ssize_t WriteSome(int fd, const char* bytes, size_t size);
   // Creates the temporary file beside the target (its path in temp): the
   // descriptor, or -1 with errno set when the folder takes no new file.
@@ -124,6 +179,8 @@ class DiskFileSystem : public FileSystem {
   virtual void BeforeReplace(const std::string& /*target*/) {}
 
  private:
+  friend class DiskStreamedFile;
+
   // Writes every byte; 0 or the errno value of the failure.
   int WriteAll(int fd, std::string_view bytes);
   FileSaved WriteDirectly(const std::string& path, std::string_view bytes, bool fifo);

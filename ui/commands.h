@@ -9,6 +9,8 @@ enum class Command {
   kLoadWristapps,
   kLoadState,
   kSaveState,
+  kRecordSound,
+  kRecordFace,
   kOptions,
   kExit,
   kReset,

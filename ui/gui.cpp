@@ -21,6 +21,7 @@
 #include "ui/options_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/real_watch_menu.h"
+#include "ui/record_menu.h"
 #include "ui/system_window.h"
 #include "ui/trace_window.h"
 #include "ui/viewer_window.h"
@@ -92,6 +93,7 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
 Gui::~Gui() {
   // The windows go before the emulator; no run comes after.
   emulator_.LendRunHost(nullptr);
+  record_.reset();
   real_watch_.reset();
   const std::span<const WindowId> made = OrderOf(WindowOrder::kCreate);
   for (auto id = made.rbegin(); id != made.rend(); ++id) windows_[*id].reset();
@@ -196,6 +198,9 @@ void Gui::Wire() {
   watch_link().SetProgress(progress());
   real_watch_ = std::make_unique<RealWatchMenu>(watch_link(), *main_->menus().real_watch);
   main_->SetRealWatchMenu(*real_watch_);
+  record_ = std::make_unique<RecordMenu>(emulator_, *main_->menus().record_sound,
+                                         *main_->menus().record_face, main_.get());
+  main_->SetRecordMenu(*record_);
 
   // A byte typed over in a viewer shows at once in the windows that only
   // show the machine; those with boxes of their own catch up at the next

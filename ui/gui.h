@@ -20,6 +20,7 @@ namespace orvane {
 
 class Messages;
 class RealWatchMenu;
+class RecordMenu;
 class SettingsSection;
 class TFAbout;
 class TFBreak;
@@ -87,6 +88,7 @@ class Gui {
   TFCurrentWristapp& current_wristapp();
   TFReport& report();
   TFTrace& trace();
+  RecordMenu& record() { return *record_; }
 
  private:
   // A window as it is made: the widget, and what reads and writes its
@@ -110,6 +112,8 @@ class Gui {
   // before the main window that parents them, last made first.
   std::array<std::unique_ptr<QWidget>, kWindowIdCount> windows_;
   std::unique_ptr<RealWatchMenu> real_watch_;
+  // Goes first: its recordings write through the machine and the menu's items.
+  std::unique_ptr<RecordMenu> record_;
 };
 
 }  // namespace orvane

@@ -16,6 +16,7 @@
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "ui/real_watch_menu.h"
+#include "ui/record_menu.h"
 #include "ui/state_dialogs.h"
 #include "ui/window_arrange.h"
 #include "wristapp/wristapp_manager.h"
@@ -45,6 +46,12 @@ void TFMain::Execute(Command command, WindowId window) {
       break;
     case Command::kSaveState:
       SaveStateCommand();
+      break;
+    case Command::kRecordSound:
+      if (record_) record_->ToggleSound();
+      break;
+    case Command::kRecordFace:
+      if (record_) record_->ToggleFace();
       break;
     case Command::kOptions:
       if (options_) options_->exec();

@@ -45,6 +45,8 @@ constexpr MenuItem kMenuItems[] = {
     {kFile, "Load wristapps...", nullptr, C::kLoadWristapps, kWindowManageWristapp, true, nullptr},
     {kFile, "Load s&tate...", "Ctrl+O", C::kLoadState, kNoWindow, false, nullptr},
     {kFile, "&Save state...", "Ctrl+S", C::kSaveState, kNoWindow, true, nullptr},
+    {kFile, "Record sound...", nullptr, C::kRecordSound, kNoWindow, false, "MenuRecordSound"},
+    {kFile, "Record face...", nullptr, C::kRecordFace, kNoWindow, true, "MenuRecordFace"},
     {kFile, "&Options", nullptr, C::kOptions, kNoWindow, true, nullptr},
     {kFile, "E&xit", nullptr, C::kExit, kNoWindow, false, nullptr},
 
@@ -280,12 +282,16 @@ MainMenus BuildMenus(QMainWindow& window, const CommandHandler& handler,
     if (command == C::kRealTime) menus.real_time = action;
     if (command == C::kLogActive) menus.log_active = action;
     if (command == C::kTraceActive) menus.trace_active = action;
+    if (command == C::kRecordSound) menus.record_sound = action;
+    if (command == C::kRecordFace) menus.record_face = action;
     menus.controls.push_back({command, id, action, nullptr});
   }
   menus.real_time->setCheckable(true);
   menus.real_time->setChecked(true);
   menus.log_active->setCheckable(true);
   menus.trace_active->setCheckable(true);
+  menus.record_sound->setCheckable(true);
+  menus.record_face->setCheckable(true);
   return menus;
 }
 

@@ -40,6 +40,8 @@ struct MainMenus {
   QAction* real_time = nullptr;
   QAction* log_active = nullptr;
   QAction* trace_active = nullptr;
+  QAction* record_sound = nullptr;  // File > Record sound... (ui/record_menu.h)
+  QAction* record_face = nullptr;   // File > Record face...
   std::vector<CommandControl> controls;
 };
 

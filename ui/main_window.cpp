@@ -19,6 +19,7 @@
 #include "ui/cpu_window.h"
 #include "ui/options_dialog.h"
 #include "ui/real_watch_menu.h"
+#include "ui/record_menu.h"
 #include "ui/status_panels.h"
 #include "wristapp/wristapp_manager.h"
 
@@ -147,6 +148,7 @@ void TFMain::StartUp() {
 void TFMain::closeEvent(QCloseEvent* event) {
   // A run in progress ends as soon as control returns to it.
   run_.Pause();
+  if (record_) record_->StopAll();
   WriteConfig();
   windows_.HideAll();
   if (about_) about_->hide();

@@ -27,6 +27,7 @@ class Labels;
 class Machine;
 class Messages;
 class RealWatchMenu;
+class RecordMenu;
 class StatusPanels;
 class TFAbout;
 class TFCPU;
@@ -61,6 +62,8 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   void RegisterFileWatch(FileWatchSlot slot, FileWatch& watch) { file_watches_[slot] = &watch; }
   // The real watch's menu, which looks for a watch at start-up.
   void SetRealWatchMenu(RealWatchMenu& real_watch) { real_watch_ = &real_watch; }
+  // The File menu's recordings, which Exit stops.
+  void SetRecordMenu(RecordMenu& record) { record_ = &record; }
   // The CPU window: the target of Run to Cursor, emptied after a ROM reload.
   void SetCpuWindow(TFCPU& cpu) { cpu_ = &cpu; }
 
@@ -131,6 +134,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   TFAbout* about_ = nullptr;
   TFOptions* options_ = nullptr;
   RealWatchMenu* real_watch_ = nullptr;
+  RecordMenu* record_ = nullptr;
   TFCPU* cpu_ = nullptr;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;

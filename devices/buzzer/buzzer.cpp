@@ -93,6 +93,7 @@ void Buzzer::SetOutput(int level, double now) {
   output = static_cast<uint8_t>((output & ~1) | level);
   // A full list drops the change: the sound side catches up at its next fill.
   events_.Append(now, static_cast<uint8_t>(level * 255));
+  if (copy_ != nullptr) copy_->push_back({now, static_cast<uint8_t>(level * 255)});
 }
 
 uint8_t WriteBuzzerControl(Machine& machine, int offset, uint8_t value) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/emulated_time.h"
 #include "core/state_block.h"
@@ -66,6 +67,9 @@ class Buzzer {
 
   // The level changes waiting for the sound side, and what that side carries.
   BuzzerEventQueue& events() { return events_; }
+  // A second list of the changes and time jumps, without a bound, for a
+  // recording of the sound; nullptr for none. Its owner empties it.
+  void CopyEventsTo(std::vector<BuzzerEvent>* copy) { copy_ = copy; }
   SoundStream& sound() { return sound_; }
   // Hands the current emulated time to the audio thread, as one whole value.
   void PublishTime() { sound_.emulated_time_ms.store(state_.time_ms, std::memory_order_release); }
@@ -77,7 +81,9 @@ class Buzzer {
   void NoteTimeSet(double before) {
     const double now = state_.time_ms;
     if (now < before) {
-      events_.Append(now, static_cast<uint8_t>((state_.sfr[kSfrBuzzerOutput] & 1) * 255), true);
+      const auto level = static_cast<uint8_t>((state_.sfr[kSfrBuzzerOutput] & 1) * 255);
+      events_.Append(now, level, true);
+      if (copy_ != nullptr) copy_->push_back({now, level, true});
     }
   }
 
@@ -93,6 +99,7 @@ class Buzzer {
   StateBlock& state_;
   BuzzerEventQueue events_;
   SoundStream sound_;
+  std::vector<BuzzerEvent>* copy_ = nullptr;
 };
 
 // The write callback of 0xFF44.

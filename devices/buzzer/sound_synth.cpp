@@ -11,9 +11,10 @@ void SoundSynth::MoveTo(double time_ms) {
   step_ms_ = kSampleStepMs;
 }
 
-void SoundSynth::Restart(double time_ms) {
+void SoundSynth::Restart(double time_ms, int level) {
   MoveTo(time_ms);
-  level_ = previous_ = filter_ = 0;
+  level_ = previous_ = level;
+  filter_ = 0;
 }
 
 void SoundSynth::SetStep(double step_ms) {

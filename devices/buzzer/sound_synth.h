@@ -24,8 +24,9 @@ class SoundSynth {
   // The next sample sounds at emulated time time_ms, with the step back at
   // 1/44.1 ms. The level and the filter carry on as they were.
   void MoveTo(double time_ms);
-  // As at power-up: the next sample at time_ms, the level 0, the filter at rest.
-  void Restart(double time_ms);
+  // As at power-up: the next sample at time_ms, the filter at rest with the
+  // output at level (0 or 255) for as long as it has been.
+  void Restart(double time_ms, int level = 0);
 
   // The emulated time of the next sample.
   double next_time_ms() const { return origin_ms_ + static_cast<double>(made_) * step_ms_; }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "machine/machine.h"
+#include "machine/run_host.h"
 #include "tests/support/run_rig.h"
 
 namespace orvane {
@@ -112,6 +114,60 @@ TEST(RunControlTest, FreeRunRefreshesWindowsEveryThirtyEightMilliseconds) {
   EXPECT_GE(r.host.event_passes, 24);
   EXPECT_LE(r.host.event_passes, 26);
   EXPECT_EQ(r.host.window_updates, r.host.event_passes + 1);
+}
+
+struct CountingListener : RefreshListener {
+  void AtRefreshPoint() override {
+    ++told;
+    if (then) then();
+  }
+  int told = 0;
+  std::function<void()> then;
+};
+
+// A listener is told at the refresh points of every run on both paths,
+// headless too, and may leave the list while it is being told.
+TEST(RunControlTest, RefreshListenersAreToldAtEveryRefreshPoint) {
+  for (bool clock_by_clock : {false, true}) {
+    SCOPED_TRACE(clock_by_clock);
+    Rig r(kCounting);
+    r.run.SetClockByClock(clock_by_clock);
+    CountingListener first, second;
+    r.run.refresh_listeners().Add(first);
+    r.run.refresh_listeners().Add(second);
+    r.run.SetTimeLimit(500);
+    r.run.Run();
+    EXPECT_GT(r.host.event_passes, 10);
+    EXPECT_EQ(first.told, r.host.event_passes);
+    EXPECT_EQ(second.told, r.host.event_passes);
+
+    // The first takes both off at the next point: the second is not told.
+    first.then = [&] {
+      r.run.refresh_listeners().Remove(first);
+      r.run.refresh_listeners().Remove(second);
+    };
+    const int told = second.told;
+    r.run.SetTimeLimit(1000);
+    r.run.Run();
+    EXPECT_EQ(first.told, told + 1);
+    EXPECT_EQ(second.told, told);
+    EXPECT_TRUE(r.run.refresh_listeners().empty());
+
+    // A host without windows wants the points only for its listeners.
+    HeadlessRunHost headless;
+    RunControl quiet(r.t.machine(), headless, r.t.messages());
+    quiet.SetRealTime(false);
+    quiet.SetClockByClock(clock_by_clock);
+    EXPECT_TRUE(r.run.WantsRefreshPoints());
+    EXPECT_FALSE(quiet.WantsRefreshPoints());
+    CountingListener alone;
+    quiet.refresh_listeners().Add(alone);
+    EXPECT_TRUE(quiet.WantsRefreshPoints());
+    quiet.SetTimeLimit(1500);
+    quiet.Run();
+    EXPECT_GE(alone.told, 12);
+    EXPECT_LE(alone.told, 14);
+  }
 }
 
 TEST(RunControlTest, LimitsEndTheRunAtTheFirstTickAtOrPastThem) {

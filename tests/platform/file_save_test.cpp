@@ -207,5 +207,92 @@ TEST(FileSaveTest, AStreamOpensWithoutBlockingOrSaysWhy) {
   });
 }
 
+// A recording's file: written as it goes into a temporary file beside the
+// target (the header rewritten at the end), in place only at Finish.
+TEST(FileSaveTest, AStreamedFileTakesItsPlaceWholeOnlyWhenFinished) {
+  TempDir dir;
+  dir.Write("rec.wav", "the old recording");
+  std::filesystem::permissions(dir.File("rec.wav"), std::filesystem::perms(0640));
+  std::filesystem::create_symlink(dir.File("rec.wav"), dir.File("link.wav"));
+  DiskFileSystem disk;
+  std::string reason;
+  std::unique_ptr<StreamedFile> stream = disk.OpenStreamed(dir.File("link.wav"), reason);
+  ASSERT_NE(stream, nullptr) << reason;
+  const std::string body(100000, 'b');
+  ASSERT_TRUE(stream->Write("HEAD", 4));
+  for (size_t i = 0; i < body.size(); i += 1000) ASSERT_TRUE(stream->Write(&body[i], 1000));
+  ASSERT_TRUE(stream->Seek(0));
+  ASSERT_TRUE(stream->Write("head", 4));
+  EXPECT_EQ(stream->position(), 4u);
+  EXPECT_EQ(stream->size(), 100004u);
+  EXPECT_EQ(dir.Read("rec.wav"), "the old recording");
+  EXPECT_EQ(Names(dir).size(), 3u);  // and the temporary file
+  ASSERT_TRUE(stream->Finish()) << stream->reason();
+  EXPECT_EQ(dir.Read("rec.wav"), "head" + body);
+  EXPECT_EQ(Permissions(dir.File("rec.wav")), std::filesystem::perms(0640));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.wav")));
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"link.wav", "rec.wav"}));
+
+  // Abandoned, or never finished, it leaves the old file.
+  for (bool abandon : {true, false}) {
+    std::unique_ptr<StreamedFile> again = disk.OpenStreamed(dir.File("rec.wav"), reason);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->Write("new", 3));
+    if (abandon) again->Abandon();
+    again.reset();
+    EXPECT_EQ(dir.Read("rec.wav"), "head" + body);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"link.wav", "rec.wav"}));
+  }
+
+  // Any other file system gets the bytes saved whole at the end.
+  MemoryFileSystem memory;
+  stream = memory.OpenStreamed("/m.gif", reason);
+  ASSERT_TRUE(stream->Write("GIF89a..", 8) && stream->Seek(6) && stream->Write("!", 1));
+  EXPECT_FALSE(memory.Contents("/m.gif"));
+  ASSERT_TRUE(stream->Finish());
+  EXPECT_EQ(memory.Contents("/m.gif"), "GIF89a!.");
+}
+
+TEST(FileSaveTest, AStreamedFileThatCannotBeWrittenSaysWhyAndLeavesTheOldFile) {
+  TempDir dir;
+  dir.Write("rec.gif", "the old recording");
+  FailingDisk disk;
+  disk.FailWritesAfter(70000);
+  std::string reason;
+  std::unique_ptr<StreamedFile> stream = disk.OpenStreamed(dir.File("rec.gif"), reason);
+  ASSERT_NE(stream, nullptr);
+  const std::string chunk(1000, 'c');
+  int written = 0;
+  while (written < 200 && stream->Write(chunk.data(), chunk.size())) ++written;
+  EXPECT_GT(written, 60);  // the bytes reach the disk in large writes
+  EXPECT_LT(written, 200);
+  EXPECT_EQ(stream->reason(), "no space left on device");
+  EXPECT_FALSE(stream->Seek(0) || stream->Write("x", 1) || stream->Finish());
+  EXPECT_EQ(dir.Read("rec.gif"), "the old recording");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"rec.gif"});
+  EXPECT_EQ(disk.saves_replaced(), 0);
+
+  // A device takes the bytes directly; the full one refuses them at the end.
+  stream = disk.OpenStreamed("/dev/full", reason);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_TRUE(stream->Write("bytes", 5));
+  EXPECT_FALSE(stream->Finish());
+  EXPECT_EQ(stream->reason(), "no space left on device");
+
+  testing::MakeFifo(dir.File("fifo"));
+  std::filesystem::create_directory(dir.File("folder"));
+  const std::pair<std::string, std::string> refused[] = {
+      {dir.File("fifo"), "no program is reading the pipe"},
+      {dir.File("folder"), "is a directory"},
+      {dir.File("no/such/folder/rec.gif"), "no such folder"},
+  };
+  WithinSeconds(10, [&] {
+    for (const auto& [path, why] : refused) {
+      EXPECT_EQ(disk.OpenStreamed(path, reason), nullptr) << path;
+      EXPECT_EQ(reason, why);
+    }
+  });
+}
+
 }  // namespace
 }  // namespace orvane

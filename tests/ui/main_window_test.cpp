@@ -64,7 +64,7 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
             (std::vector<std::string>{"&File", "&Debug", "&Window", "&Real Watch (off)", "&Help"}));
   const std::vector<std::vector<std::string>> expected = {
       {"Load wristapps...", "-", "Load s&tate...\tCtrl+O", "&Save state...\tCtrl+S", "-",
-       "&Options", "-", "E&xit"},
+       "Record sound...", "Record face...", "-", "&Options", "-", "E&xit"},
       {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints...", "-", "&Run\tF9", "Run to &Cursor\tF4",
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
        "Step &Over\tF8", "Step O&ut\tShift+F8", "-", "Real &Time", "Log Active", "Trace Active",
@@ -81,6 +81,8 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
   EXPECT_TRUE(m.menus().real_time->isCheckable() && m.menus().real_time->isChecked());
   EXPECT_TRUE(m.menus().log_active->isCheckable() && !m.menus().log_active->isChecked());
   EXPECT_TRUE(m.menus().trace_active->isCheckable() && !m.menus().trace_active->isChecked());
+  EXPECT_TRUE(m.menus().record_sound->isCheckable() && !m.menus().record_sound->isChecked());
+  EXPECT_TRUE(m.menus().record_face->isCheckable() && !m.menus().record_face->isChecked());
 }
 
 TEST(MainWindowTest, ToolbarRowsAndHints) {
