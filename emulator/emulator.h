@@ -71,6 +71,7 @@ class Emulator {
     void UpdateWindows() override;
     void UpdateStatusBar() override;
     void ProcessEvents() override;
+    bool WantsRefreshPoints() const override;
     double RealTimeMs() override;
     void WaitForRealTime(double target_ms) override;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "machine/debug/breakpoints.h"
 #include "machine/fast_scheduler.h"
@@ -15,6 +16,7 @@ namespace orvane {
 class Machine;
 class Messages;
 class RunHost;
+class RunListener;
 
 enum class RunMode {
   kUntil,  // run while PC differs from the stop address
@@ -62,6 +64,15 @@ class RunControl : private StretchWatcher {
   void ClearLimits();
   bool time_limit_reached() const { return time_limit_reached_; }
 
+  // Listeners take part in every run from the next refresh point on; each is
+  // told once however often it is added. Removing one during a run (from a
+  // listener's own call too) is allowed.
+  void AddListener(RunListener* listener);
+  void RemoveListener(RunListener* listener);
+  // Whether the refresh points of a run have anything to do: the host shows
+  // windows, or a listener wants them.
+  bool WantsRefreshPoints() const;
+
   // The run loop.
   void RunUntil(RunMode mode, int stop_address);
 
@@ -86,6 +97,9 @@ class RunControl : private StretchWatcher {
   // True after a Step Backwards that found nothing to go back to, until the
   // next run, Clock Step or Step Backwards.
   bool step_back_refused() const { return step_back_refused_; }
+  // The message of the emulation error that ended the last run, Clock Step
+  // or Step Over (after its error box), or empty; until the next one begins.
+  const std::string& run_error() const { return run_error_; }
   bool real_time() const { return real_time_; }
   void SetRealTime(bool on) { real_time_ = on; }
   bool log_active() const { return log_active_; }
@@ -111,6 +125,9 @@ class RunControl : private StretchWatcher {
     return wristapp_check_ != nullptr && *wristapp_armed_ && *wristapp_every_tick_;
   }
   void LogIfPcChanged() override { history_.LogIfPcChanged(); }
+  // The listeners' part of a refresh point, and of a run's end.
+  void TellRefreshPoint();
+  void TellRunEnded();
 
   Machine& machine_;
   RunHost& host_;
@@ -125,8 +142,10 @@ class RunControl : private StretchWatcher {
   static constexpr bool kNever = false;
   static constexpr bool kAlwaysArmed = true;
 
+  std::vector<RunListener*> listeners_;
   bool running_ = false;
   std::string break_stop_;
+  std::string run_error_;
   bool step_back_refused_ = false;
   bool real_time_ = true;
   bool log_active_ = false;

@@ -19,6 +19,9 @@ class RunHost {
   // Let the window system deliver pending events (menus, buttons); commands
   // given there run nested inside the loop.
   virtual void ProcessEvents() = 0;
+  // Whether its refreshes show anything: a host without windows has nothing
+  // to do at the refresh points of a run (RunControl::WantsRefreshPoints).
+  virtual bool WantsRefreshPoints() const { return true; }
 
   // The real clock in milliseconds: the audio clock while sound is open,
   // otherwise a steady millisecond counter.
@@ -39,6 +42,7 @@ class HeadlessRunHost : public RunHost {
   void UpdateWindows() override {}
   void UpdateStatusBar() override {}
   void ProcessEvents() override {}
+  bool WantsRefreshPoints() const override { return false; }
   double RealTimeMs() override { return clock_.NowMs(); }
   void WaitForRealTime(double target_ms) override { clock_.WaitUntil(target_ms); }
 
