@@ -10,7 +10,7 @@
 //     limit), kSets otherwise;
 //   - parser: reuse one of cli_parsers.h (ParseCount, ParseMs, ParseAddress,
 //     ParseRange, ParseFile, ...), or write one there on top of
-//     cli_numbers.h, with a field of CliAction (cli_options.h) for what it
+//     core/number_parse.h, with a field of CliAction (cli_options.h) for what it
 //     reads if none fits;
 //   - handler: write it beside the others; it acts through the CliRunner
 //     (cli_runner.h): the emulator, the output, the messages, and RunBounded
@@ -27,12 +27,12 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/cli_face.h"
 #include "app/cli_parsers.h"
 #include "app/cli_runner.h"
 #include "core/watch_time.h"
 #include "cpu/disassembler.h"
 #include "devices/buzzer/sound_output.h"
+#include "devices/display/face_output.h"
 #include "link/watch_link.h"
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/debug_text.h"

@@ -1,4 +1,4 @@
-#include "app/cli_face.h"
+#include "devices/display/face_output.h"
 
 #include "machine/machine.h"
 #include "devices/display/face_painter.h"

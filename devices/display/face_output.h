@@ -1,4 +1,5 @@
-// The watch face for the headless runner: a PNG picture and text art.
+// The watch face as orvane-cli and a script give it: a PNG picture (what
+// --lcd-png writes) and text art (what --lcd-text prints).
 #pragma once
 
 #include <string>
