@@ -1,7 +1,7 @@
 // Runs the actions of an orvane-cli command line on one emulator. The
-// runner holds what lives across the options of a line (the emulator, the
-// runs' bounds, the button presses due, the trace file); each option's
-// handler, in its row of cli_options.cpp, acts through it.
+// runner holds what lives across the options of a line (the emulator and its
+// driver, with the runs' bounds, the button presses due and the trace file);
+// each option's handler, in its row of cli_options.cpp, acts through it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "app/cli_messages.h"
 #include "app/cli_options.h"
+#include "emulator/driver.h"
 #include "emulator/emulator.h"
 #include "platform/file_chooser.h"
 #include "platform/file_system.h"
@@ -21,9 +22,6 @@
 namespace orvane {
 
 inline constexpr const char* kNoWatchText = "no watch attached";
-inline constexpr double kDefaultLimitMs = 600000;
-
-class TraceFile;
 
 class CliRunner {
  public:
@@ -44,31 +42,31 @@ class CliRunner {
   RunControl& run() { return emulator_.run(); }
   const Labels& labels() { return emulator_.labels(); }
   FileSystem& disk() { return emulator_.disk(); }
+  Driver& driver() { return driver_; }
   CliMessages& messages() { return messages_; }
   // Where the options print.
   std::FILE* out() const { return out_; }
 
-  static constexpr double kNoTarget = std::numeric_limits<double>::infinity();
-  static constexpr int64_t kNoTicks = std::numeric_limits<int64_t>::max();
-  // One run of the run loop towards its target (an emulated time, a number
-  // of ticks, or neither), cut at the button events and at the end of the
-  // current option's --limit-ms bound (shared by all the runs of one option,
-  // the steps of --steps included). kCliLimit when it stopped at that bound.
+  static constexpr double kNoTarget = Driver::kNoTarget;
+  static constexpr int64_t kNoTicks = Driver::kNoTicks;
+  // One run of the run loop towards its target (Driver::RunBounded), with
+  // what stopped it printed: kCliLimit when it stopped at the current
+  // option's --limit-ms bound.
   int RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks);
   // Whether the last run ended at a watchpoint, a breakpoint or a monitor's
   // stop: the option ends there and the next one follows.
-  bool stopped_by_check() const {
-    return watch_stopped_ || stopped_by_monitor_ || stopped_at_break_;
-  }
+  bool stopped_by_check() const { return last_run_.stopped_by_check(); }
+  // Prints why a run stopped at a check: the hit, the breakpoints that
+  // fired, the monitor's stop.
+  void PrintStops(const RunOutcome& outcome);
 
   // --press: the button goes down at down_ms and up hold_ms later, between
   // the runs that pass those times.
-  void PressButtonAt(WatchButton button, double down_ms, double hold_ms);
-  // --limit-ms: the bound of every later option that runs the machine.
-  void SetLimit(double ms) {
-    limit_ms_ = ms;
-    limit_given_ = true;
+  void PressButtonAt(WatchButton button, double down_ms, double hold_ms) {
+    driver_.PressButtonAt(button, down_ms, hold_ms);
   }
+  // --limit-ms: the bound of every later option that runs the machine.
+  void SetLimit(double ms) { driver_.SetLimit(ms); }
   // --trace FILE starts a file (ending the one before), "" ends it.
   int StartTrace(const std::string& file);
   // A ROM image came from a watch.
@@ -80,41 +78,20 @@ class CliRunner {
   static std::string MsText(double ms);
 
  private:
-  // A button going down or up at an emulated time.
-  struct ButtonEvent {
-    double time_ms;
-    WatchButton button;
-    bool down;
-  };
-
   // The program directory's images, or the one the command line names.
   static HostFiles RomFiles(const CliOptions& options, const std::string& program_dir);
-  // How long an option that runs the machine may run.
-  double LimitOf(const CliAction& action) const;
   int NoRomImage();
   // False (with the error shown) when the file could not be written whole.
   bool EndTrace();
-  void ApplyDueButtonEvents();
-  void ApplyDueNoticeSteps();
-  double NextNoticeStepMs();
-  uint64_t TicksRun();
-  void PrintBreakStop();
 
   const CliOptions& options_;
   std::FILE* out_;
   CliMessages messages_;
   NoFileChooser no_chooser_;
   Emulator emulator_;
-  std::vector<ButtonEvent> button_events_;
+  Driver driver_{emulator_};
   bool no_rom_ = false;  // no ROM image was found, and none got from a watch
-  double limit_ms_ = kDefaultLimitMs;
-  bool limit_given_ = false;         // --limit-ms was given: it bounds every run
-  double limit_end_ms_ = 0;          // where the current option's runs end at the latest
-  bool stopped_by_monitor_ = false;  // the last run ended at a monitor's stop
-  bool stopped_at_break_ = false;    // the last run ended at a breakpoint
-  bool watch_stopped_ = false;       // the last run was stopped by a watchpoint
-  std::unique_ptr<TraceFile> trace_file_;
-  std::string trace_file_name_;
+  RunOutcome last_run_;
 };
 
 // devices: the host's clock, sound output and HID devices; without them the
