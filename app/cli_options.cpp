@@ -52,14 +52,6 @@ namespace {
 
 // The handlers, one per row below; each returns a CliStatus.
 
-// A file named on the command line, as the open dialog would give it: a
-// full path, so that its companions are found beside it.
-std::string FullPath(const std::string& file) {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(file, error);
-  return error ? file : path.lexically_normal().string();
-}
-
 void PrintLines(CliRunner& runner, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) std::fprintf(runner.out(), "%s\n", line.c_str());
 }
@@ -333,38 +325,21 @@ int GetRom(CliRunner& runner, const CliAction&) { return GetFromWatch(runner, tr
 
 int GetState(CliRunner& runner, const CliAction&) { return GetFromWatch(runner, false); }
 
-// The manager refuses some files without a word, its list showing what was
-// added; a script has no list to look at, so those refusals are errors too.
+// The manager's own error boxes say what went wrong with a file; the
+// driver's text covers the refusals it makes without a word.
 int AddWristapp(CliRunner& runner, const CliAction& a) {
-  // The open dialog only offers files that exist; a name on the command line
-  // may not.
-  if (const std::string reason = runner.ReadProblem(a.file, kTextFileLimit); !reason.empty()) {
-    runner.messages().Error("Could not read " + a.file + ": " + reason);
-    return kCliError;
-  }
-  if (runner.emulator().wristapps().AddWristappFile(FullPath(a.file))) return kCliOk;
-  if (!runner.messages().error_shown()) {
-    runner.messages().Error(
-        "The wristapp was not added: its .app lacks Name, PAR or CODE, or the check word "
-        "of its code (bytes 5-6) is 0");
-  }
+  const std::string error = runner.driver().AddWristapp(a.file);
+  if (error.empty()) return kCliOk;
+  if (!runner.messages().error_shown()) runner.messages().Error(error);
   return kCliError;
 }
 
 int ChoosePeriodicTask(CliRunner& runner, const CliAction& a) {
-  if (const std::string reason = runner.ReadProblem(a.file, kTextFileLimit); !reason.empty()) {
-    runner.messages().Error("Could not read " + a.file + ": " + reason);
-    return kCliError;
-  }
-  WristappManager& wristapps = runner.emulator().wristapps();
-  wristapps.ChoosePeriodicTaskFile(FullPath(a.file));
+  const std::string error = runner.driver().ChoosePeriodicTask(a.file);
   if (runner.messages().error_shown()) return kCliError;
-  const TPeriodicTaskInfo& task = wristapps.task();
-  if (task.Name.empty() || task.CodeFile.empty()) {
-    runner.messages().Error("The periodic task was not read: its .tsk lacks Name or CODE");
-    return kCliError;
-  }
-  return kCliOk;
+  if (error.empty()) return kCliOk;
+  runner.messages().Error(error);
+  return kCliError;
 }
 
 int LoadWristapps(CliRunner& runner, const CliAction&) {

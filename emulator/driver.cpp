@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "cpu/disassembler.h"
 #include "emulator/emulator.h"
@@ -129,6 +130,40 @@ RunOutcome Driver::RunBounded(RunMode mode, int stop_address, double target_ms, 
       return outcome;
     }
   }
+}
+
+namespace {
+
+// A file named by a program, as the open dialog would give it: a full path,
+// so that its companions are found beside it.
+std::string FullPath(const std::string& file) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(file, error);
+  return error ? file : path.lexically_normal().string();
+}
+
+}  // namespace
+
+// The open dialog only offers files that exist; a name given by a program
+// may not.
+std::string Driver::AddWristapp(const std::string& file) {
+  const FileRead probe = emulator_.disk().Read(file, 0, 0, kTextFileLimit);
+  if (!probe.ok()) return "Could not read " + file + ": " + probe.reason;
+  if (emulator_.wristapps().AddWristappFile(FullPath(file))) return "";
+  return "The wristapp was not added: its .app lacks Name, PAR or CODE, or the check word of "
+         "its code (bytes 5-6) is 0";
+}
+
+std::string Driver::ChoosePeriodicTask(const std::string& file) {
+  const FileRead probe = emulator_.disk().Read(file, 0, 0, kTextFileLimit);
+  if (!probe.ok()) return "Could not read " + file + ": " + probe.reason;
+  WristappManager& wristapps = emulator_.wristapps();
+  wristapps.ChoosePeriodicTaskFile(FullPath(file));
+  const TPeriodicTaskInfo& task = wristapps.task();
+  if (task.Name.empty() || task.CodeFile.empty()) {
+    return "The periodic task was not read: its .tsk lacks Name or CODE";
+  }
+  return "";
 }
 
 std::string Driver::StartTrace(const std::string& file) {

@@ -74,6 +74,14 @@ class Driver {
   // The button events whose time has come, now.
   void ApplyDueButtonEvents();
 
+  // A wristapp joins the manager's list, as its Add does, and the periodic
+  // task is chosen, as its task button does: "" or why not. The manager
+  // refuses some files without a word (its list shows what was added), and
+  // shows a box for others; a program has no list to look at, so both are
+  // told here.
+  std::string AddWristapp(const std::string& file);
+  std::string ChoosePeriodicTask(const std::string& file);
+
   // Starts writing the trace into the file (ending the one before); "" ends
   // it. "" or the message of the error.
   std::string StartTrace(const std::string& file);
