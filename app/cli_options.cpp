@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
 
 #include "app/cli_parsers.h"
