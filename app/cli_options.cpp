@@ -265,17 +265,12 @@ int PrintWatchpoints(CliRunner& runner, const CliAction&) {
 int Trace(CliRunner& runner, const CliAction& a) { return runner.StartTrace(a.file); }
 
 int StepOut(CliRunner& runner, const CliAction&) {
-  CallStack& calls = runner.machine().debug().call_stack();
-  if (calls.depth() == 0) {
+  RunOutcome outcome;
+  if (!runner.driver().StepOut(outcome)) {
     runner.messages().Info(kNoFrameToStepOut);
     return kCliOk;
   }
-  // The runs RunBounded makes between button events all wait for the frame.
-  calls.StopBelowDepth(calls.depth());
-  const int status =
-      runner.RunBounded(RunMode::kUntil, kNoStopAddress, CliRunner::kNoTarget, CliRunner::kNoTicks);
-  calls.CancelStop();
-  return status;
+  return runner.Outcome(outcome);
 }
 
 // Newest frame first, as the CPU window lists them.

@@ -127,7 +127,11 @@ bool CliRunner::EndTrace() {
 }
 
 int CliRunner::RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks) {
-  last_run_ = driver_.RunBounded(mode, stop_address, target_ms, ticks);
+  return Outcome(driver_.RunBounded(mode, stop_address, target_ms, ticks));
+}
+
+int CliRunner::Outcome(const RunOutcome& outcome) {
+  last_run_ = outcome;
   if (messages_.error_shown()) return kCliError;
   PrintStops(last_run_);
   return last_run_.limit ? kCliLimit : kCliOk;

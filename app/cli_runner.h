@@ -53,6 +53,8 @@ class CliRunner {
   // what stopped it printed: kCliLimit when it stopped at the current
   // option's --limit-ms bound.
   int RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks);
+  // The status of a run the driver made, with what stopped it printed.
+  int Outcome(const RunOutcome& outcome);
   // Whether the last run ended at a watchpoint, a breakpoint or a monitor's
   // stop: the option ends there and the next one follows.
   bool stopped_by_check() const { return last_run_.stopped_by_check(); }

@@ -166,6 +166,27 @@ std::string Driver::ChoosePeriodicTask(const std::string& file) {
   return "";
 }
 
+RunOutcome Driver::StepOver() {
+  RunMode mode;
+  int stop_address;
+  if (!emulator_.run().StepOverTarget(mode, stop_address)) {
+    RunOutcome outcome;
+    outcome.error = emulator_.run().run_error();
+    return outcome;
+  }
+  return RunBounded(mode, stop_address, kNoTarget, kNoTicks);
+}
+
+bool Driver::StepOut(RunOutcome& outcome) {
+  CallStack& calls = emulator_.machine().debug().call_stack();
+  if (calls.depth() == 0) return false;
+  // The runs between button events all wait for the frame.
+  calls.StopBelowDepth(calls.depth());
+  outcome = RunBounded(RunMode::kUntil, kNoStopAddress, kNoTarget, kNoTicks);
+  calls.CancelStop();
+  return true;
+}
+
 std::string Driver::StartTrace(const std::string& file) {
   std::string error = EndTrace();
   if (!error.empty() || file.empty()) return error;

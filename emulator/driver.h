@@ -68,6 +68,13 @@ class Driver {
   // one option, the steps of --steps included).
   RunOutcome RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks);
 
+  // Step Over and Step Out as the Debug menu's, bounded as RunBounded is.
+  // Step Over: the error (after its box) when the instruction at PC cannot
+  // be decoded. Step Out: false, running nothing, without a frame to return
+  // from.
+  RunOutcome StepOver();
+  bool StepOut(RunOutcome& outcome);
+
   // The button goes down at down_ms and up hold_ms later, between the runs
   // that pass those times.
   void PressButtonAt(WatchButton button, double down_ms, double hold_ms);

@@ -428,6 +428,13 @@ void RunControl::ClockStep() {
 void RunControl::StepOver() {
   running_ = false;
   host_.CommitEdits();
+  RunMode mode;
+  int stop_address;
+  if (StepOverTarget(mode, stop_address)) RunUntil(mode, stop_address);
+}
+
+bool RunControl::StepOverTarget(RunMode& mode, int& stop_address) {
+  run_error_.clear();
   const int pc = machine_.state().cpu.regs.pc;
   int index;
   try {
@@ -435,7 +442,7 @@ void RunControl::StepOver() {
   } catch (const EmulationError& error) {
     run_error_ = error.what();
     messages_.Error(error.what());
-    return;
+    return false;
   }
   const InstructionEntry& entry = machine_.instruction_table()[index];
   switch (entry.operation) {
@@ -446,12 +453,15 @@ void RunControl::StepOver() {
     case kRet:
     case kRete:
     case kRets:
-      RunUntil(RunMode::kWhile, pc);
-      return;
+      mode = RunMode::kWhile;
+      stop_address = pc;
+      return true;
     default:
       // Calls run until execution reaches the instruction after them; the sum
       // is not wrapped, so a call at the top of memory runs until paused.
-      RunUntil(RunMode::kUntil, pc + entry.size);
+      mode = RunMode::kUntil;
+      stop_address = pc + entry.size;
+      return true;
   }
 }
 

@@ -82,6 +82,10 @@ class RunControl : private StretchWatcher {
   void SingleStep();
   void ClockStep();
   void StepOver();
+  // The run Step Over makes from here: a Single Step for a jump or a return,
+  // else up to the instruction after this one. False, after the error box,
+  // when the instruction at PC cannot be decoded.
+  bool StepOverTarget(RunMode& mode, int& stop_address);
   // Runs until the current frame of the call stack has returned (or the
   // program has abandoned it), then stops after that instruction. Without a
   // frame it says so and runs nothing; false then.
