@@ -28,6 +28,7 @@
 
 #include "app/cli_parsers.h"
 #include "app/cli_runner.h"
+#include "app/cli_script.h"
 #include "core/watch_time.h"
 #include "cpu/disassembler.h"
 #include "devices/buzzer/sound_output.h"
@@ -401,6 +402,10 @@ int AddBreakpoint(CliRunner& runner, const CliAction& a) {
   return kCliOk;
 }
 
+int Script(CliRunner& runner, const CliAction& a) {
+  return RunCliScript(runner, a.file, runner.script_args());
+}
+
 // The Breakpoints window's lines: each breakpoint with its check box, and its
 // conditions below it.
 int PrintBreakpoints(CliRunner& runner, const CliAction&) {
@@ -619,6 +624,13 @@ constexpr CliOption kOptions[] = {
      "breakpoint stops a run when all its enabled conditions come to hold (not again while "
      "they stay true); the run then prints \"break NAME at PC=XXXX\" and the next option "
      "goes on (the exit status stays 0). The list holds 256 breakpoints"},
+    {"--script", "FILE", CliRole::kRuns, ParseFile, kNoNumbers, Script,
+     "run the Lua 5.4 script FILE (docs/scripting.md: the table orvane, its runs bounded as "
+     "the options' are) after the options before it, which apply first; those after it run "
+     "once it ends. Its arg table holds FILE at 0 and every argument after \"--\" from 1 "
+     "(\"--\" ends the options). print writes to standard output; an error in the script "
+     "prints FILE:LINE: message (exit 1); os.exit(n) ends the script and the line with status "
+     "n. Needs liblua5.4 (an error without it)"},
     {"--breakpoints", nullptr, CliRole::kLooks, nullptr, kNoNumbers, PrintBreakpoints,
      "print the breakpoints in list order as the Breakpoints window shows them, each with "
      "its check box ([x] or [ ]) and, indented below it, its conditions: a name or a "
@@ -721,6 +733,17 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
   CliOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--") {
+      // The rest is the scripts' arguments, whatever they look like.
+      o.script_args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      const bool script = std::any_of(o.actions.begin(), o.actions.end(),
+                                      [](const CliAction& a) { return a.option->handler == Script; });
+      if (!script) {
+        o.error = "\"--\" ends the options of a --script, and there is none before it";
+        return o;
+      }
+      break;
+    }
     if (arg == "--help" || arg == "-h") {
       o.help = true;
       return o;

@@ -88,6 +88,8 @@ struct CliOptions {
   bool has_rom = false;
   std::string rom;
   std::vector<CliAction> actions;
+  // Everything after "--": the arguments of the --script options.
+  std::vector<std::string> script_args;
   std::string error;  // bad usage when not empty
 };
 

@@ -65,6 +65,11 @@ int CliRunner::Run() {
     messages_.SetFile(action.file);
     const int status = action.option->handler(*this, action);
     messages_.SetFile("");
+    if (exit_requested_) {
+      // The status the script asked for, whatever the messages said.
+      EndTrace();
+      return exit_status_;
+    }
     if (messages_.error_shown()) {
       EndTrace();
       return kCliError;

@@ -73,6 +73,13 @@ class CliRunner {
   int StartTrace(const std::string& file);
   // A ROM image came from a watch.
   void RomGot() { no_rom_ = false; }
+  // A script's os.exit: the line ends after the current option, everything
+  // closed in order, with this status.
+  void RequestExit(int status) {
+    exit_requested_ = true;
+    exit_status_ = status;
+  }
+  const std::vector<std::string>& script_args() const { return options_.script_args; }
 
   // Why a file named on the command line cannot be read ("" when it can); a
   // text file past its bound counts too.
@@ -94,6 +101,8 @@ class CliRunner {
   Driver driver_{emulator_};
   bool no_rom_ = false;  // no ROM image was found, and none got from a watch
   RunOutcome last_run_;
+  bool exit_requested_ = false;
+  int exit_status_ = 0;
 };
 
 // devices: the host's clock, sound output and HID devices; without them the
