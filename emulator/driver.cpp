@@ -118,9 +118,12 @@ RunOutcome Driver::RunBounded(RunMode mode, int stop_address, double target_ms, 
     // The option ends here; the next one follows.
     if (outcome.stopped_by_check()) return outcome;
     if (!run.time_limit_reached()) {
-      // Stopped on its own: at its address, after its ticks, or paused.
+      // Stopped on its own: at its address, after its ticks, at the end of
+      // a Step Out, or paused (a command, or a listener that asked).
       const bool at_address = (state.cpu.regs.pc == stop_address) == (mode == RunMode::kUntil);
-      outcome.paused = !at_address && ticks_left > 0;
+      const DebugStop& stop = emulator_.machine().debug().stop();
+      const bool stepped_out = stop.requested() && stop.cause() == StopCause::kStepOut;
+      outcome.paused = !at_address && !stepped_out && ticks_left > 0;
       return outcome;
     }
     const double now = state.time_ms;

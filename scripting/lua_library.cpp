@@ -2,9 +2,9 @@
 
 namespace orvane {
 
-bool LuaLibrary::Open(std::string& error) {
+bool LuaLibrary::Open(std::string& error, const char* file) {
   if (library_.is_open() && newstate != nullptr) return true;
-  if (!library_.Open({kLuaLibraryName})) {
+  if (!library_.Open({file})) {
     error = library_.error() + " (Debian's package liblua5.4-0 has it)";
     return false;
   }

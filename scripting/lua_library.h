@@ -18,9 +18,10 @@ namespace orvane {
 inline constexpr const char* kLuaLibraryName = "liblua5.4.so.0";
 
 struct LuaLibrary {
-  // Opens the library and fills the table; false, with the reason, when the
-  // library or one of the functions is missing. True at once when open.
-  bool Open(std::string& error);
+  // Opens the library (the file named, kLuaLibraryName but in tests) and
+  // fills the table; false, with the reason, when the library or one of
+  // the functions is missing. True at once when open.
+  bool Open(std::string& error, const char* file = kLuaLibraryName);
 
   lua_State* (*newstate)() = nullptr;
   void (*close)(lua_State*) = nullptr;

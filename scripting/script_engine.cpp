@@ -37,9 +37,9 @@ ScriptEngine& ScriptEngine::Of(lua_State* L) {
   return **static_cast<ScriptEngine**>(lua_getextraspace(L));
 }
 
-bool ScriptEngine::Open(std::string& error) {
+bool ScriptEngine::Open(std::string& error, const char* library) {
   if (state_ != nullptr) return true;
-  if (!lua_.Open(error)) return false;
+  if (!lua_.Open(error, library)) return false;
   lua_State* L = lua_.newstate();
   if (L == nullptr) {
     error = "Lua could not make its state: out of memory";

@@ -75,7 +75,7 @@ class ScriptEngine {
 
   // Loads the Lua library and makes the state; false, with the reason, when
   // liblua5.4 cannot be loaded. Once open, it stays open.
-  bool Open(std::string& error);
+  bool Open(std::string& error, const char* library = kLuaLibraryName);
   bool is_open() const { return state_ != nullptr; }
 
   // Runs a script file; `arg` holds the file at 0 and the arguments from 1,
