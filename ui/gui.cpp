@@ -11,6 +11,7 @@
 #include "devices/svd/svd_window.h"
 #include "devices/usb/usb_window.h"
 #include "link/watch_link.h"
+#include "scripting/script_window.h"
 #include "ui/about_box.h"
 #include "ui/break_window.h"
 #include "ui/cpu_window.h"
@@ -114,6 +115,10 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
   trace_ = std::make_unique<TFTrace>(machine(), labels(), messages, *main_->menus().trace_active,
                                      main_.get());
   main_->RegisterWindow(kWindowTrace, *trace_);
+  // No fan-out and no settings: the Script window shows no part of the
+  // machine and keeps nothing in Orvn.cfg.
+  script_ = std::make_unique<TFScript>(emulator_, file_chooser_, *main_, main_.get());
+  main_->SetRunScript([this] { script_->ChooseAndRun(); });
 
   // A byte typed over in a viewer shows at once in the windows that only
   // show the machine; those with boxes of their own catch up at the next

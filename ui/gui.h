@@ -36,6 +36,7 @@ class TFSvd;
 class TFSystem;
 class TFUSB;
 class TFTrace;
+class TFScript;
 
 class Gui {
  public:
@@ -79,6 +80,7 @@ class Gui {
   TFCurrentWristapp& current_wristapp() { return *current_wristapp_; }
   TFReport& report() { return *report_; }
   TFTrace& trace() { return *trace_; }
+  TFScript& script() { return *script_; }
 
  private:
   QtFileChooser file_chooser_;
@@ -108,6 +110,8 @@ class Gui {
   std::unique_ptr<TFCurrentWristapp> current_wristapp_;
   std::unique_ptr<TFReport> report_;
   std::unique_ptr<TFTrace> trace_;
+  // Goes first: a script's callbacks are gone before the windows they use.
+  std::unique_ptr<TFScript> script_;
 };
 
 }  // namespace orvane

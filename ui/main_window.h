@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,8 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   void SetRealWatchMenu(RealWatchMenu& real_watch) { real_watch_ = &real_watch; }
   // The CPU window: the target of Run to Cursor, emptied after a ROM reload.
   void SetCpuWindow(TFCPU& cpu);
+  // What File > Run script... does (the Script window's own open dialog).
+  void SetRunScript(std::function<void()> run_script) { run_script_ = std::move(run_script); }
 
   // Every menu item and tool button comes here.
   void DoCommand(Command command, WindowId window = kNoWindow);
@@ -131,6 +134,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   TFOptions* options_ = nullptr;
   RealWatchMenu* real_watch_ = nullptr;
   TFCPU* cpu_ = nullptr;
+  std::function<void()> run_script_;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;
   WindowPlace place_{*this, kSectionMain};
