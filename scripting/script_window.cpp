@@ -36,7 +36,7 @@ TFScript::TFScript(Emulator& emulator, FileChooser& chooser, RunHost& host, QWid
       output_(std::make_unique<WindowOutput>(*this)) {
   setObjectName("TFScript");
   setWindowTitle("Script");
-  resize(640, 360);
+  resize(560, 320);
 
   lines_ = new QPlainTextEdit(this);
   lines_->setObjectName("MemoScript");
