@@ -200,6 +200,7 @@ std::string Driver::StartTrace(const std::string& file) {
   Machine& machine = emulator_.machine();
   trace_file_ = std::make_unique<TraceFile>(f, machine, emulator_.labels());
   TraceLog& trace = machine.debug().trace();
+  was_tracing_ = trace.active();
   trace.SetSink(trace_file_.get());
   trace.SetActive(true);
   return "";
@@ -208,7 +209,8 @@ std::string Driver::StartTrace(const std::string& file) {
 std::string Driver::EndTrace() {
   if (!trace_file_) return "";
   TraceLog& trace = emulator_.machine().debug().trace();
-  trace.SetActive(false);
+  // The windows' Trace Active stays as the user left it.
+  trace.SetActive(was_tracing_);
   trace.SetSink(nullptr);
   const bool ok = trace_file_->Close();
   trace_file_.reset();

@@ -113,6 +113,7 @@ class Driver {
   double limit_end_ms_ = kNoTarget;
   std::unique_ptr<TraceFile> trace_file_;
   std::string trace_file_name_;
+  bool was_tracing_ = false;  // the trace was on before the file began
 };
 
 }  // namespace orvane
