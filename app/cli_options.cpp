@@ -694,7 +694,7 @@ void AppendEntry(std::string& help, const std::string& left, const std::string& 
 
 std::string CliHelp() {
   std::string help =
-      "usage: orvane-cli [ROM] [options]\n"
+      "usage: orvane-cli [ROM] [options] [-- ARGS...]\n"
       "The options run in the order given; the whole command line is checked first.\n";
   AppendEntry(help, "ROM",
               "ROM image of at most 49,152 bytes loaded at address 0; without it the default "
