@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/number_parse.h"
-#include "machine/debug/debug_specs.h"
 #include "devices/display/buttons.h"
+#include "machine/debug/debug_specs.h"
 #include "machine/debug/watchpoints.h"
 
 namespace orvane {

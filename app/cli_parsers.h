@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/number_parse.h"
 #include "app/cli_options.h"
+#include "core/number_parse.h"
 
 namespace orvane {
 

@@ -27,8 +27,8 @@ std::string OutOfRange(std::string_view text, NumberRange range) {
 // The digits as a number in base, or the reason they are not one; messages
 // name the text as the user wrote it. from_chars takes no sign, spaces or
 // prefix, and says when the value does not fit instead of clamping it.
-std::string ParseDigits(std::string_view digits, std::string_view written, int base, NumberRange range,
-                        int64_t& value) {
+std::string ParseDigits(std::string_view digits, std::string_view written, int base,
+                        NumberRange range, int64_t& value) {
   const std::string what =
       Quoted(written) + (base == 16 ? " is not a hexadecimal number" : " is not a whole number");
   if (digits.empty() || digits.front() == '-' || digits.front() == '+') return what;

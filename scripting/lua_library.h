@@ -7,7 +7,6 @@
 #pragma once
 
 #include <lua.hpp>
-
 #include <string>
 
 #include "platform/shared_library.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "emulator/driver.h"
 #include "emulator/emulator.h"
@@ -22,8 +21,8 @@ std::string HexText(int64_t value, int digits) {
 }
 
 void ApiCall::Bad(int i, const std::string& what) const {
-  throw ScriptError("bad argument #" + std::to_string(i) + " to '" + function_.name + "' (" +
-                    what + ")");
+  throw ScriptError("bad argument #" + std::to_string(i) + " to '" + function_.name + "' (" + what +
+                    ")");
 }
 
 int64_t ApiCall::Integer(int i) const {
@@ -137,11 +136,12 @@ namespace {
 // it can.
 const char* Refusal(const ScriptEngine& engine, const ApiFunction& f) {
   if (engine.place() == CallbackPlace::kNone) {
-    if ((f.flags & kRuns) && engine.in_machine_run()) return "cannot run the machine during a run";
+    if ((f.flags & kApiRuns) && engine.in_machine_run())
+      return "cannot run the machine during a run";
     return nullptr;
   }
-  if (f.flags & kRuns) return "cannot run the machine from a callback";
-  if ((f.flags & kStructural) && engine.place() == CallbackPlace::kBetweenTicks) {
+  if (f.flags & kApiRuns) return "cannot run the machine from a callback";
+  if ((f.flags & kApiStructural) && engine.place() == CallbackPlace::kBetweenTicks) {
     return "cannot be called from on_write, on_watch or on_event (call it from on_frame, or "
            "after the run)";
   }
@@ -169,9 +169,9 @@ int Guarded(ScriptEngine& engine, lua_State* L, const ApiFunction& f, Failure& f
     if (const char* refusal = Refusal(engine, f)) {
       throw ScriptError(std::string("orvane.") + f.name + " " + refusal);
     }
-    if ((f.flags & kChanges) && engine.place() != CallbackPlace::kNone) engine.NoteChanged();
+    if ((f.flags & kApiChanges) && engine.place() != CallbackPlace::kNone) engine.NoteChanged();
     ApiCall call(engine, L, f);
-    if (!(f.flags & kRuns)) return f.body(call);
+    if (!(f.flags & kApiRuns)) return f.body(call);
     // A run: the callbacks it runs may fail, end or stop the script.
     engine.BeginMachineRun();
     int results;
@@ -263,7 +263,7 @@ int LabelsIndex(ApiCall& call) {
   return 1;
 }
 
-constexpr ApiFunction kLabelsIndex{"labels", LabelsIndex, kLooks};
+constexpr ApiFunction kLabelsIndex{"labels", LabelsIndex, kApiLooks};
 
 }  // namespace
 

@@ -22,8 +22,8 @@ int RunMs(ApiCall& call) {
   Driver& driver = call.engine().driver();
   driver.BeginBound(/*length_named=*/true);
   const double target = call.machine().state().time_ms + ms;
-  return PushRunOutcome(call,
-                        driver.RunBounded(RunMode::kUntil, kNoStopAddress, target, Driver::kNoTicks));
+  return PushRunOutcome(
+      call, driver.RunBounded(RunMode::kUntil, kNoStopAddress, target, Driver::kNoTicks));
 }
 
 // step([n]): n Single Steps (1 by default), ending early at a stop.
@@ -65,8 +65,8 @@ int RunUntil(ApiCall& call) {
   const auto pc = static_cast<int>(call.Integer(1, 0, 0xFFFF, true));
   Driver& driver = call.engine().driver();
   driver.BeginBound(/*length_named=*/false);
-  return PushRunOutcome(call, driver.RunBounded(RunMode::kUntil, pc, Driver::kNoTarget,
-                                                Driver::kNoTicks));
+  return PushRunOutcome(
+      call, driver.RunBounded(RunMode::kUntil, pc, Driver::kNoTarget, Driver::kNoTicks));
 }
 
 // pause(): from a callback, the run stops after it; elsewhere, as the Pause
@@ -118,7 +118,8 @@ int AddBreakpoint(ApiCall& call) {
     if (call.Type(1) != LUA_TTABLE) call.Bad(1, "a spec or a table expected");
     spec.name = call.StringField(1, "name");
     const int64_t n = call.Length(1);
-    if (n == 0) throw ScriptError("add_breakpoint: the breakpoint '" + spec.name + "' has no condition");
+    if (n == 0)
+      throw ScriptError("add_breakpoint: the breakpoint '" + spec.name + "' has no condition");
     if (n > kMaxConditions) {
       throw ScriptError("add_breakpoint: the breakpoint '" + spec.name +
                         "' has more than 8 conditions");
@@ -155,7 +156,8 @@ int Watch(ApiCall& call) {
     if (!error.empty()) throw ScriptError("watch: " + error);
   } else {
     if (call.Type(1) != LUA_TTABLE) call.Bad(1, "a spec or a table expected");
-    const WatchSpace space = call.BooleanField(1, "eeprom") ? WatchSpace::kEeprom : WatchSpace::kCpu;
+    const WatchSpace space =
+        call.BooleanField(1, "eeprom") ? WatchSpace::kEeprom : WatchSpace::kCpu;
     call.lua().rawgeti(L, 1, 1);
     const bool has_spec = call.lua().type(L, -1) == LUA_TSTRING;
     std::string spec = has_spec ? call.lua().tostring(L, -1) : "";
@@ -167,7 +169,10 @@ int Watch(ApiCall& call) {
       w.space = space;
       w.kinds = 0;
       for (char c : call.StringField(1, "access")) {
-        w.kinds |= c == 'r' ? kAccessRead : c == 'w' ? kAccessWrite : c == 'x' ? kAccessFetch : 0x80;
+        w.kinds |= c == 'r'   ? kAccessRead
+                   : c == 'w' ? kAccessWrite
+                   : c == 'x' ? kAccessFetch
+                              : 0x80;
       }
       const int64_t last = WatchSpaceEnd(space);
       w.start = static_cast<int32_t>(call.IntegerField(1, "from", 0, last));
@@ -300,23 +305,23 @@ int OnEvent(ApiCall& call) {
 }
 
 constexpr ApiFunction kDebugApi[] = {
-    {"run_ms", RunMs, kRuns | kChanges},
-    {"step", Step, kRuns | kChanges},
-    {"step_over", StepOver, kRuns | kChanges},
-    {"step_out", StepOut, kRuns | kChanges},
-    {"run_until", RunUntil, kRuns | kChanges},
-    {"pause", Pause, kLooks},
-    {"add_breakpoint", AddBreakpoint, kStructural},
-    {"watch", Watch, kStructural},
-    {"trace", Trace, kStructural},
-    {"call_stack", CallStackRows, kLooks},
-    {"who_wrote", WhoWrote, kLooks},
-    {"disassemble", Disassemble, kLooks},
-    {"on_breakpoint", OnBreakpoint, kStructural},
-    {"on_watch", OnWatch, kStructural},
-    {"on_write", OnWrite, kStructural},
-    {"on_frame", OnFrame, kStructural},
-    {"on_event", OnEvent, kStructural},
+    {"run_ms", RunMs, kApiRuns | kApiChanges},
+    {"step", Step, kApiRuns | kApiChanges},
+    {"step_over", StepOver, kApiRuns | kApiChanges},
+    {"step_out", StepOut, kApiRuns | kApiChanges},
+    {"run_until", RunUntil, kApiRuns | kApiChanges},
+    {"pause", Pause, kApiLooks},
+    {"add_breakpoint", AddBreakpoint, kApiStructural},
+    {"watch", Watch, kApiStructural},
+    {"trace", Trace, kApiStructural},
+    {"call_stack", CallStackRows, kApiLooks},
+    {"who_wrote", WhoWrote, kApiLooks},
+    {"disassemble", Disassemble, kApiLooks},
+    {"on_breakpoint", OnBreakpoint, kApiStructural},
+    {"on_watch", OnWatch, kApiStructural},
+    {"on_write", OnWrite, kApiStructural},
+    {"on_frame", OnFrame, kApiStructural},
+    {"on_event", OnEvent, kApiStructural},
 };
 
 }  // namespace

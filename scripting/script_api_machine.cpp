@@ -101,18 +101,23 @@ struct FlagName {
   int bit;
 };
 constexpr FlagName kFlags[] = {
-    {"z", false, 0}, {"c", false, 1}, {"v", false, 2}, {"n", false, 3},  {"d", false, 4},
+    {"z", false, 0}, {"c", false, 1}, {"v", false, 2}, {"n", false, 3}, {"d", false, 4},
     {"u", false, 5}, {"f0", true, 0}, {"f1", true, 1}, {"f2", true, 2}, {"f3", true, 3},
 };
+
+// A register box's name as regs() and set_reg() spell it: "EditPC" is "pc".
+std::string BoxName(const RegisterBox& box) {
+  std::string name = box.name + 4;
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return name;
+}
 
 int Regs(ApiCall& call) {
   const CpuState& c = call.machine().state().cpu;
   const RegisterFile& r = c.regs;
   call.NewTable(0, 32);
   for (const RegisterBox& box : kRegisterBoxes) {
-    std::string name = box.name + 4;  // "EditPC" is pc
-    for (char& ch : name) ch = static_cast<char>(ch - 'A' + 'a');
-    call.Field(name.c_str(), int64_t{RegisterBoxValue(call.machine().state(), box)});
+    call.Field(BoxName(box).c_str(), int64_t{RegisterBoxValue(call.machine().state(), box)});
   }
   call.Field("ba", int64_t{r.b} << 8 | r.a);
   call.Field("hl", int64_t{r.h} << 8 | r.l);
@@ -159,15 +164,15 @@ int SetReg(ApiCall& call) {
       found = true;
     }
     for (const RegisterBox& b : kRegisterBoxes) {
-      std::string box_name = b.name + 4;
-      for (char& ch : box_name) ch = static_cast<char>(ch - 'A' + 'a');
-      if (name != box_name) continue;
+      if (name != BoxName(b)) continue;
       box(b.name, call.Integer(2, 0, b.digits == 4 ? 0xFFFF : 0xFF, true));
       found = true;
     }
     if (!found) {
-      call.Bad(1, "a register expected (a b h l ba hl ix iy pc sp xp yp br nb cb ep sc cc, or a "
-                  "flag z c v n d u f0 f1 f2 f3), got '" + name + "'");
+      call.Bad(1,
+               "a register expected (a b h l ba hl ix iy pc sp xp yp br nb cb ep sc cc, or a "
+               "flag z c v n d u f0 f1 f2 f3), got '" +
+                   name + "'");
     }
   }
   ApplyRegisterEdits(call.machine().state(), edits);
@@ -202,7 +207,8 @@ WatchButton Button(ApiCall& call, int i) {
   const WatchButton button = FindButtonByCliName(name);
   if (button == kWatchButtonCount) {
     std::string names;
-    for (const ButtonInfo& b : kButtons) names += std::string(names.empty() ? "" : " ") + b.cli_name;
+    for (const ButtonInfo& b : kButtons)
+      names += std::string(names.empty() ? "" : " ") + b.cli_name;
     call.Bad(i, "a button expected (" + names + "), got '" + name + "'");
   }
   return button;
@@ -238,7 +244,8 @@ int LcdText(ApiCall& call) {
 int LcdPng(ApiCall& call) {
   const std::string file = call.String(1);
   const FileSaved saved = call.emulator().disk().Save(file, FacePng(call.machine()));
-  if (!saved.ok()) throw ScriptError("Could not write the PNG picture " + file + ": " + saved.reason);
+  if (!saved.ok())
+    throw ScriptError("Could not write the PNG picture " + file + ": " + saved.reason);
   return 0;
 }
 
@@ -298,29 +305,29 @@ int CurrentWristapp(ApiCall& call) {
 }
 
 constexpr ApiFunction kMachineApi[] = {
-    {"read8", Read8, kLooks},
-    {"read16", Read16, kLooks},
-    {"write8", Write8, kChanges},
-    {"write16", Write16, kChanges},
-    {"eeprom_read", EepromRead, kLooks},
-    {"eeprom_write", EepromWrite, kChanges},
-    {"regs", Regs, kLooks},
-    {"set_reg", SetReg, kChanges},
-    {"time_ms", TimeMs, kLooks},
-    {"reset", Reset, kChanges | kStructural},
-    {"save_state", SaveState, kLooks},
-    {"load_state", LoadState, kChanges | kStructural},
-    {"press", Press, kChanges},
-    {"release", Release, kChanges},
-    {"tap", Tap, kChanges},
-    {"lcd_text", LcdText, kLooks},
-    {"lcd_png", LcdPng, kLooks},
-    {"dot", Dot, kLooks},
-    {"digits", Digits, kLooks},
-    {"add_wristapp", AddWristapp, kChanges | kStructural},
-    {"periodic_task", PeriodicTask, kChanges | kStructural},
-    {"load_wristapps", LoadWristapps, kChanges | kStructural},
-    {"current_wristapp", CurrentWristapp, kLooks},
+    {"read8", Read8, kApiLooks},
+    {"read16", Read16, kApiLooks},
+    {"write8", Write8, kApiChanges},
+    {"write16", Write16, kApiChanges},
+    {"eeprom_read", EepromRead, kApiLooks},
+    {"eeprom_write", EepromWrite, kApiChanges},
+    {"regs", Regs, kApiLooks},
+    {"set_reg", SetReg, kApiChanges},
+    {"time_ms", TimeMs, kApiLooks},
+    {"reset", Reset, kApiChanges | kApiStructural},
+    {"save_state", SaveState, kApiLooks},
+    {"load_state", LoadState, kApiChanges | kApiStructural},
+    {"press", Press, kApiChanges},
+    {"release", Release, kApiChanges},
+    {"tap", Tap, kApiChanges},
+    {"lcd_text", LcdText, kApiLooks},
+    {"lcd_png", LcdPng, kApiLooks},
+    {"dot", Dot, kApiLooks},
+    {"digits", Digits, kApiLooks},
+    {"add_wristapp", AddWristapp, kApiChanges | kApiStructural},
+    {"periodic_task", PeriodicTask, kApiChanges | kApiStructural},
+    {"load_wristapps", LoadWristapps, kApiChanges | kApiStructural},
+    {"current_wristapp", CurrentWristapp, kApiLooks},
 };
 
 }  // namespace

@@ -35,10 +35,10 @@ class ApiCall;
 
 // What a function may do, and so where it may be called.
 enum ApiFlags : uint8_t {
-  kLooks = 0,
-  kChanges = 1,     // changes the machine: a callback that calls it changed it
-  kRuns = 2,        // runs the machine: not from a callback
-  kStructural = 4,  // changes what the run loop looks at: not between ticks
+  kApiLooks = 0,
+  kApiChanges = 1,     // changes the machine: a callback that calls it changed it
+  kApiRuns = 2,        // runs the machine: not from a callback
+  kApiStructural = 4,  // changes what the run loop looks at: not between ticks
 };
 
 struct ApiFunction {

@@ -243,8 +243,8 @@ void ScriptEngine::CountHook(lua_State* L, lua_Debug*) {
     engine.StopForInstructions(L);
   }
   // Nothing with a destructor lives in this frame: the raise leaves it.
-  engine.lua_.pushlightuserdata(L, engine.exit_requested_ ? engine.exit_token()
-                                                          : engine.stop_token());
+  engine.lua_.pushlightuserdata(L,
+                                engine.exit_requested_ ? engine.exit_token() : engine.stop_token());
   engine.lua_.error(L);
 }
 

@@ -50,8 +50,9 @@ TFScript::TFScript(Emulator& emulator, FileChooser& chooser, RunHost& host, QWid
   statement_ = new QLineEdit(this);
   statement_->setObjectName("EditStatement");
   statement_->setPlaceholderText("a Lua statement, then Enter: orvane.run_ms(1000)");
-  statement_->setToolTip("Runs one Lua statement in the script's state; an expression's values "
-                         "are printed");
+  statement_->setToolTip(
+      "Runs one Lua statement in the script's state; an expression's values "
+      "are printed");
   connect(statement_, &QLineEdit::returnPressed, this, [this] {
     const std::string text = statement_->text().toStdString();
     if (text.empty() || busy()) return;
@@ -179,8 +180,6 @@ void TFScript::Stop() {
   UpdateControls();
 }
 
-void TFScript::UpdateControls() {
-  statement_->setEnabled(!busy());
-}
+void TFScript::UpdateControls() { statement_->setEnabled(!busy()); }
 
 }  // namespace orvane

@@ -1,8 +1,8 @@
 #include "devices/display/face_output.h"
 
-#include "machine/machine.h"
 #include "devices/display/face_painter.h"
 #include "devices/display/face_text.h"
+#include "machine/machine.h"
 
 namespace orvane {
 

@@ -6,8 +6,8 @@
 
 #include "cpu/cpu.h"
 #include "machine/debug/call_stack.h"
-#include "machine/debug/debug_listener.h"
 #include "machine/debug/debug_hooks.h"
+#include "machine/debug/debug_listener.h"
 #include "machine/debug/trace_log.h"
 #include "machine/debug/watchpoints.h"
 

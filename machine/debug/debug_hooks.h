@@ -57,9 +57,10 @@
 //    there, after the watchpoints, of the writes it listens to and of a
 //    hit; when it changed the machine a faster path ends its stretch right
 //    there (DebugAids::listener_changed), so that the run loop looks at the
-//    machine afresh before the next tick, as the clock-by-clock loop does. The flag can rise only on a tick that completes an
-//    instruction (data accesses, the EEPROM engine's commits and loads,
-//    which follow the CPU's line changes in the same tick, the call stack),
+//    machine afresh before the next tick, as the clock-by-clock loop does.
+//    The flag can rise only on a tick that completes an instruction (data
+//    accesses, the EEPROM engine's commits and loads, which follow the
+//    CPU's line changes in the same tick, the call stack),
 //    while a fetch watchpoint makes the bus observe fetches on one that
 //    decodes, and on any tick while the EEPROM engine has not yet seen its
 //    lines where they are (moved from outside, or left so by a state file):

@@ -1,7 +1,7 @@
 #include "machine/debug/debug_specs.h"
 
-#include "core/number_parse.h"
 #include "core/access_watch.h"
+#include "core/number_parse.h"
 
 namespace orvane {
 

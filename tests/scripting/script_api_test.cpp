@@ -56,7 +56,8 @@ TEST(ScriptApiTest, TheMachine) {
        "print(orvane.who_wrote(0xF001))",
        "5A 1234 12\nnil\ttyped over by hand\n"},
       {"the EEPROM",
-       "orvane.eeprom_write(0x7FFF, 0x42); print(orvane.eeprom_read(0x7FFF), orvane.eeprom_read(0))",
+       "orvane.eeprom_write(0x7FFF, 0x42); print(orvane.eeprom_read(0x7FFF), "
+       "orvane.eeprom_read(0))",
        "66\t255\n"},
       {"registers",
        "orvane.run_until(orvane.labels.sub)\n"
@@ -139,8 +140,7 @@ TEST(ScriptApiTest, TheDebuggerAids) {
        "local n = 0; for line in io.lines('trace.txt') do n = n + 1; "
        "if n == 1 then print(line:sub(1, 16)) end end; print(n)",
        " 100 CF 6E 00 F8\n2\n"},
-      {"who wrote a byte",
-       "orvane.run_until(orvane.labels.sub); print(orvane.who_wrote(0xF000))",
+      {"who wrote a byte", "orvane.run_until(orvane.labels.sub); print(orvane.who_wrote(0xF000))",
        "264\twritten by 0108\n"},
       {"disassembly",
        "local lines, after = orvane.disassemble(orvane.labels.loop, 2)\n"

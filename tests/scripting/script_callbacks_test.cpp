@@ -182,8 +182,7 @@ TEST(ScriptCallbacksTest, StatementsPrintTheirValues) {
   EXPECT_EQ(rig.engine->RunStatement("x = 40").kind, ScriptResult::kDone);
   EXPECT_EQ(rig.engine->RunStatement("x + 2, 'b'").kind, ScriptResult::kDone);
   EXPECT_EQ(rig.TakePrinted(), "42\tb\n");
-  const ScriptResult bad = rig.engine->RunStatement("x(")
-  ;
+  const ScriptResult bad = rig.engine->RunStatement("x(");
   EXPECT_EQ(bad.kind, ScriptResult::kFailed);
   EXPECT_EQ(bad.message, "statement:1: unexpected symbol near <eof>");
 }

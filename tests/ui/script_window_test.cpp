@@ -1,6 +1,8 @@
 // The Script window: File > Run script..., its lines, its statement line and
 // Stop, a runaway script stopped with a message, callbacks that take part in
 // the runs of the windows, and no section of its own in Orvn.cfg.
+#include "scripting/script_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 
 #include "machine/machine.h"
 #include "scripting/script_engine.h"
-#include "scripting/script_window.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/main_window.h"
 
