@@ -123,16 +123,20 @@ ScriptResult ScriptEngine::Protected(int nargs, int nresults) {
   instructions_ = 0;
   const int status = lua_.pcall(L, nargs, nresults, 0);
   --depth_;
-  if (status != LUA_OK) return ResultOfError();
   ScriptResult result;
-  // os.exit or a stop whose raise a pcall of the script caught.
-  if (exit_requested_) {
+  if (status != LUA_OK) {
+    result = ResultOfError();
+  } else if (exit_requested_) {
+    // os.exit or a stop whose raise a pcall of the script caught.
     result.kind = ScriptResult::kExited;
     result.status = exit_status_;
   } else if (stop_requested_) {
     result.kind = ScriptResult::kStopped;
     result.message = stop_reason_;
   }
+  // Told once: the next script or statement starts afresh.
+  exit_requested_ = stop_requested_ = false;
+  stop_reason_.clear();
   return result;
 }
 
@@ -232,6 +236,7 @@ void ScriptEngine::ReportCallbackError() {
     return;
   }
   exit_requested_ = stop_requested_ = false;
+  stop_reason_.clear();
   DropCallbacks();
 }
 
