@@ -79,9 +79,11 @@ struct LuaLibrary {
     pop(L, 1);
   }
   bool isnoneornil(lua_State* L, int index) const { return type(L, index) <= LUA_TNIL; }
-  int loadfile(lua_State* L, const char* file) const { return loadfilex(L, file, nullptr); }
+  // Text only: Lua's loader of precompiled chunks takes no care of a chunk
+  // made wrong, so a script is always source.
+  int loadfile(lua_State* L, const char* file) const { return loadfilex(L, file, "t"); }
   int loadbuffer(lua_State* L, const std::string& text, const char* name) const {
-    return loadbufferx(L, text.data(), text.size(), name, nullptr);
+    return loadbufferx(L, text.data(), text.size(), name, "t");
   }
 
  private:

@@ -177,6 +177,15 @@ TEST(ScriptCallbacksTest, TheScriptsEndings) {
   }
 }
 
+// Lua's loader of precompiled chunks trusts them: a script is taken as
+// source only.
+TEST(ScriptCallbacksTest, APrecompiledChunkIsRefused) {
+  ScriptRig rig("");
+  const ScriptResult result = rig.Run(std::string("\x1bLuaT\0\x19\x93\r\n", 10) + "junk");
+  EXPECT_EQ(result.kind, ScriptResult::kFailed);
+  EXPECT_EQ(result.message, "attempt to load a binary chunk (mode is 't')");
+}
+
 TEST(ScriptCallbacksTest, StatementsPrintTheirValues) {
   ScriptRig rig("");
   EXPECT_EQ(rig.engine->RunStatement("x = 40").kind, ScriptResult::kDone);
