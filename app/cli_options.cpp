@@ -33,6 +33,7 @@
 #include "cpu/disassembler.h"
 #include "devices/buzzer/sound_output.h"
 #include "devices/display/face_output.h"
+#include "devices/display/face_text.h"
 #include "link/watch_link.h"
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/debug_text.h"
@@ -167,7 +168,7 @@ int LcdPng(CliRunner& runner, const CliAction& a) {
 }
 
 int LcdText(CliRunner& runner, const CliAction&) {
-  std::fputs(FaceTextArt(runner.machine()).c_str(), runner.out());
+  std::fputs(FaceTextArt(runner.machine().lcd()).c_str(), runner.out());
   return kCliOk;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/cli_runner.h"
+#include "devices/display/face_output.h"
 #include "scripting/script_engine.h"
 
 namespace orvane {
@@ -32,6 +33,7 @@ int RunCliScript(CliRunner& runner, const std::string& file, const std::vector<s
   runner.messages().SetFile("");
   CliScriptOutput output(runner.out(), runner.messages());
   ScriptEngine engine(runner.driver(), output);
+  engine.SetFacePicture(&FacePng);
   std::string error;
   if (!engine.Open(error)) {
     runner.messages().Error("--script needs Lua 5.4: " + error);

@@ -6,7 +6,7 @@
 
 #include "devices/display/buttons.h"
 #include "devices/display/face_numerals.h"
-#include "devices/display/face_output.h"
+#include "devices/display/face_text.h"
 #include "devices/display/lcd_map.h"
 #include "devices/fonts/peek.h"
 #include "emulator/driver.h"
@@ -237,13 +237,15 @@ int Tap(ApiCall& call) {
 }
 
 int LcdText(ApiCall& call) {
-  call.Push(FaceTextArt(call.machine()));
+  call.Push(FaceTextArt(call.machine().lcd()));
   return 1;
 }
 
 int LcdPng(ApiCall& call) {
   const std::string file = call.String(1);
-  const FileSaved saved = call.emulator().disk().Save(file, FacePng(call.machine()));
+  const FacePicture picture = call.engine().face_picture();
+  if (picture == nullptr) throw ScriptError("lcd_png: this program draws no pictures of the face");
+  const FileSaved saved = call.emulator().disk().Save(file, picture(call.machine()));
   if (!saved.ok())
     throw ScriptError("Could not write the PNG picture " + file + ": " + saved.reason);
   return 0;

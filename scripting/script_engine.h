@@ -27,7 +27,13 @@
 namespace orvane {
 
 class Driver;
+class Machine;
 class ScriptCallbacks;
+
+// The face as the bytes of a PNG picture (devices/display/face_output.h's
+// FacePng, which the front ends lend: the painter needs Qt's picture
+// classes, which the scripts' library does without).
+using FacePicture = std::string (*)(Machine& machine);
 
 // Where a script's words go.
 class ScriptOutput {
@@ -94,6 +100,9 @@ class ScriptEngine {
   bool has_callbacks() const;
   void DropCallbacks();
   void SetInstructionBound(int64_t bound) { instruction_bound_ = bound; }
+  // What lcd_png writes; without it lcd_png is an error.
+  void SetFacePicture(FacePicture picture) { face_picture_ = picture; }
+  FacePicture face_picture() const { return face_picture_; }
 
   // For the binding.
   Driver& driver() { return driver_; }
@@ -160,6 +169,7 @@ class ScriptEngine {
   std::string callback_error_;
   int64_t instructions_ = 0;
   int64_t instruction_bound_ = kScriptInstructionBound;
+  FacePicture face_picture_ = nullptr;
 };
 
 }  // namespace orvane

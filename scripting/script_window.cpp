@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "devices/display/face_output.h"
 #include "emulator/driver.h"
 #include "emulator/emulator.h"
 #include "machine/run_host.h"
@@ -94,6 +95,7 @@ void TFScript::AddLine(const std::string& line) {
 bool TFScript::NewEngine() {
   engine_.reset();
   auto engine = std::make_unique<ScriptEngine>(*driver_, *output_);
+  engine->SetFacePicture(&FacePng);
   std::string error;
   if (!engine->Open(error)) {
     AddLine("error: scripts need Lua 5.4: " + error);

@@ -1,5 +1,6 @@
-// The watch face as orvane-cli and a script give it: a PNG picture (what
-// --lcd-png writes) and text art (what --lcd-text prints).
+// The watch face as orvane-cli and a script give it as a PNG picture (what
+// --lcd-png writes); its text art is FaceTextArt (face_text.h), which needs
+// no toolkit.
 #pragma once
 
 #include <string>
@@ -10,6 +11,5 @@ class Machine;
 
 // The face as the bytes of a PNG picture.
 std::string FacePng(Machine& machine);
-std::string FaceTextArt(Machine& machine);
 
 }  // namespace orvane

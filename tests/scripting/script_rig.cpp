@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "devices/display/face_output.h"
 #include "tools/s88asm/assembler.h"
 
 namespace orvane::testing {
@@ -40,6 +41,7 @@ ScriptRig::ScriptRig(const std::string& source) {
   for (const auto& [name, address] : symbols) emulator->labels().Set(address, name);
   driver = std::make_unique<Driver>(*emulator);
   engine = std::make_unique<ScriptEngine>(*driver, output);
+  engine->SetFacePicture(&FacePng);
   std::string error;
   EXPECT_TRUE(engine->Open(error)) << error;
 }
