@@ -10,7 +10,7 @@
 //     limit), kSets otherwise;
 //   - parser: reuse one of cli_parsers.h (ParseCount, ParseMs, ParseAddress,
 //     ParseRange, ParseFile, ...), or write one there on top of
-//     cli_numbers.h, with a field of CliAction (cli_options.h) for what it
+//     core/number_parse.h, with a field of CliAction (cli_options.h) for what it
 //     reads if none fits;
 //   - handler: write it beside the others; it acts through the CliRunner
 //     (cli_runner.h): the emulator, the output, the messages, and RunBounded
@@ -24,15 +24,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
 
-#include "app/cli_face.h"
 #include "app/cli_parsers.h"
 #include "app/cli_runner.h"
+#include "app/cli_script.h"
 #include "core/watch_time.h"
 #include "cpu/disassembler.h"
 #include "devices/buzzer/sound_output.h"
+#include "devices/display/face_output.h"
+#include "devices/display/face_text.h"
 #include "link/watch_link.h"
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/debug_text.h"
@@ -53,14 +54,6 @@ namespace orvane {
 namespace {
 
 // The handlers, one per row below; each returns a CliStatus.
-
-// A file named on the command line, as the open dialog would give it: a
-// full path, so that its companions are found beside it.
-std::string FullPath(const std::string& file) {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(file, error);
-  return error ? file : path.lexically_normal().string();
-}
 
 void PrintLines(CliRunner& runner, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) std::fprintf(runner.out(), "%s\n", line.c_str());
@@ -179,7 +172,7 @@ int LcdPng(CliRunner& runner, const CliAction& a) {
 }
 
 int LcdText(CliRunner& runner, const CliAction&) {
-  std::fputs(FaceTextArt(runner.machine()).c_str(), runner.out());
+  std::fputs(FaceTextArt(runner.machine().lcd()).c_str(), runner.out());
   return kCliOk;
 }
 
@@ -287,17 +280,12 @@ int RecordGif(CliRunner& runner, const CliAction& a) {
 }
 
 int StepOut(CliRunner& runner, const CliAction&) {
-  CallStack& calls = runner.machine().debug().call_stack();
-  if (calls.depth() == 0) {
+  RunOutcome outcome;
+  if (!runner.driver().StepOut(outcome)) {
     runner.messages().Info(kNoFrameToStepOut);
     return kCliOk;
   }
-  // The runs RunBounded makes between button events all wait for the frame.
-  calls.StopBelowDepth(calls.depth());
-  const int status =
-      runner.RunBounded(RunMode::kUntil, kNoStopAddress, CliRunner::kNoTarget, CliRunner::kNoTicks);
-  calls.CancelStop();
-  return status;
+  return runner.Outcome(outcome);
 }
 
 // Newest frame first, as the CPU window lists them.
@@ -356,38 +344,21 @@ int GetRom(CliRunner& runner, const CliAction&) { return GetFromWatch(runner, tr
 
 int GetState(CliRunner& runner, const CliAction&) { return GetFromWatch(runner, false); }
 
-// The manager refuses some files without a word, its list showing what was
-// added; a script has no list to look at, so those refusals are errors too.
+// The manager's own error boxes say what went wrong with a file; the
+// driver's text covers the refusals it makes without a word.
 int AddWristapp(CliRunner& runner, const CliAction& a) {
-  // The open dialog only offers files that exist; a name on the command line
-  // may not.
-  if (const std::string reason = runner.ReadProblem(a.file, kTextFileLimit); !reason.empty()) {
-    runner.messages().Error("Could not read " + a.file + ": " + reason);
-    return kCliError;
-  }
-  if (runner.emulator().wristapps().AddWristappFile(FullPath(a.file))) return kCliOk;
-  if (!runner.messages().error_shown()) {
-    runner.messages().Error(
-        "The wristapp was not added: its .app lacks Name, PAR or CODE, or the check word "
-        "of its code (bytes 5-6) is 0");
-  }
+  const std::string error = runner.driver().AddWristapp(a.file);
+  if (error.empty()) return kCliOk;
+  if (!runner.messages().error_shown()) runner.messages().Error(error);
   return kCliError;
 }
 
 int ChoosePeriodicTask(CliRunner& runner, const CliAction& a) {
-  if (const std::string reason = runner.ReadProblem(a.file, kTextFileLimit); !reason.empty()) {
-    runner.messages().Error("Could not read " + a.file + ": " + reason);
-    return kCliError;
-  }
-  WristappManager& wristapps = runner.emulator().wristapps();
-  wristapps.ChoosePeriodicTaskFile(FullPath(a.file));
+  const std::string error = runner.driver().ChoosePeriodicTask(a.file);
   if (runner.messages().error_shown()) return kCliError;
-  const TPeriodicTaskInfo& task = wristapps.task();
-  if (task.Name.empty() || task.CodeFile.empty()) {
-    runner.messages().Error("The periodic task was not read: its .tsk lacks Name or CODE");
-    return kCliError;
-  }
-  return kCliOk;
+  if (error.empty()) return kCliOk;
+  runner.messages().Error(error);
+  return kCliError;
 }
 
 int LoadWristapps(CliRunner& runner, const CliAction&) {
@@ -453,6 +424,10 @@ int AddBreakpoint(CliRunner& runner, const CliAction& a) {
   list.Add(a.breakpoint.name);
   for (const BreakCondition& c : a.breakpoint.conditions) list.AddCondition(list.size() - 1, c);
   return kCliOk;
+}
+
+int Script(CliRunner& runner, const CliAction& a) {
+  return RunCliScript(runner, a.file, runner.script_args());
 }
 
 // The Breakpoints window's lines: each breakpoint with its check box, and its
@@ -701,6 +676,13 @@ constexpr CliOption kOptions[] = {
      "breakpoint stops a run when all its enabled conditions come to hold (not again while "
      "they stay true); the run then prints \"break NAME at PC=XXXX\" and the next option "
      "goes on (the exit status stays 0). The list holds 256 breakpoints"},
+    {"--script", "FILE", CliRole::kRuns, ParseFile, kNoNumbers, Script,
+     "run the Lua 5.4 script FILE (docs/scripting.md: the table orvane, its runs bounded as "
+     "the options' are) after the options before it, which apply first; those after it run "
+     "once it ends. Its arg table holds FILE at 0 and every argument after \"--\" from 1 "
+     "(\"--\" ends the options). print writes to standard output; an error in the script "
+     "prints FILE:LINE: message (exit 1); os.exit(n) ends the script and the line with status "
+     "n. Needs liblua5.4 (an error without it)"},
     {"--breakpoints", nullptr, CliRole::kLooks, nullptr, kNoNumbers, PrintBreakpoints,
      "print the breakpoints in list order as the Breakpoints window shows them, each with "
      "its check box ([x] or [ ]) and, indented below it, its conditions: a name or a "
@@ -764,7 +746,7 @@ void AppendEntry(std::string& help, const std::string& left, const std::string& 
 
 std::string CliHelp() {
   std::string help =
-      "usage: orvane-cli [ROM] [options]\n"
+      "usage: orvane-cli [ROM] [options] [-- ARGS...]\n"
       "The options run in the order given; the whole command line is checked first.\n";
   AppendEntry(help, "ROM",
               "ROM image of at most 49,152 bytes loaded at address 0; without it the default "
@@ -803,6 +785,17 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
   CliOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--") {
+      // The rest is the scripts' arguments, whatever they look like.
+      o.script_args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      const bool script = std::any_of(o.actions.begin(), o.actions.end(),
+                                      [](const CliAction& a) { return a.option->handler == Script; });
+      if (!script) {
+        o.error = "\"--\" ends the options of a --script, and there is none before it";
+        return o;
+      }
+      break;
+    }
     if (arg == "--help" || arg == "-h") {
       o.help = true;
       return o;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cli_break_spec.h"
-#include "app/cli_numbers.h"
+#include "core/number_parse.h"
 #include "devices/display/buttons.h"
+#include "machine/debug/debug_specs.h"
 #include "machine/debug/watchpoints.h"
 
 namespace orvane {
@@ -35,6 +35,9 @@ inline constexpr bool RunsTheMachine(CliRole role) {
 inline constexpr double kDefaultHoldMs = 100;
 
 struct CliOption;
+
+// The numbers an option's row allows.
+using CliRange = NumberRange;
 
 // One option of the command line, with what its argument said.
 struct CliAction {
@@ -85,6 +88,8 @@ struct CliOptions {
   bool has_rom = false;
   std::string rom;
   std::vector<CliAction> actions;
+  // Everything after "--": the arguments of the --script options.
+  std::vector<std::string> script_args;
   std::string error;  // bad usage when not empty
 };
 

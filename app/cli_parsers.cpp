@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "devices/fonts/glyphs.h"
+#include "machine/debug/debug_specs.h"
 #include "machine/inspect/viewer_edits.h"
 #include "machine/inspect/viewer_pages.h"
 #include "wristapp/os_events.h"
@@ -126,65 +127,12 @@ std::string ParseTime(const std::string& argument, CliRange, CliAction& action) 
   return "";
 }
 
-namespace {
-
-// [r][w][x]:START[..END][=LO[..HI]], in hexadecimal; range: the space's
-// addresses.
-std::string ParseWatch(const std::string& argument, CliRange range, WatchSpace space,
-                       Watchpoint& w) {
-  const char* const syntax = "[r][w][x]:START[..END][=LO[..HI]]";
-  const size_t colon = argument.find(':');
-  if (colon == std::string::npos) return "'" + argument + "' is not " + syntax;
-  w = Watchpoint{};
-  w.space = space;
-  w.kinds = 0;
-  for (char c : argument.substr(0, colon)) {
-    const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    const uint8_t kind = lower == 'r'   ? kAccessRead
-                         : lower == 'w' ? kAccessWrite
-                         : lower == 'x' ? kAccessFetch
-                                        : 0;
-    if (kind == 0) return "unknown access '" + std::string(1, c) + "' (r read, w write, x fetch)";
-    if (w.kinds & kind) return "the access '" + std::string(1, c) + "' is given twice";
-    w.kinds |= kind;
-  }
-  std::string rest = argument.substr(colon + 1);
-  std::string values;
-  const size_t equals = rest.find('=');
-  if (equals != std::string::npos) {
-    values = rest.substr(equals + 1);
-    rest.resize(equals);
-    if (values.empty()) return "no value after '=' in '" + argument + "'";
-  }
-  int64_t start = 0, end = 0;
-  std::string error = rest.find("..") != std::string::npos ? ParseHexRange(rest, range, start, end)
-                                                           : ParseHex(rest, range, start);
-  if (rest.find("..") == std::string::npos) end = start;
-  if (!error.empty()) return "the addresses: " + error;
-  w.start = static_cast<int32_t>(start);
-  w.end = static_cast<int32_t>(end);
-  if (!values.empty()) {
-    constexpr CliRange kBytes{0, 0xFF, true};
-    int64_t low = 0, high = 0;
-    error = values.find("..") != std::string::npos ? ParseHexRange(values, kBytes, low, high)
-                                                   : ParseHex(values, kBytes, low);
-    if (values.find("..") == std::string::npos) high = low;
-    if (!error.empty()) return "the values: " + error;
-    w.value_filter = true;
-    w.low = static_cast<uint8_t>(low);
-    w.high = static_cast<uint8_t>(high);
-  }
-  return WatchpointError(w);
+std::string ParseCpuWatch(const std::string& argument, CliRange, CliAction& action) {
+  return ParseWatchSpec(argument, WatchSpace::kCpu, action.watch);
 }
 
-}  // namespace
-
-std::string ParseCpuWatch(const std::string& argument, CliRange range, CliAction& action) {
-  return ParseWatch(argument, range, WatchSpace::kCpu, action.watch);
-}
-
-std::string ParseEepromWatch(const std::string& argument, CliRange range, CliAction& action) {
-  return ParseWatch(argument, range, WatchSpace::kEeprom, action.watch);
+std::string ParseEepromWatch(const std::string& argument, CliRange, CliAction& action) {
+  return ParseWatchSpec(argument, WatchSpace::kEeprom, action.watch);
 }
 
 // FILE, or off.

@@ -1,14 +1,14 @@
 // The parsers of orvane-cli's option arguments, each of the CliParse type
 // (cli_options.h): reads the argument into the action and returns "" or why
 // it is refused. The rows of cli_options.cpp name them; a new option reuses
-// one or gets its own here, built on cli_numbers.h.
+// one or gets its own here, built on core/number_parse.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "app/cli_numbers.h"
 #include "app/cli_options.h"
+#include "core/number_parse.h"
 
 namespace orvane {
 
@@ -48,7 +48,7 @@ std::string ParseCpuPoke(const std::string& argument, CliRange range, CliAction&
 std::string ParseEepromPoke(const std::string& argument, CliRange range, CliAction& action);
 // NAME@MS[:HOLD].
 std::string ParsePress(const std::string& argument, CliRange range, CliAction& action);
-// NAME:COND[,COND...] (cli_break_spec.h).
+// NAME:COND[,COND...] (machine/debug/debug_specs.h).
 std::string ParseBreak(const std::string& argument, CliRange range, CliAction& action);
 
 }  // namespace orvane

@@ -16,34 +16,6 @@
 
 namespace orvane {
 
-// --trace FILE: each entry as a line of the file, as it is recorded.
-class TraceFile : public TraceSink {
- public:
-  TraceFile(std::FILE* file, Machine& machine, const Labels& labels, SourceLines& lines)
-      : file_(file),
-        labels_(labels),
-        lines_(lines),
-        disassembler_(machine.bus(), machine.instruction_table(), labels) {}
-  ~TraceFile() = default;
-  void Traced(const TraceEntry& entry) override {
-    // The tables of the code running as the entry is recorded.
-    const LineLookup lines = lines_.Now();
-    std::fputs(TraceLine(entry, disassembler_, labels_, &lines).c_str(), file_);
-    std::fputc('\n', file_);
-  }
-  // Closes the file; false when something could not be written.
-  bool Close() {
-    const bool ok = std::ferror(file_) == 0;
-    return std::fclose(file_) == 0 && ok;
-  }
-
- private:
-  std::FILE* file_;
-  const Labels& labels_;
-  SourceLines& lines_;
-  Disassembler disassembler_;
-};
-
 CliRunner::CliRunner(const CliOptions& options, const std::string& program_dir, std::FILE* out,
                      HostDevices& devices)
     : options_(options),
@@ -89,23 +61,32 @@ int CliRunner::Run() {
     // Once a run has stopped at its limit, nothing runs the machine any
     // more, but the user still gets to see where it stopped.
     if (stopped_at_limit && role != CliRole::kLooks) continue;
-    if (RunsTheMachine(role)) limit_end_ms_ = state().time_ms + LimitOf(action);
+    // Without --limit-ms only the runs whose end the program decides are
+    // bounded: --run-ms and --run-ticks name their own length and run it
+    // whole.
+    if (RunsTheMachine(role)) driver_.BeginBound(role == CliRole::kRunsFor);
     messages_.SetFile(action.file);
     const int status = action.option->handler(*this, action);
     messages_.SetFile("");
+    if (exit_requested_) {
+      // The status the script asked for, whatever the messages said; the
+      // trace and the recordings are closed in order all the same.
+      EndFiles();
+      return exit_status_;
+    }
     if (messages_.error_shown()) {
       EndFiles();
       return kCliError;
     }
     if (status == kCliLimit) {
-      if (limit_given_) {
+      if (driver_.limit_given()) {
         std::fprintf(stderr, "orvane-cli: %s stopped at its limit of %s ms (--limit-ms)\n",
-                     action.text.c_str(), MsText(limit_ms_).c_str());
+                     action.text.c_str(), MsText(driver_.limit_ms()).c_str());
       } else {
         std::fprintf(stderr,
                      "orvane-cli: %s stopped at the default limit of %s ms; give --limit-ms "
                      "MS before it to let it run longer\n",
-                     action.text.c_str(), MsText(limit_ms_).c_str());
+                     action.text.c_str(), MsText(driver_.limit_ms()).c_str());
       }
       stopped_at_limit = true;
     } else if (status != kCliOk) {
@@ -135,13 +116,6 @@ int CliRunner::NoRomImage() {
   return kCliError;
 }
 
-// Without --limit-ms only the runs whose end the program decides are bounded:
-// --run-ms and --run-ticks name their own length and run it whole.
-double CliRunner::LimitOf(const CliAction& action) const {
-  if (limit_given_ || action.option->role == CliRole::kRuns) return limit_ms_;
-  return kNoTarget;
-}
-
 std::string CliRunner::MsText(double ms) {
   char text[40];
   std::snprintf(text, sizeof text, "%.3f", ms);
@@ -149,31 +123,16 @@ std::string CliRunner::MsText(double ms) {
 }
 
 int CliRunner::StartTrace(const std::string& file) {
-  if (!EndTrace()) return kCliError;
-  if (file.empty()) return kCliOk;
-  std::string reason;
-  std::FILE* f = OpenStreamForWriting(file, reason);
-  if (!f) {
-    messages_.Error("Could not write the trace file " + file + ": " + reason);
-    return kCliError;
-  }
-  trace_file_name_ = file;
-  trace_file_ = std::make_unique<TraceFile>(f, machine(), labels(), emulator_.source_lines());
-  TraceLog& trace = machine().debug().trace();
-  trace.SetSink(trace_file_.get());
-  trace.SetActive(true);
-  return kCliOk;
+  const std::string error = driver_.StartTrace(file);
+  if (error.empty()) return kCliOk;
+  messages_.Error(error);
+  return kCliError;
 }
 
 bool CliRunner::EndTrace() {
-  if (!trace_file_) return true;
-  TraceLog& trace = machine().debug().trace();
-  trace.SetActive(false);
-  trace.SetSink(nullptr);
-  const bool ok = trace_file_->Close();
-  trace_file_.reset();
-  if (!ok) messages_.Error("Could not write the trace file " + trace_file_name_);
-  return ok;
+  const std::string error = driver_.EndTrace();
+  if (!error.empty()) messages_.Error(error);
+  return error.empty();
 }
 
 bool CliRunner::EndFiles() {
@@ -217,94 +176,30 @@ bool CliRunner::EndRecordings() {
   return ok;
 }
 
-void CliRunner::PressButtonAt(WatchButton button, double down_ms, double hold_ms) {
-  button_events_.push_back({down_ms, button, true});
-  button_events_.push_back({down_ms + hold_ms, button, false});
-  std::stable_sort(
-      button_events_.begin(), button_events_.end(),
-      [](const ButtonEvent& x, const ButtonEvent& y) { return x.time_ms < y.time_ms; });
-}
-
-// Button events that are due are applied between runs: a run is cut at the
-// next event's time and resumed after it.
-void CliRunner::ApplyDueButtonEvents() {
-  while (!button_events_.empty() && button_events_.front().time_ms <= state().time_ms) {
-    const ButtonEvent& event = button_events_.front();
-    if (event.down) {
-      PressButton(machine().ports(), event.button);
-    } else {
-      ReleaseButton(machine().ports(), event.button);
-    }
-    button_events_.erase(button_events_.begin());
-  }
-}
-
-// The loaded notice's steps that are due: one per whole second of emulated
-// time since the install, applied between runs as the button events are.
-void CliRunner::ApplyDueNoticeSteps() {
-  LoadedNotice& notice = emulator_.wristapps().notice();
-  while (notice.visible() && notice.NextStepMs() <= state().time_ms) notice.Step();
-}
-
-double CliRunner::NextNoticeStepMs() {
-  LoadedNotice& notice = emulator_.wristapps().notice();
-  return notice.visible() ? notice.NextStepMs() : kNoTarget;
-}
-
 int CliRunner::RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks) {
-  const double limit_end = limit_end_ms_;
-  int64_t ticks_left = ticks;
-  watch_stopped_ = false;
-  stopped_by_monitor_ = false;
-  stopped_at_break_ = false;
-  CurrentWristappMonitor& monitor = emulator_.monitor();
-  for (;;) {
-    ApplyDueButtonEvents();
-    double next_event = button_events_.empty() ? kNoTarget : button_events_.front().time_ms;
-    run().SetTimeLimit(std::min({target_ms, limit_end, next_event, NextNoticeStepMs()}));
-    run().SetTickLimit(ticks_left);
-    const uint64_t before = TicksRun();
-    const uint64_t breaks_before = run().breakpoints().stops();
-    const uint64_t monitor_stops = monitor.stops();
-    run().RunUntil(mode, stop_address);
-    // A step falls due only where the run was cut for it, at the first tick
-    // at or past its time, even when the run's own end is there too.
-    ApplyDueNoticeSteps();
-    ticks_left -= static_cast<int64_t>(TicksRun() - before);
-    if (messages_.error_shown()) return kCliError;
-    // A watchpoint, a breakpoint and a monitor's stop may end the same run.
-    const std::optional<WatchHit>& hit = machine().debug().watchpoints().hit();
-    if (hit) {
-      std::fprintf(out_, "%s\n", WatchHitText(*hit).c_str());
-      watch_stopped_ = true;
-    }
-    if (run().breakpoints().stops() != breaks_before) PrintBreakStop();
-    if (monitor.stops() != monitor_stops) {
-      std::fprintf(out_, "wristapp stop at PC=%04X\n", state().cpu.regs.pc);
-      stopped_by_monitor_ = true;
-    }
-    // The option ends here; the next one follows.
-    if (stopped_by_check()) return kCliOk;
-    if (!run().time_limit_reached()) return kCliOk;  // stopped on its own
-    const double now = state().time_ms;
-    if (now >= target_ms) return kCliOk;
-    if (now >= limit_end) return kCliLimit;
-  }
+  return Outcome(driver_.RunBounded(mode, stop_address, target_ms, ticks));
 }
 
-uint64_t CliRunner::TicksRun() {
-  return static_cast<uint64_t>(run().high_speed_ticks()) + run().low_speed_ticks();
+int CliRunner::Outcome(const RunOutcome& outcome) {
+  last_run_ = outcome;
+  if (messages_.error_shown()) return kCliError;
+  PrintStops(last_run_);
+  return last_run_.limit ? kCliLimit : kCliOk;
 }
 
-// The breakpoints that fired at the check that ended the run, in list order.
-void CliRunner::PrintBreakStop() {
-  stopped_at_break_ = true;
-  const BreakpointList& list = run().breakpoints();
-  for (int i = 0; i < list.size(); ++i) {
-    if (list[i].fired) {
-      std::fprintf(out_, "break %s at PC=%04X\n", list[i].name.c_str(), state().cpu.regs.pc);
+// A watchpoint, a breakpoint and a monitor's stop may end the same run; the
+// breakpoints that fired at the check that ended it, in list order.
+void CliRunner::PrintStops(const RunOutcome& outcome) {
+  if (outcome.watch) std::fprintf(out_, "%s\n", WatchHitText(*outcome.watch).c_str());
+  if (outcome.breakpoint) {
+    const BreakpointList& list = run().breakpoints();
+    for (int i = 0; i < list.size(); ++i) {
+      if (list[i].fired) {
+        std::fprintf(out_, "break %s at PC=%04X\n", list[i].name.c_str(), state().cpu.regs.pc);
+      }
     }
   }
+  if (outcome.wristapp_stop) std::fprintf(out_, "wristapp stop at PC=%04X\n", state().cpu.regs.pc);
 }
 
 int RunCli(const CliOptions& options, const std::string& program_dir, std::FILE* out,

@@ -1,7 +1,7 @@
 // Runs the actions of an orvane-cli command line on one emulator. The
-// runner holds what lives across the options of a line (the emulator, the
-// runs' bounds, the button presses due, the trace file); each option's
-// handler, in its row of cli_options.cpp, acts through it.
+// runner holds what lives across the options of a line (the emulator and its
+// driver, with the runs' bounds, the button presses due and the trace file);
+// each option's handler, in its row of cli_options.cpp, acts through it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "app/cli_messages.h"
 #include "app/cli_options.h"
+#include "emulator/driver.h"
 #include "emulator/emulator.h"
 #include "platform/file_chooser.h"
 #include "platform/file_system.h"
@@ -21,13 +22,11 @@
 namespace orvane {
 
 inline constexpr const char* kNoWatchText = "no watch attached";
-inline constexpr double kDefaultLimitMs = 600000;
 
 class FaceRecorder;
 class LcdFaceSource;
 class Recorder;
 class SoundRecorder;
-class TraceFile;
 
 // What --record-wav and --record-gif record.
 enum class CliRecording { kSound, kFace };
@@ -51,31 +50,33 @@ class CliRunner {
   RunControl& run() { return emulator_.run(); }
   const Labels& labels() { return emulator_.labels(); }
   FileSystem& disk() { return emulator_.disk(); }
+  Driver& driver() { return driver_; }
   CliMessages& messages() { return messages_; }
   // Where the options print.
   std::FILE* out() const { return out_; }
 
-  static constexpr double kNoTarget = std::numeric_limits<double>::infinity();
-  static constexpr int64_t kNoTicks = std::numeric_limits<int64_t>::max();
-  // One run of the run loop towards its target (an emulated time, a number
-  // of ticks, or neither), cut at the button events and at the end of the
-  // current option's --limit-ms bound (shared by all the runs of one option,
-  // the steps of --steps included). kCliLimit when it stopped at that bound.
+  static constexpr double kNoTarget = Driver::kNoTarget;
+  static constexpr int64_t kNoTicks = Driver::kNoTicks;
+  // One run of the run loop towards its target (Driver::RunBounded), with
+  // what stopped it printed: kCliLimit when it stopped at the current
+  // option's --limit-ms bound.
   int RunBounded(RunMode mode, int stop_address, double target_ms, int64_t ticks);
+  // The status of a run the driver made, with what stopped it printed.
+  int Outcome(const RunOutcome& outcome);
   // Whether the last run ended at a watchpoint, a breakpoint or a monitor's
   // stop: the option ends there and the next one follows.
-  bool stopped_by_check() const {
-    return watch_stopped_ || stopped_by_monitor_ || stopped_at_break_;
-  }
+  bool stopped_by_check() const { return last_run_.stopped_by_check(); }
+  // Prints why a run stopped at a check: the hit, the breakpoints that
+  // fired, the monitor's stop.
+  void PrintStops(const RunOutcome& outcome);
 
   // --press: the button goes down at down_ms and up hold_ms later, between
   // the runs that pass those times.
-  void PressButtonAt(WatchButton button, double down_ms, double hold_ms);
-  // --limit-ms: the bound of every later option that runs the machine.
-  void SetLimit(double ms) {
-    limit_ms_ = ms;
-    limit_given_ = true;
+  void PressButtonAt(WatchButton button, double down_ms, double hold_ms) {
+    driver_.PressButtonAt(button, down_ms, hold_ms);
   }
+  // --limit-ms: the bound of every later option that runs the machine.
+  void SetLimit(double ms) { driver_.SetLimit(ms); }
   // --trace FILE starts a file (ending the one before), "" ends it.
   int StartTrace(const std::string& file);
   // --record-wav FILE and --record-gif FILE start that recording (ending the
@@ -84,6 +85,13 @@ class CliRunner {
   int StartRecording(CliRecording kind, const std::string& file);
   // A ROM image came from a watch.
   void RomGot() { no_rom_ = false; }
+  // A script's os.exit: the line ends after the current option, everything
+  // closed in order, with this status.
+  void RequestExit(int status) {
+    exit_requested_ = true;
+    exit_status_ = status;
+  }
+  const std::vector<std::string>& script_args() const { return options_.script_args; }
 
   // Why a file named on the command line cannot be read ("" when it can); a
   // text file past its bound counts too.
@@ -91,17 +99,8 @@ class CliRunner {
   static std::string MsText(double ms);
 
  private:
-  // A button going down or up at an emulated time.
-  struct ButtonEvent {
-    double time_ms;
-    WatchButton button;
-    bool down;
-  };
-
   // The program directory's images, or the one the command line names.
   static HostFiles RomFiles(const CliOptions& options, const std::string& program_dir);
-  // How long an option that runs the machine may run.
-  double LimitOf(const CliAction& action) const;
   int NoRomImage();
   // False (with the error shown) when the file could not be written whole.
   bool EndTrace();
@@ -111,31 +110,21 @@ class CliRunner {
   // The trace and the recordings, ended at the end of the line or at an error.
   bool EndFiles();
   Recorder& RecorderOf(CliRecording kind);
-  void ApplyDueButtonEvents();
-  void ApplyDueNoticeSteps();
-  double NextNoticeStepMs();
-  uint64_t TicksRun();
-  void PrintBreakStop();
 
   const CliOptions& options_;
   std::FILE* out_;
   CliMessages messages_;
   NoFileChooser no_chooser_;
   Emulator emulator_;
-  std::vector<ButtonEvent> button_events_;
+  Driver driver_{emulator_};
   bool no_rom_ = false;  // no ROM image was found, and none got from a watch
-  double limit_ms_ = kDefaultLimitMs;
-  bool limit_given_ = false;         // --limit-ms was given: it bounds every run
-  double limit_end_ms_ = 0;          // where the current option's runs end at the latest
-  bool stopped_by_monitor_ = false;  // the last run ended at a monitor's stop
-  bool stopped_at_break_ = false;    // the last run ended at a breakpoint
-  bool watch_stopped_ = false;       // the last run was stopped by a watchpoint
-  std::unique_ptr<TraceFile> trace_file_;
-  std::string trace_file_name_;
   std::unique_ptr<LcdFaceSource> face_source_;  // made with the first face recording
   std::unique_ptr<SoundRecorder> sound_recorder_;
   std::unique_ptr<FaceRecorder> face_recorder_;
   std::vector<std::string> recording_errors_;  // write errors during runs, shown at the end
+  RunOutcome last_run_;
+  bool exit_requested_ = false;
+  int exit_status_ = 0;
 };
 
 // devices: the host's clock, sound output and HID devices; without them the

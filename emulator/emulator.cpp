@@ -47,6 +47,10 @@ void Emulator::LentRunHost::ProcessEvents() {
   if (lent) lent->ProcessEvents();
 }
 
+bool Emulator::LentRunHost::WantsRefreshPoints() const {
+  return lent != nullptr && lent->WantsRefreshPoints();
+}
+
 double Emulator::LentRunHost::RealTimeMs() { return lent ? lent->RealTimeMs() : clock_.NowMs(); }
 
 void Emulator::LentRunHost::WaitForRealTime(double target_ms) {

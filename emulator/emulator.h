@@ -77,9 +77,9 @@ class Emulator {
     void UpdateWindows() override;
     void UpdateStatusBar() override;
     void ProcessEvents() override;
+    bool WantsRefreshPoints() const override;
     double RealTimeMs() override;
     void WaitForRealTime(double target_ms) override;
-    bool WantsRefreshPoints() const override { return lent && lent->WantsRefreshPoints(); }
 
     RunHost* lent = nullptr;
 

@@ -118,10 +118,19 @@ class Stretch {
   }
   void AskWatcher();
   // After a tick: true when the debugger's stop flag rose in it and a
-  // watchpoint or a Step Out asks for the stop; the stretch then ends here.
+  // watchpoint, a Step Out or the debugger's listener asks for the stop; the
+  // stretch then ends here.
+  // When the debugger's listener changed the machine there, the stretch
+  // ends too, without a stop: the run loop looks at it afresh before the
+  // next tick, as the clock-by-clock loop does.
   bool DebugStops() {
     if (!goal_.attend_debug || !m_.debug().stop().attention()) return false;
-    if (!m_.debug().Attend()) return false;
+    if (m_.debug().has_listener()) SumTime();  // it may read the time
+    if (!m_.debug().Attend()) {
+      if (!m_.debug().listener_changed()) return false;
+      end_ = ticks_;
+      return true;
+    }
     result_.stopped_by_debug = true;
     end_ = ticks_;
     return true;
@@ -270,13 +279,12 @@ int64_t Stretch::QuietClocks() const {
 }
 
 void Stretch::AskWatcher() {
+  // The snapshot takes the whole block, the time and the counts with it, and
+  // a check's listener may look at the time.
+  SumTime();
   bool stop = false;
   if (goal_.ask_checks) stop = watcher_.AskStopChecks();
-  if (goal_.log) {
-    // The snapshot takes the whole block, the time and the counts with it.
-    SumTime();
-    watcher_.LogIfPcChanged();
-  }
+  if (goal_.log) watcher_.LogIfPcChanged();
   if (stop) {
     result_.stopped_by_check = true;
     check_end_ = ticks_ + 1;

@@ -6,6 +6,7 @@
 #include "machine/debug/breakpoint_text.h"
 #include "machine/machine.h"
 #include "machine/run_host.h"
+#include "machine/run_listener.h"
 #include "platform/messages.h"
 
 namespace orvane {
@@ -26,6 +27,40 @@ void RunControl::ClearLimits() {
   tick_limit_ = std::numeric_limits<int64_t>::max();
 }
 
+void RunControl::AddListener(RunListener* listener) {
+  if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+    listeners_.push_back(listener);
+  }
+}
+
+void RunControl::RemoveListener(RunListener* listener) {
+  const auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+  if (it != listeners_.end()) listeners_.erase(it);
+}
+
+bool RunControl::WantsRefreshPoints() const {
+  if (host_.WantsRefreshPoints()) return true;
+  return std::any_of(listeners_.begin(), listeners_.end(),
+                     [](const RunListener* l) { return l->WantsRefreshPoints(); });
+}
+
+// By index: a listener may remove itself or another while it is told.
+void RunControl::TellRefreshPoint() {
+  for (size_t i = 0; i < listeners_.size(); ++i) {
+    RunListener* listener = listeners_[i];
+    listener->AtRefreshPoint();
+    if (i < listeners_.size() && listeners_[i] != listener) --i;
+  }
+}
+
+void RunControl::TellRunEnded() {
+  for (size_t i = 0; i < listeners_.size(); ++i) {
+    RunListener* listener = listeners_[i];
+    listener->RunEnded();
+    if (i < listeners_.size() && listeners_[i] != listener) --i;
+  }
+}
+
 void RunControl::SetLogActive(bool on) {
   log_active_ = on;
   if (!on) history_.Clear();
@@ -36,6 +71,7 @@ void RunControl::RunUntil(RunMode mode, int stop_address) {
   time_limit_reached_ = false;
   machine_.debug().BeginRun();
   break_stop_.clear();
+  run_error_.clear();
   step_back_refused_ = false;
   const uint64_t breakpoint_stops = breakpoints_.stops();
   // Anything may have written the memory since the last run.
@@ -48,12 +84,14 @@ void RunControl::RunUntil(RunMode mode, int stop_address) {
     }
   } catch (const EmulationError& error) {
     // The machine stays as the error left it; the run is over.
+    run_error_ = error.what();
     messages_.Error(error.what());
   }
   running_ = false;
   if (breakpoints_.stops() != breakpoint_stops) {
     break_stop_ = BreakStopText(breakpoints_, machine_.state().cpu);
   }
+  if (!listeners_.empty()) TellRunEnded();
   machine_.PublishTime();
   host_.UpdateWindows();
 }
@@ -221,17 +259,13 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   }
 }
 
-bool RunControl::WantsRefreshPoints() const {
-  return host_.WantsRefreshPoints() || !refresh_listeners_.empty();
-}
-
 void RunControl::RefreshPoint(int stop_address) {
-  refresh_listeners_.Tell();
   if (stop_address == kNoStopAddress) {
     host_.UpdateWindows();
   } else {
     host_.UpdateStatusBar();
   }
+  if (!listeners_.empty()) TellRefreshPoint();
   host_.ProcessEvents();
 }
 
@@ -376,11 +410,13 @@ void RunControl::ClockStep() {
   host_.CommitEdits();
   machine_.debug().BeginRun();
   break_stop_.clear();
+  run_error_.clear();
   step_back_refused_ = false;
   try {
     machine_.SchedulerTick();
     machine_.debug().Attend();  // no stop, but the status bar names a hit
   } catch (const EmulationError& error) {
+    run_error_ = error.what();
     messages_.Error(error.what());
   }
   machine_.PublishTime();
@@ -390,13 +426,21 @@ void RunControl::ClockStep() {
 void RunControl::StepOver() {
   running_ = false;
   host_.CommitEdits();
+  RunMode mode;
+  int stop_address;
+  if (StepOverTarget(mode, stop_address)) RunUntil(mode, stop_address);
+}
+
+bool RunControl::StepOverTarget(RunMode& mode, int& stop_address) {
+  run_error_.clear();
   const int pc = machine_.state().cpu.regs.pc;
   int index;
   try {
     index = machine_.cpu().DecodeIndex(pc, kAccessNone);
   } catch (const EmulationError& error) {
+    run_error_ = error.what();
     messages_.Error(error.what());
-    return;
+    return false;
   }
   const InstructionEntry& entry = machine_.instruction_table()[index];
   switch (entry.operation) {
@@ -407,12 +451,15 @@ void RunControl::StepOver() {
     case kRet:
     case kRete:
     case kRets:
-      RunUntil(RunMode::kWhile, pc);
-      return;
+      mode = RunMode::kWhile;
+      stop_address = pc;
+      return true;
     default:
       // Calls run until execution reaches the instruction after them; the sum
       // is not wrapped, so a call at the top of memory runs until paused.
-      RunUntil(RunMode::kUntil, pc + entry.size);
+      mode = RunMode::kUntil;
+      stop_address = pc + entry.size;
+      return true;
   }
 }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "machine/debug/breakpoints.h"
 #include "machine/fast_scheduler.h"
-#include "machine/refresh_listener.h"
 #include "machine/step_history.h"
 
 namespace orvane {
@@ -16,6 +16,7 @@ namespace orvane {
 class Machine;
 class Messages;
 class RunHost;
+class RunListener;
 
 enum class RunMode {
   kUntil,  // run while PC differs from the stop address
@@ -63,14 +64,22 @@ class RunControl : private StretchWatcher {
   void ClearLimits();
   bool time_limit_reached() const { return time_limit_reached_; }
 
+  // Listeners take part in every run from the next refresh point on; each is
+  // told once however often it is added. Removing one during a run (from a
+  // listener's own call too) is allowed.
+  void AddListener(RunListener* listener);
+  void RemoveListener(RunListener* listener);
+  bool has_listeners() const { return !listeners_.empty(); }
+  // Whether the refresh points of a run have anything to do: the host shows
+  // windows, or a listener wants them. While nothing does, a run may pass
+  // them by.
+  bool WantsRefreshPoints() const;
+  // The listeners' part of a refresh point, which the run loop gives them;
+  // also for the listeners' own tests.
+  void TellRefreshPoint();
+
   // The run loop.
   void RunUntil(RunMode mode, int stop_address);
-
-  // Told at every refresh point of every run (machine/refresh_listener.h).
-  RefreshListeners& refresh_listeners() { return refresh_listeners_; }
-  // Whether anything acts at the refresh points: the host (its windows and
-  // events) or a listener. While nothing does, a run may pass them by.
-  bool WantsRefreshPoints() const;
 
   // Commands.
   void Run();
@@ -78,6 +87,10 @@ class RunControl : private StretchWatcher {
   void SingleStep();
   void ClockStep();
   void StepOver();
+  // The run Step Over makes from here: a Single Step for a jump or a return,
+  // else up to the instruction after this one. False, after the error box,
+  // when the instruction at PC cannot be decoded.
+  bool StepOverTarget(RunMode& mode, int& stop_address);
   // Runs until the current frame of the call stack has returned (or the
   // program has abandoned it), then stops after that instruction. Without a
   // frame it says so and runs nothing; false then.
@@ -93,6 +106,9 @@ class RunControl : private StretchWatcher {
   // True after a Step Backwards that found nothing to go back to, until the
   // next run, Clock Step or Step Backwards.
   bool step_back_refused() const { return step_back_refused_; }
+  // The message of the emulation error that ended the last run, Clock Step
+  // or Step Over (after its error box), or empty; until the next one begins.
+  const std::string& run_error() const { return run_error_; }
   bool real_time() const { return real_time_; }
   void SetRealTime(bool on) { real_time_ = on; }
   bool log_active() const { return log_active_; }
@@ -118,9 +134,12 @@ class RunControl : private StretchWatcher {
     return wristapp_check_ != nullptr && *wristapp_armed_ && *wristapp_every_tick_;
   }
   void LogIfPcChanged() override { history_.LogIfPcChanged(); }
-  // The listeners, then the windows (all of them during a Run, only the
-  // status bar while running to a stop address), then the host's events.
+  // The windows (all of them during a Run, only the status bar while
+  // running to a stop address), then the listeners, then the host's events,
+  // where a command given during the run acts.
   void RefreshPoint(int stop_address);
+  // The listeners' part of a run's end.
+  void TellRunEnded();
 
   Machine& machine_;
   RunHost& host_;
@@ -128,7 +147,6 @@ class RunControl : private StretchWatcher {
   StepHistory history_;
   FastScheduler fast_;
   BreakpointList breakpoints_;
-  RefreshListeners refresh_listeners_;
   StopCheck wristapp_check_ = nullptr;
   void* wristapp_context_ = nullptr;
   const bool* wristapp_armed_ = &kAlwaysArmed;
@@ -136,8 +154,10 @@ class RunControl : private StretchWatcher {
   static constexpr bool kNever = false;
   static constexpr bool kAlwaysArmed = true;
 
+  std::vector<RunListener*> listeners_;
   bool running_ = false;
   std::string break_stop_;
+  std::string run_error_;
   bool step_back_refused_ = false;
   bool real_time_ = true;
   bool log_active_ = false;

@@ -19,6 +19,9 @@ class RunHost {
   // Let the window system deliver pending events (menus, buttons); commands
   // given there run nested inside the loop.
   virtual void ProcessEvents() = 0;
+  // Whether its refreshes show anything: a host without windows has nothing
+  // to do at the refresh points of a run (RunControl::WantsRefreshPoints).
+  virtual bool WantsRefreshPoints() const { return true; }
 
   // The real clock in milliseconds: the audio clock while sound is open,
   // otherwise a steady millisecond counter.
@@ -26,10 +29,6 @@ class RunHost {
   // Returns once the real clock has reached target_ms, sleeping meanwhile
   // (at once when it is already past).
   virtual void WaitForRealTime(double target_ms) = 0;
-
-  // False for a host with nothing to do at the run loop's refresh points (no
-  // windows to redraw, no events to let through).
-  virtual bool WantsRefreshPoints() const { return true; }
 };
 
 // A host with no windows. Its real clock is the host's steady clock, or the
@@ -43,9 +42,9 @@ class HeadlessRunHost : public RunHost {
   void UpdateWindows() override {}
   void UpdateStatusBar() override {}
   void ProcessEvents() override {}
+  bool WantsRefreshPoints() const override { return false; }
   double RealTimeMs() override { return clock_.NowMs(); }
   void WaitForRealTime(double target_ms) override { clock_.WaitUntil(target_ms); }
-  bool WantsRefreshPoints() const override { return false; }
 
   RealClock& real_clock() { return clock_; }
 

@@ -16,13 +16,13 @@ std::string Recorder::Start(const std::string& file) {
   stream_ = disk_.OpenStreamed(file, reason);
   if (stream_ == nullptr) return ErrorText(reason);
   if (!Begin(*stream_, reason)) return Fail(reason);
-  run_.refresh_listeners().Add(*this);
+  run_.AddListener(this);
   return "";
 }
 
 std::string Recorder::Stop() {
   if (!recording()) return "";
-  run_.refresh_listeners().Remove(*this);
+  run_.RemoveListener(this);
   std::string reason;
   if (!End(reason)) return Fail(reason);
   if (!stream_->Finish()) return Fail(stream_->reason());
@@ -33,7 +33,7 @@ std::string Recorder::Stop() {
 void Recorder::AtRefreshPoint() {
   std::string reason;
   if (Continue(reason)) return;
-  run_.refresh_listeners().Remove(*this);
+  run_.RemoveListener(this);
   const std::string text = Fail(reason);
   if (on_error_) on_error_(text);
 }

@@ -4,14 +4,14 @@
 // recording catches up, and how its errors are told.
 //
 // A recording costs nothing while none runs: it joins the run control's
-// refresh listeners at its start and leaves them at its end.
+// listeners at its start and leaves them at its end.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "machine/refresh_listener.h"
+#include "machine/run_listener.h"
 #include "platform/file_system.h"
 
 namespace orvane {
@@ -24,7 +24,7 @@ inline constexpr double kLongestStepMs = 60000;
 
 class RunControl;
 
-class Recorder : private RefreshListener {
+class Recorder : private RunListener {
  public:
   // The text of an error that stopped the recording at a refresh point; the
   // run goes on, and the file is left as it was before the recording.
@@ -66,7 +66,9 @@ class Recorder : private RefreshListener {
   void StopSilently() { Stop(); }
 
  private:
+  bool WantsRefreshPoints() const override { return true; }
   void AtRefreshPoint() override;
+  void RunEnded() override {}
   std::string ErrorText(const std::string& reason) const;
   // Ends the recording after a failure: the file is thrown away.
   std::string Fail(const std::string& reason);

@@ -7,6 +7,7 @@ namespace orvane {
 
 enum class Command {
   kLoadWristapps,
+  kRunScript,
   kLoadState,
   kSaveState,
   kRecordSound,

@@ -13,6 +13,7 @@
 #include "devices/svd/svd_window.h"
 #include "devices/usb/usb_window.h"
 #include "link/watch_link.h"
+#include "scripting/script_window.h"
 #include "ui/about_box.h"
 #include "ui/break_window.h"
 #include "ui/cpu_window.h"
@@ -93,6 +94,7 @@ Gui::Gui(HostFiles files, Messages& messages, HostDevices devices)
 Gui::~Gui() {
   // The windows go before the emulator; no run comes after.
   emulator_.LendRunHost(nullptr);
+  script_.reset();
   record_.reset();
   real_watch_.reset();
   const std::span<const WindowId> made = OrderOf(WindowOrder::kCreate);
@@ -201,6 +203,10 @@ void Gui::Wire() {
   record_ = std::make_unique<RecordMenu>(emulator_, *main_->menus().record_sound,
                                          *main_->menus().record_face, main_.get());
   main_->SetRecordMenu(*record_);
+  // No fan-out and no settings: the Script window shows no part of the
+  // machine and keeps nothing in Orvn.cfg.
+  script_ = std::make_unique<TFScript>(emulator_, file_chooser_, *main_, main_.get());
+  main_->SetRunScript([this] { script_->ChooseAndRun(); });
 
   // A byte typed over in a viewer shows at once in the windows that only
   // show the machine; those with boxes of their own catch up at the next

@@ -44,6 +44,7 @@ class TFSvd;
 class TFSystem;
 class TFUSB;
 class TFTrace;
+class TFScript;
 
 class Gui {
  public:
@@ -89,6 +90,7 @@ class Gui {
   TFReport& report();
   TFTrace& trace();
   RecordMenu& record() { return *record_; }
+  TFScript& script() { return *script_; }
 
  private:
   // A window as it is made: the widget, and what reads and writes its
@@ -114,6 +116,8 @@ class Gui {
   std::unique_ptr<RealWatchMenu> real_watch_;
   // Goes first: its recordings write through the machine and the menu's items.
   std::unique_ptr<RecordMenu> record_;
+  // Goes first: a script's callbacks are gone before the windows they use.
+  std::unique_ptr<TFScript> script_;
 };
 
 }  // namespace orvane

@@ -41,6 +41,10 @@ void TFMain::Execute(Command command, WindowId window) {
         if (auto* dialog = qobject_cast<QDialog*>(manager->widget())) dialog->exec();
       }
       break;
+    case Command::kRunScript:
+      run_.Pause();
+      if (run_script_) run_script_();
+      break;
     case Command::kLoadState:
       LoadStateCommand();
       break;

@@ -43,6 +43,7 @@ struct MenuItem {
 
 constexpr MenuItem kMenuItems[] = {
     {kFile, "Load wristapps...", nullptr, C::kLoadWristapps, kWindowManageWristapp, true, nullptr},
+    {kFile, "Run script...", nullptr, C::kRunScript, kNoWindow, true, "MenuRunScript"},
     {kFile, "Load s&tate...", "Ctrl+O", C::kLoadState, kNoWindow, false, nullptr},
     {kFile, "&Save state...", "Ctrl+S", C::kSaveState, kNoWindow, true, nullptr},
     {kFile, "Record sound...", nullptr, C::kRecordSound, kNoWindow, false, "MenuRecordSound"},

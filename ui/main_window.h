@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,8 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   void SetRecordMenu(RecordMenu& record) { record_ = &record; }
   // The CPU window: the target of Run to Cursor, emptied after a ROM reload.
   void SetCpuWindow(TFCPU& cpu) { cpu_ = &cpu; }
+  // What File > Run script... does (the Script window's own open dialog).
+  void SetRunScript(std::function<void()> run_script) { run_script_ = std::move(run_script); }
 
   // Every menu item and tool button comes here.
   void DoCommand(Command command, WindowId window = kNoWindow);
@@ -136,6 +139,7 @@ class TFMain : public QMainWindow, public RunHost, public SettingsSection {
   RealWatchMenu* real_watch_ = nullptr;
   RecordMenu* record_ = nullptr;
   TFCPU* cpu_ = nullptr;
+  std::function<void()> run_script_;
   MainMenus menus_;
   std::unique_ptr<StatusPanels> status_;
   WindowPlace place_{*this, kWindowMain};

@@ -53,9 +53,48 @@ bool CurrentWristappMonitor::ConditionHolds() const {
   return settings_.background_stop && Word(acb + kAcbRefreshHandler) == pc;
 }
 
+bool CurrentWristappMonitor::ListenedEventHolds(uint8_t* event) const {
+  const int mode = state_.ram[kCoreCurrentMode - 0xF000];
+  const int32_t acb = (rom_[kAcbPointer] | rom_[kAcbPointer + 1] << 8) + kAcbSize * mode;
+  *event = state_.ram[kCoreCurrentEvent - 0xF000];
+  if ((listened_[*event >> 6] >> (*event & 63) & 1) == 0) return false;
+  return Word(acb + kAcbStateManager) == state_.cpu.regs.pc;
+}
+
+bool CurrentWristappMonitor::CheckWithListener() {
+  reads_device_bytes_ = false;
+  uint8_t event = 0;
+  const bool listened = ListenedEventHolds(&event);
+  const bool device_bytes = reads_device_bytes_;
+  const bool begins = listened && !listener_last_holds_;
+  listener_last_holds_ = listened;
+  ListenerAnswer answer = ListenerAnswer::kNothing;
+  // The listener may take itself away while it is told.
+  if (begins) answer = listener_->EventBegan(event);
+  bool fire = false;
+  reads_device_bytes_ = false;
+  if (Ticked()) {
+    const bool holds = ConditionHolds();
+    fire = holds && !last_holds_;
+    last_holds_ = holds;
+    if (fire) ++stops_;
+  }
+  reads_device_bytes_ = reads_device_bytes_ || device_bytes || answer != ListenerAnswer::kNothing;
+  return fire || answer == ListenerAnswer::kStop;
+}
+
+void CurrentWristappMonitor::SetEventListener(EventListener* listener, const EventCodes& events) {
+  listener_ = listener;
+  listened_ = events;
+  SettingsChanged();
+}
+
 void CurrentWristappMonitor::SettingsChanged() {
-  armed_ = settings_.state_stop || settings_.event_stop || settings_.background_stop;
-  last_holds_ = armed_ && ConditionHolds();
+  armed_ = Ticked() || listener_ != nullptr;
+  reads_device_bytes_ = false;
+  last_holds_ = Ticked() && ConditionHolds();
+  uint8_t event = 0;
+  listener_last_holds_ = listener_ != nullptr && ListenedEventHolds(&event);
 }
 
 void CurrentWristappMonitor::SetStateStop(bool on) {

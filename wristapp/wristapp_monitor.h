@@ -34,12 +34,21 @@
 // While no box is ticked it returns at its first test and reads nothing; the
 // run loop does not even call it then, but tests the monitor's flag of
 // whether any box is ticked, which only the settings change.
+//
+// An event listener (a script's on_event) is told by the same test, first,
+// when PC reaches the running mode's state manager while the event being
+// handled is one it listens for (again on the rising edge only). It may
+// change the machine there; the monitor's own stops are then tested on the
+// machine as it left it, and the fast run path is told to look again before
+// the next tick (the flag it reads for a test that must be asked before
+// every tick), so that both run paths go on from the same looks.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "core/bus.h"
+#include "machine/debug/debug_listener.h"
 
 namespace orvane {
 
@@ -57,6 +66,18 @@ struct WristappStopSettings {
   uint8_t state_number = kDefaultStateNumber;  // the chosen mode, 0-15
   uint8_t event_code = 0x00;                   // the chosen event
 };
+
+// Told when the running mode's state manager begins with an event it listens
+// for: between two ticks, after the tick that brought PC there. kStop stops
+// the run one tick later, as the monitor's own stops do.
+class EventListener {
+ public:
+  virtual ~EventListener() = default;
+  virtual ListenerAnswer EventBegan(uint8_t event) = 0;
+};
+
+// The events listened for, bit e of word e / 64 for event e.
+using EventCodes = std::array<uint64_t, 4>;
 
 class CurrentWristappMonitor {
  public:
@@ -76,10 +97,15 @@ class CurrentWristappMonitor {
   void SetEventCode(uint8_t code);
   void UntickAll();
 
+  // The listener, or nullptr, and the events it listens for. A state manager
+  // already begun with one of them when this is called is not told of.
+  void SetEventListener(EventListener* listener, const EventCodes& events);
+
   // ShouldStopForWristapp: true when a stop's condition has become true since
   // the last evaluation. Allocates nothing.
   bool ShouldStopForWristapp() {
     if (!armed_) return false;
+    if (listener_ != nullptr) return CheckWithListener();
     const bool holds = ConditionHolds();
     const bool fire = holds && !last_holds_;
     last_holds_ = holds;
@@ -95,6 +121,14 @@ class CurrentWristappMonitor {
   static bool Check(void* context);
   // Whether one of the ticked stops' conditions holds on the machine now.
   bool ConditionHolds() const;
+  // The test with a listener: the listener's event first, then the stops.
+  bool CheckWithListener();
+  // Whether PC is at the running mode's state manager with an event the
+  // listener listens for; *event is the event.
+  bool ListenedEventHolds(uint8_t* event) const;
+  bool Ticked() const {
+    return settings_.state_stop || settings_.event_stop || settings_.background_stop;
+  }
   void SettingsChanged();
   uint16_t Word(int32_t address) const;
 
@@ -107,8 +141,13 @@ class CurrentWristappMonitor {
   // Whether the last evaluation read a handler address from the SFRs (a ROM
   // that points the ACB table there): the answer may then change between
   // instructions, and a fast run asks the test before every tick.
+  // With a listener, also whether it changed the machine at the last
+  // evaluation: the fast path then asks again before the next tick.
   mutable bool reads_device_bytes_ = false;
   bool last_holds_ = false;
+  EventListener* listener_ = nullptr;
+  EventCodes listened_{};
+  bool listener_last_holds_ = false;
   uint64_t stops_ = 0;
 };
 

@@ -123,4 +123,9 @@ std::string FaceText(const Lcd& lcd) {
   return text;
 }
 
+std::string FaceTextArt(Lcd& lcd) {
+  lcd.RefreshDisplay();
+  return FaceText(lcd);
+}
+
 }  // namespace orvane

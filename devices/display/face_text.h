@@ -32,4 +32,8 @@ std::string IndicatorsText(const Lcd& lcd);
 // main matrix, and a last line "indicators: ..." ("none" when nothing shows).
 std::string FaceText(const Lcd& lcd);
 
+// FaceText after bringing the face up to date with LCD RAM, as a refresh
+// of the display window does: what orvane-cli's --lcd-text prints.
+std::string FaceTextArt(Lcd& lcd);
+
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include "cpu/cpu.h"
 #include "machine/debug/call_stack.h"
 #include "machine/debug/debug_hooks.h"
+#include "machine/debug/debug_listener.h"
 #include "machine/debug/trace_log.h"
 #include "machine/debug/watchpoints.h"
 
@@ -26,10 +27,21 @@ class DebugAids final : public InstructionObserver {
 
   // True while an enabled watchpoint exists.
   bool Watching() const { return watchpoints_.Watching(); }
-  // True while something can ask a run to stop: an enabled watchpoint, or a
-  // Step Out waiting for its frame. While false, the run loop need not look
-  // at the attention flag.
-  bool MayRequestStop() const { return Watching() || call_stack_.stop_pending(); }
+  // True while something can ask a run to stop, or be told after a tick:
+  // an enabled watchpoint, a write listened to, or a Step Out waiting for
+  // its frame. While false, the run loop need not look at the attention
+  // flag.
+  bool MayRequestStop() const {
+    return Watching() || watchpoints_.Listening() || call_stack_.stop_pending();
+  }
+
+  // The listener told after the ticks it listens to (debug_listener.h), or
+  // nullptr; it must outlive its place here.
+  void SetListener(TickListener* listener) { listener_ = listener; }
+  bool has_listener() const { return listener_ != nullptr; }
+  // Whether the listener changed the machine at the last Attend: a faster
+  // path must then look at the machine afresh before the next tick.
+  bool listener_changed() const { return listener_changed_; }
 
   WatchpointList& watchpoints() { return watchpoints_; }
   const WatchpointList& watchpoints() const { return watchpoints_; }
@@ -49,6 +61,7 @@ class DebugAids final : public InstructionObserver {
   // after it (a watchpoint took one of its accesses, or a Step Out ended).
   bool Attend() {
     stop_.Attended();
+    if (listener_ != nullptr) return AttendWithListener();
     watchpoints_.TakeNoted();
     return stop_.requested();
   }
@@ -78,6 +91,8 @@ class DebugAids final : public InstructionObserver {
   // The bus noted the instruction-address field, which an entry leaves at
   // the instruction before it, as the writer of the three bytes it pushed.
   void ChargeEntryPushes(const CpuState& cpu);
+  // Attend, with the listener told after the watchpoints.
+  bool AttendWithListener();
 
   Bus& bus_;
   SerialEeprom& eeprom_;
@@ -85,6 +100,8 @@ class DebugAids final : public InstructionObserver {
   WatchpointList watchpoints_;
   CallStack call_stack_;
   TraceLog trace_;
+  TickListener* listener_ = nullptr;
+  bool listener_changed_ = false;
 };
 
 }  // namespace orvane

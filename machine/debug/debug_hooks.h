@@ -47,14 +47,20 @@
 //
 // 4. The run loop's stop decision (machine/run_control.cpp). After every
 //    tick the loop tests DebugStop::attention(), which only an enabled
-//    watchpoint or a waiting Step Out can raise (DebugAids::MayRequestStop);
+//    watchpoint, a write listened to or a waiting Step Out can raise
+//    (DebugAids::MayRequestStop);
 //    when it is raised it asks DebugAids::Attend,
 //    which matches the noted accesses against the watchpoints (value ranges
 //    included) and answers whether a watchpoint took one or a Step Out
 //    ended: the run then stops after that tick, as for a breakpoint that
-//    fired before it. The flag can rise only on a tick that completes an
-//    instruction (data accesses, the EEPROM engine's commits and loads,
-//    which follow the CPU's line changes in the same tick, the call stack),
+//    fired before it. The debugger's listener (debug_listener.h) is told
+//    there, after the watchpoints, of the writes it listens to and of a
+//    hit; when it changed the machine a faster path ends its stretch right
+//    there (DebugAids::listener_changed), so that the run loop looks at the
+//    machine afresh before the next tick, as the clock-by-clock loop does.
+//    The flag can rise only on a tick that completes an instruction (data
+//    accesses, the EEPROM engine's commits and loads, which follow the
+//    CPU's line changes in the same tick, the call stack),
 //    while a fetch watchpoint makes the bus observe fetches on one that
 //    decodes, and on any tick while the EEPROM engine has not yet seen its
 //    lines where they are (moved from outside, or left so by a state file):
@@ -68,7 +74,8 @@
 
 namespace orvane {
 
-enum class StopCause : uint8_t { kNone, kWatchpoint, kStepOut };
+// kListener: a listener of the debugger (debug_listener.h) asked for it.
+enum class StopCause : uint8_t { kNone, kWatchpoint, kStepOut, kListener };
 
 // The request to stop the run after the tick in progress, and its cause,
 // which stays until the next run begins so the status bar can name it.

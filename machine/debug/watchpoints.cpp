@@ -1,5 +1,6 @@
 #include "machine/debug/watchpoints.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace orvane {
@@ -70,6 +71,16 @@ void WatchpointList::SetEnabled(int index, bool enabled) {
   Rebuild();
 }
 
+void WatchpointList::SetListenedWrites(std::vector<AddressRange> ranges) {
+  for (AddressRange& r : ranges) {
+    r.start = std::max<int32_t>(r.start, 0);
+    r.end = std::min<int32_t>(r.end, 0xFFFF);
+  }
+  std::erase_if(ranges, [](const AddressRange& r) { return r.start > r.end; });
+  listened_ = std::move(ranges);
+  Rebuild();
+}
+
 void WatchpointList::Rebuild() {
   cpu_watch_.ClearWatched();
   eeprom_watch_.ClearWatched();
@@ -86,6 +97,9 @@ void WatchpointList::Rebuild() {
         eeprom_watch_.AddWatched(a, w.kinds);
       }
     }
+  }
+  for (const AddressRange& r : listened_) {
+    for (int32_t a = r.start; a <= r.end; ++a) cpu_watch_.AddWatched(a, kAccessWrite);
   }
   bus_.SetFetchesObserved(fetches);
 }

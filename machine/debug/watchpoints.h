@@ -73,6 +73,22 @@ class WatchpointList {
   // True while an enabled watchpoint exists.
   bool Watching() const { return watching_; }
 
+  // The CPU addresses whose writes (kind 4) are noted for the debugger's
+  // listener (debug_listener.h), ranges start..end included; they stop no
+  // run by themselves. Replaces the ranges given before; none: no listening.
+  struct AddressRange {
+    int32_t start;
+    int32_t end;
+  };
+  void SetListenedWrites(std::vector<AddressRange> ranges);
+  bool Listening() const { return !listened_.empty(); }
+  bool ListenedWrite(int32_t address) const {
+    for (const AddressRange& r : listened_) {
+      if (address >= r.start && address <= r.end) return true;
+    }
+    return false;
+  }
+
   // After a tick: the accesses the bus and the EEPROM engine noted are
   // matched against the list, and the first that an enabled watchpoint
   // takes (its value range too) asks for the stop.
@@ -96,6 +112,7 @@ class WatchpointList {
   const CpuState& cpu_;
   DebugStop& stop_;
   std::vector<Watchpoint> list_;
+  std::vector<AddressRange> listened_;
   bool watching_ = false;
   std::optional<WatchHit> hit_;
   int hit_index_ = -1;

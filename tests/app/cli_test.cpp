@@ -85,7 +85,7 @@ TEST(CliTest, BadUsageIsOneLineAndNothingRuns) {
 TEST(CliTest, HelpDescribesTheOptions) {
   Cli cli;
   EXPECT_EQ(cli.Run({"--help"}), kOk);
-  EXPECT_EQ(cli.output.rfind("usage: orvane-cli [ROM] [options]\n", 0), 0u);
+  EXPECT_EQ(cli.output.rfind("usage: orvane-cli [ROM] [options] [-- ARGS...]\n", 0), 0u);
   for (const char* text : {"297 x 173 PNG", "emulated time MS", "from the last reset",
                            "whether the CPU is halted", "The options that look: --save-state"}) {
     EXPECT_NE(cli.output.find(text), std::string::npos) << text;

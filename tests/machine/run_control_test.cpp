@@ -8,6 +8,7 @@
 
 #include "machine/machine.h"
 #include "machine/run_host.h"
+#include "machine/run_listener.h"
 #include "tests/support/run_rig.h"
 
 namespace orvane {
@@ -116,7 +117,9 @@ TEST(RunControlTest, FreeRunRefreshesWindowsEveryThirtyEightMilliseconds) {
   EXPECT_EQ(r.host.window_updates, r.host.event_passes + 1);
 }
 
-struct CountingListener : RefreshListener {
+struct CountingListener : RunListener {
+  bool WantsRefreshPoints() const override { return true; }
+  void RunEnded() override {}
   void AtRefreshPoint() override {
     ++told;
     if (then) then();
@@ -133,8 +136,8 @@ TEST(RunControlTest, RefreshListenersAreToldAtEveryRefreshPoint) {
     Rig r(kCounting);
     r.run.SetClockByClock(clock_by_clock);
     CountingListener first, second;
-    r.run.refresh_listeners().Add(first);
-    r.run.refresh_listeners().Add(second);
+    r.run.AddListener(&first);
+    r.run.AddListener(&second);
     r.run.SetTimeLimit(500);
     r.run.Run();
     EXPECT_GT(r.host.event_passes, 10);
@@ -143,15 +146,15 @@ TEST(RunControlTest, RefreshListenersAreToldAtEveryRefreshPoint) {
 
     // The first takes both off at the next point: the second is not told.
     first.then = [&] {
-      r.run.refresh_listeners().Remove(first);
-      r.run.refresh_listeners().Remove(second);
+      r.run.RemoveListener(&first);
+      r.run.RemoveListener(&second);
     };
     const int told = second.told;
     r.run.SetTimeLimit(1000);
     r.run.Run();
     EXPECT_EQ(first.told, told + 1);
     EXPECT_EQ(second.told, told);
-    EXPECT_TRUE(r.run.refresh_listeners().empty());
+    EXPECT_FALSE(r.run.has_listeners());
 
     // A host without windows wants the points only for its listeners.
     HeadlessRunHost headless;
@@ -161,7 +164,7 @@ TEST(RunControlTest, RefreshListenersAreToldAtEveryRefreshPoint) {
     EXPECT_TRUE(r.run.WantsRefreshPoints());
     EXPECT_FALSE(quiet.WantsRefreshPoints());
     CountingListener alone;
-    quiet.refresh_listeners().Add(alone);
+    quiet.AddListener(&alone);
     EXPECT_TRUE(quiet.WantsRefreshPoints());
     quiet.SetTimeLimit(1500);
     quiet.Run();

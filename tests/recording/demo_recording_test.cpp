@@ -44,7 +44,9 @@ struct DemoRig : testing::RunRig {
 
 // At each refresh point, after the recorder: the time and the face, and the
 // end of the recording once ten seconds are recorded.
-struct Watcher : RefreshListener {
+struct Watcher : RunListener {
+  bool WantsRefreshPoints() const override { return true; }
+  void RunEnded() override {}
   Watcher(DemoRig& r, FaceRecorder& f) : rig(r), recorder(f), start_ms(r.t.state().time_ms) {}
   void AtRefreshPoint() override {
     Lcd& lcd = rig.t.machine().lcd();
@@ -78,7 +80,7 @@ TEST(DemoRecordingTest, TenSecondsOfTheChronograph) {
   Watcher watcher(r, recorder);
   r.t.machine().lcd().RefreshDisplay();
   const std::array<uint8_t, kShadowSize> first_face = r.t.machine().lcd().shadow();
-  r.run.refresh_listeners().Add(watcher);
+  r.run.AddListener(&watcher);
   r.RunFor(20000);
   ASSERT_FALSE(recorder.recording());
   const size_t points = watcher.times.size();

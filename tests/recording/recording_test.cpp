@@ -80,7 +80,7 @@ TEST(RecordingTest, AnEncoderThatCannotBeLoadedStartsNothing) {
         << error;
     EXPECT_FALSE(recorder->recording());
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_TRUE(r.run.refresh_listeners().empty());
+    EXPECT_FALSE(r.run.has_listeners());
   }
 }
 
@@ -101,7 +101,7 @@ TEST(RecordingTest, AWriteErrorStopsTheRecordingAndTheRunGoesOn) {
     EXPECT_EQ(errors,
               std::vector<std::string>{"Could not write " + file + ": no space left on device"});
     EXPECT_FALSE(recorder->recording());
-    EXPECT_TRUE(r.run.refresh_listeners().empty());
+    EXPECT_FALSE(r.run.has_listeners());
     EXPECT_GE(r.t.state().time_ms, end);
     EXPECT_EQ(recorder->Stop(), "");
     EXPECT_EQ(r.t.dir().Read("rec"), "the old file");
@@ -163,7 +163,7 @@ TEST(RecordingTest, FrameDelaysAddUpToTheRecordedTime) {
   for (const Look& look : looks) {
     r.t.state().time_ms = look.time_ms;
     r.face.colour = look.colour;
-    r.run.refresh_listeners().Tell();
+    r.run.TellRefreshPoint();
   }
   ASSERT_EQ(r.gif.Stop(), "");
 

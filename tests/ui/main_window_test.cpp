@@ -63,8 +63,9 @@ TEST(MainWindowTest, MenusWithTheirShortcutsAndSeparators) {
   EXPECT_EQ(tops,
             (std::vector<std::string>{"&File", "&Debug", "&Window", "&Real Watch (off)", "&Help"}));
   const std::vector<std::vector<std::string>> expected = {
-      {"Load wristapps...", "-", "Load s&tate...\tCtrl+O", "&Save state...\tCtrl+S", "-",
-       "Record sound...", "Record face...", "-", "&Options", "-", "E&xit"},
+      {"Load wristapps...", "-", "Run script...", "-", "Load s&tate...\tCtrl+O",
+       "&Save state...\tCtrl+S", "-", "Record sound...", "Record face...", "-", "&Options", "-",
+       "E&xit"},
       {"R&eset\tCtrl+F2", "-", "Edit &Breakpoints...", "-", "&Run\tF9", "Run to &Cursor\tF4",
        "&Pause\tCtrl+C", "C&lock Step\tF6", "&Single Step\tF7", "Step &Backwards\tF5",
        "Step &Over\tF8", "Step O&ut\tShift+F8", "-", "Real &Time", "Log Active", "Trace Active",

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -35,6 +36,7 @@
 #include "machine/debug/breakpoints.h"
 #include "machine/machine.h"
 #include "platform/file_system.h"
+#include "scripting/script_window.h"
 #include "tests/support/wristapp_fixtures.h"
 #include "tests/ui/gui_fixture.h"
 #include "ui/about_box.h"
@@ -547,6 +549,27 @@ TEST(ScreenshotTest, TheProgressWindowShowsWhileTheWatchIsRead) {
   }
   EXPECT_GT(same, halfway.drawn.width() * halfway.drawn.height() * 9 / 10);
   EXPECT_TRUE(Save(halfway.on_screen, "progress.png"));
+}
+
+// The Script window after the chronograph's test of examples/scripts ran in
+// it, the Main Display beside it with the chronograph stopped.
+TEST(ScreenshotTest, ScriptWindowAfterTheChronographsTest) {
+  GuiFixture f;
+  if (!UseDemo(f)) GTEST_SKIP() << "the demo firmware is not built";
+  f.dir().Write("Orvn.cfg", "[Main]\nWidth=560\nHeight=200\n[Display]\nLeft=0\nTop=240\n");
+  f.Start();
+  f.gui().about().hide();
+  TFScript& script = f.gui().script();
+  script.move(420, 240);
+  script.RunFile(ORVANE_EXAMPLE_SCRIPTS "/chronograph_test.lua");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&script));
+  QTest::qWait(200);
+  const std::string lines =
+      f.Child<QPlainTextEdit>(script, "MemoScript")->toPlainText().toStdString();
+  EXPECT_NE(lines.find("ok   stopped, it keeps its time"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("chronograph_test.lua ended with os.exit(0)"), std::string::npos) << lines;
+  EXPECT_TRUE(Save(script.grab().toImage(), "script_window.png"));
+  EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "script_screen.png"));
 }
 
 }  // namespace

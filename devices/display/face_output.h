@@ -1,4 +1,6 @@
-// The watch face for the headless runner: a PNG picture and text art.
+// The watch face as orvane-cli and a script give it as a PNG picture (what
+// --lcd-png writes); its text art is FaceTextArt (face_text.h), which needs
+// no toolkit.
 #pragma once
 
 #include <string>
@@ -9,6 +11,5 @@ class Machine;
 
 // The face as the bytes of a PNG picture.
 std::string FacePng(Machine& machine);
-std::string FaceTextArt(Machine& machine);
 
 }  // namespace orvane

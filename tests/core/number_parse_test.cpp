@@ -1,15 +1,15 @@
-// The number parsers every option of orvane-cli shares.
-#include "app/cli_numbers.h"
+// The number parsers orvane-cli's options and the debugger's specs share.
+#include "core/number_parse.h"
 
 #include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
 
-constexpr CliRange kSmall{0, 1000};
-constexpr CliRange kWords{0, 0xFFFF, true};
+constexpr NumberRange kSmall{0, 1000};
+constexpr NumberRange kWords{0, 0xFFFF, true};
 
-TEST(CliNumbersTest, WholeNumbersAndAddresses) {
+TEST(NumberParseTest, WholeNumbersAndAddresses) {
   struct Case {
     bool hex;
     const char* text;
@@ -44,7 +44,7 @@ TEST(CliNumbersTest, WholeNumbersAndAddresses) {
   }
 }
 
-TEST(CliNumbersTest, Milliseconds) {
+TEST(NumberParseTest, Milliseconds) {
   struct Case {
     const char* text;
     double value;
@@ -70,7 +70,7 @@ TEST(CliNumbersTest, Milliseconds) {
   }
 }
 
-TEST(CliNumbersTest, HexRanges) {
+TEST(NumberParseTest, HexRanges) {
   int64_t start = -1, end = -1;
   EXPECT_EQ(ParseHexRange("F000..F0FF", kWords, start, end), "");
   EXPECT_EQ(start, 0xF000);

@@ -1,6 +1,7 @@
-#include "app/cli_break_spec.h"
+#include "machine/debug/debug_specs.h"
 
-#include "app/cli_numbers.h"
+#include "core/access_watch.h"
+#include "core/number_parse.h"
 
 namespace orvane {
 
@@ -11,7 +12,9 @@ constexpr const char* kConditionSyntax = "[!]REG[&MASK]=LO[..HI]";
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-std::string ParseCondition(const std::string& text, BreakCondition& c) {
+}  // namespace
+
+std::string ParseBreakCondition(const std::string& text, BreakCondition& c) {
   std::string rest = text;
   c.enabled = rest.empty() || rest[0] != '!';
   if (!c.enabled) rest.erase(0, 1);
@@ -30,7 +33,7 @@ std::string ParseCondition(const std::string& text, BreakCondition& c) {
     return "the condition " + Quoted(text) + ": unknown register " + Quoted(reg) + " (" +
            ConditionRegisterNames() + ")";
   }
-  const CliRange values{0, c.size == kWordRegister ? 0xFFFF : 0xFF, true};
+  const NumberRange values{0, c.size == kWordRegister ? 0xFFFF : 0xFF, true};
   c.mask = static_cast<uint32_t>(values.max);
   if (amp != std::string::npos) {
     int64_t m = 0;
@@ -49,8 +52,6 @@ std::string ParseCondition(const std::string& text, BreakCondition& c) {
   c.high = static_cast<uint32_t>(high);
   return "";
 }
-
-}  // namespace
 
 std::string ConditionRegisterNames() {
   std::string names;
@@ -78,12 +79,59 @@ std::string ParseBreakSpec(const std::string& text, BreakSpec& spec) {
       return "the breakpoint " + Quoted(spec.name) + " has more than 8 conditions";
     }
     BreakCondition c;
-    std::string error = ParseCondition(part, c);
+    std::string error = ParseBreakCondition(part, c);
     if (!error.empty()) return error;
     spec.conditions.push_back(c);
     if (comma == std::string::npos) return "";
     start = comma + 1;
   }
+}
+
+std::string ParseWatchSpec(const std::string& argument, WatchSpace space, Watchpoint& w) {
+  const NumberRange range{0, WatchSpaceEnd(space), true};
+  const char* const syntax = "[r][w][x]:START[..END][=LO[..HI]]";
+  const size_t colon = argument.find(':');
+  if (colon == std::string::npos) return "'" + argument + "' is not " + syntax;
+  w = Watchpoint{};
+  w.space = space;
+  w.kinds = 0;
+  for (char c : argument.substr(0, colon)) {
+    const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const uint8_t kind = lower == 'r'   ? kAccessRead
+                         : lower == 'w' ? kAccessWrite
+                         : lower == 'x' ? kAccessFetch
+                                        : 0;
+    if (kind == 0) return "unknown access '" + std::string(1, c) + "' (r read, w write, x fetch)";
+    if (w.kinds & kind) return "the access '" + std::string(1, c) + "' is given twice";
+    w.kinds |= kind;
+  }
+  std::string rest = argument.substr(colon + 1);
+  std::string values;
+  const size_t equals = rest.find('=');
+  if (equals != std::string::npos) {
+    values = rest.substr(equals + 1);
+    rest.resize(equals);
+    if (values.empty()) return "no value after '=' in '" + argument + "'";
+  }
+  int64_t start = 0, end = 0;
+  std::string error = rest.find("..") != std::string::npos ? ParseHexRange(rest, range, start, end)
+                                                           : ParseHex(rest, range, start);
+  if (rest.find("..") == std::string::npos) end = start;
+  if (!error.empty()) return "the addresses: " + error;
+  w.start = static_cast<int32_t>(start);
+  w.end = static_cast<int32_t>(end);
+  if (!values.empty()) {
+    constexpr NumberRange kBytes{0, 0xFF, true};
+    int64_t low = 0, high = 0;
+    error = values.find("..") != std::string::npos ? ParseHexRange(values, kBytes, low, high)
+                                                   : ParseHex(values, kBytes, low);
+    if (values.find("..") == std::string::npos) high = low;
+    if (!error.empty()) return "the values: " + error;
+    w.value_filter = true;
+    w.low = static_cast<uint8_t>(low);
+    w.high = static_cast<uint8_t>(high);
+  }
+  return WatchpointError(w);
 }
 
 }  // namespace orvane

@@ -1,4 +1,4 @@
-#include "app/cli_numbers.h"
+#include "core/number_parse.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,15 +20,15 @@ std::string NumberText(int64_t value, bool hex) {
   return text;
 }
 
-std::string OutOfRange(std::string_view text, CliRange range) {
+std::string OutOfRange(std::string_view text, NumberRange range) {
   return std::string(text) + " is out of range (" + RangeText(range) + ")";
 }
 
 // The digits as a number in base, or the reason they are not one; messages
 // name the text as the user wrote it. from_chars takes no sign, spaces or
 // prefix, and says when the value does not fit instead of clamping it.
-std::string ParseDigits(std::string_view digits, std::string_view written, int base, CliRange range,
-                        int64_t& value) {
+std::string ParseDigits(std::string_view digits, std::string_view written, int base,
+                        NumberRange range, int64_t& value) {
   const std::string what =
       Quoted(written) + (base == 16 ? " is not a hexadecimal number" : " is not a whole number");
   if (digits.empty() || digits.front() == '-' || digits.front() == '+') return what;
@@ -43,15 +43,15 @@ std::string ParseDigits(std::string_view digits, std::string_view written, int b
 
 }  // namespace
 
-std::string RangeText(CliRange range) {
+std::string RangeText(NumberRange range) {
   return NumberText(range.min, range.hex) + " to " + NumberText(range.max, range.hex);
 }
 
-std::string ParseDecimal(std::string_view text, CliRange range, int64_t& value) {
+std::string ParseDecimal(std::string_view text, NumberRange range, int64_t& value) {
   return ParseDigits(text, text, 10, range, value);
 }
 
-std::string ParseHex(std::string_view text, CliRange range, int64_t& value) {
+std::string ParseHex(std::string_view text, NumberRange range, int64_t& value) {
   std::string_view digits = text;
   if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
     digits.remove_prefix(2);
@@ -59,7 +59,7 @@ std::string ParseHex(std::string_view text, CliRange range, int64_t& value) {
   return ParseDigits(digits, text, 16, range, value);
 }
 
-std::string ParseMilliseconds(std::string_view text, CliRange range, double& value) {
+std::string ParseMilliseconds(std::string_view text, NumberRange range, double& value) {
   const std::string what = Quoted(text) + " is not a number of milliseconds";
   if (text.empty() || text.front() == '+') return what;
   const char* end = text.data() + text.size();
@@ -73,7 +73,7 @@ std::string ParseMilliseconds(std::string_view text, CliRange range, double& val
   return "";
 }
 
-std::string ParseHexRange(std::string_view text, CliRange range, int64_t& start, int64_t& end) {
+std::string ParseHexRange(std::string_view text, NumberRange range, int64_t& start, int64_t& end) {
   const size_t dots = text.find("..");
   if (dots == std::string_view::npos) return Quoted(text) + " is not START..END";
   std::string error = ParseHex(text.substr(0, dots), range, start);
