@@ -85,8 +85,8 @@ struct Rig {
     if (monitor != Monitor::kNone) wristapp.emplace(*b.machine, run);
     if (monitor == Monitor::kTicked) {
       // The ACB table where the watch has it, in RAM.
-      b.machine->bus().rom()[0x34] = 0x33;
-      b.machine->bus().rom()[0x35] = 0xF1;
+      b.machine->bus().WritableRom()[0x34] = 0x33;
+      b.machine->bus().WritableRom()[0x35] = 0xF1;
       wristapp->SetStateStop(true);
       wristapp->SetEventStop(true);
       wristapp->SetBackgroundStop(true);

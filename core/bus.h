@@ -79,18 +79,38 @@ class Bus {
     }
     WriteMarking(address, value, kind);
   }
+  // The low byte, then the high byte. Both in RAM or both in ROM, each of
+  // the kind seen there before and unwatched (nearly always), the two are
+  // one access: the same bytes, flags and writers as two.
   uint16_t ReadWord(int32_t address, uint8_t kind) {
+    const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
+    if (ram_offset < static_cast<uint32_t>(kRamSize - 1) && watch_.PlainPair(address, kind)) {
+      return static_cast<uint16_t>(state_.ram[ram_offset] | state_.ram[ram_offset + 1] << 8);
+    }
+    if (static_cast<uint32_t>(address) < static_cast<uint32_t>(kRomSize - 1) &&
+        watch_.PlainPair(address, kind)) {
+      return static_cast<uint16_t>(rom_[address] | rom_[address + 1] << 8);
+    }
     uint8_t low = ReadByte(address, kind);
     return static_cast<uint16_t>(low | ReadByte(address + 1, kind) << 8);
   }
   void WriteWord(int32_t address, uint16_t value, uint8_t kind) {
+    const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
+    if (ram_offset < static_cast<uint32_t>(kRamSize - 1) && watch_.PlainPair(address, kind)) {
+      if (kind == kAccessWrite) watch_.SetWriterPair(address, state_.cpu.instruction_address);
+      state_.ram[ram_offset] = static_cast<uint8_t>(value);
+      state_.ram[ram_offset + 1] = static_cast<uint8_t>(value >> 8);
+      written_pieces_ |= uint64_t{1} << (ram_offset / kWrittenPieceBytes) |
+                         uint64_t{1} << ((ram_offset + 1) / kWrittenPieceBytes);
+      return;
+    }
     WriteByte(address, static_cast<uint8_t>(value), kind);
     WriteByte(address + 1, static_cast<uint8_t>(value >> 8), kind);
   }
 
   // ORs four flag bytes, from the address up, into the access flags at once:
   // the fetches of a decoded instruction (address + 3 must be a CPU address).
-  // Only for fetches no watchpoint watches (fetches_observed() is off).
+  // Only for fetches no watchpoint watches.
   void MarkFetched(int address, uint32_t flags) { MarkFetched(watch_.seen_data(), address, flags); }
   static void MarkFetched(uint8_t* access_flags, int address, uint32_t flags) {
     uint32_t now;
@@ -105,10 +125,28 @@ class Bus {
 
   // RAM and LCD RAM to zero, SFRs to their reset values. The display is not told.
   void ResetMemory();
-  void ClearAccessFlags() { watch_.ClearSeen(); }
+  void ClearAccessFlags() {
+    watch_.ClearSeen();
+    ++access_epoch_;
+  }
+  // Grows at every ClearAccessFlags: flags set since it last grew stay set
+  // until it grows again, so a path that set an instruction's fetch flags
+  // once need not set them again while it is the same.
+  uint32_t access_epoch() const { return access_epoch_; }
 
-  std::array<uint8_t, kRomSize>& rom() { return rom_; }
+  // The ROM image. Every writer goes through WritableRom at the time it
+  // writes (and keeps no reference for later), which tells whatever decoded
+  // instructions from it (code_generation) that they may have changed.
   const std::array<uint8_t, kRomSize>& rom() const { return rom_; }
+  std::array<uint8_t, kRomSize>& WritableRom() {
+    ++code_generation_;
+    return rom_;
+  }
+  // Grows whenever the ROM image may have been written, or the fetches the
+  // watchpoints watch have changed: what decoding a ROM instruction gives, or
+  // whether its fetch must be seen by ReadByte, may then differ.
+  uint64_t code_generation() const { return code_generation_; }
+  void NoteFetchWatchChanged() { ++code_generation_; }
   // The OR of the access kinds seen at each address since the last clear.
   AccessWatch<65536>::SeenFlags access_flags() const { return watch_.seen(); }
   // For MarkFetched's callers that keep the flags at hand.
@@ -134,13 +172,6 @@ class Bus {
   // the speed or the EEPROM's lines may have moved.
   bool sfr_written() const { return sfr_written_; }
   void ClearSfrWritten() { sfr_written_ = false; }
-
-  // On while something must see every instruction fetch through ReadByte (a
-  // fetch watchpoint: WatchpointList sets it): the fast run path then decodes
-  // through the bus as the clock-by-clock path does instead of from its cache
-  // of ROM instructions.
-  bool fetches_observed() const { return fetches_observed_; }
-  void SetFetchesObserved(bool on) { fetches_observed_ = on; }
 
   void SetLcdWriteObserver(LcdWriteObserver observer, void* context) {
     lcd_observer_ = observer;
@@ -183,7 +214,8 @@ class Bus {
   uint8_t callback_counts_[2][256] = {};
   bool sfr_written_ = false;
   uint64_t written_pieces_ = ~uint64_t{0};
-  bool fetches_observed_ = false;
+  uint32_t access_epoch_ = 1;
+  uint64_t code_generation_ = 1;
   LcdWriteObserver lcd_observer_ = nullptr;
   void* lcd_context_ = nullptr;
 };

@@ -57,7 +57,10 @@ std::optional<uintmax_t> LoadableSize(const std::string& file_name, uintmax_t li
 
 RomImages::RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages,
                      const HostFiles& files)
-    : rom_(rom), messages_(messages), files_(files) {}
+    : rom_(&rom), messages_(messages), files_(files) {}
+
+RomImages::RomImages(Bus& bus, Messages& messages, const HostFiles& files)
+    : bus_(&bus), messages_(messages), files_(files) {}
 
 bool RomImages::ReadPart(Part& part) {
   std::ifstream in(part.name, std::ios::binary);
@@ -67,7 +70,7 @@ bool RomImages::ReadPart(Part& part) {
   int count = std::min(part.count, kRomSize - part.rom_offset);
   in.seekg(part.file_offset);
   // A shorter file fills only what it holds.
-  if (in) in.read(reinterpret_cast<char*>(rom_.data() + part.rom_offset), count);
+  if (in) in.read(reinterpret_cast<char*>(Rom().data() + part.rom_offset), count);
   return true;
 }
 

@@ -16,7 +16,10 @@ struct HostFiles;
 
 class RomImages {
  public:
+  // Loading into an image of its own.
   RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages, const HostFiles& files);
+  // Loading into the bus's ROM, through Bus::WritableRom at each read.
+  RomImages(Bus& bus, Messages& messages, const HostFiles& files);
 
   // Reads up to count bytes of the file from file_offset into the image at
   // rom_offset, and records the file. False when it cannot be opened.
@@ -54,7 +57,10 @@ class RomImages {
 
   bool ReadPart(Part& part);
 
-  std::array<uint8_t, kRomSize>& rom_;
+  std::array<uint8_t, kRomSize>& Rom() { return bus_ != nullptr ? bus_->WritableRom() : *rom_; }
+
+  std::array<uint8_t, kRomSize>* rom_ = nullptr;
+  Bus* bus_ = nullptr;
   Messages& messages_;
   const HostFiles& files_;
   std::vector<Part> record_;

@@ -172,7 +172,7 @@ class Cpu {
   InstructionObserver* observer_ = nullptr;
   ObservedOperations observed_{};        // all 0 without an observer
   uint32_t observe_sp_above_ = 0x10000;  // above every SP
-  DecodeCache cache_{table_};
+  DecodeCache cache_{bus_, table_};
 };
 
 }  // namespace orvane

@@ -19,5 +19,9 @@ using FastOperation = void (*)(Cpu& cpu, uint64_t descriptors);
 // The routine for a decoded instruction, or nullptr where the general
 // routine runs.
 FastOperation SelectFastOperation(const DecodedInstruction& decoded);
+// The general routine of an operation in the same form: it writes the
+// operation field and runs Cpu::Execute, which reads the descriptors from
+// the block.
+FastOperation GeneralOperation(uint8_t operation);
 
 }  // namespace orvane

@@ -33,7 +33,6 @@ class Stretch {
         goal_(goal),
         watcher_(watcher),
         result_(result),
-        observe_fetches_(machine.bus().fetches_observed()),
         ticks_(result.ticks),
         summed_(result.ticks),
         segment_start_(result.ticks) {}
@@ -140,24 +139,47 @@ class Stretch {
     SumTime();
     CountTicks();
   }
-  // Whole instructions from the ROM cache one after the other, for as long
-  // as between them nothing moves but the divider. Returns false when the
-  // stretch ends at a stop address. kHooks: the trace records or the
-  // debugger may ask for a stop (made apart, so that without them the lane
-  // only charges writes and follows the call stack). Kept out of Run, which
-  // would otherwise hold both forms and spill the lane's values to make room.
-  template <bool kHooks>
+  // Blocks of whole instructions from the ROM cache one after the other,
+  // for as long as between them nothing moves but the divider. Returns false
+  // when the stretch ends at a stop address. kHooks: the trace records or the
+  // debugger may ask for a stop; kWatch: the stop checks or the history are
+  // asked after the instructions that may change their answer. Made apart,
+  // so that without them the lane only charges writes and follows the call
+  // stack; kept out of Run, which would otherwise hold the forms and spill
+  // the lane's values to make room.
+  template <bool kHooks, bool kWatch>
   [[gnu::noinline]] bool RunLane();
-  bool LaneOpen() const {
-    return eeprom_settled_ && !observe_fetches_ && (high_ || !osc1_running_);
+  bool LaneOpen() const { return eeprom_settled_ && (high_ || !osc1_running_); }
+  // The divider `ticks` ticks into the stretch, while only the lane moves it
+  // from where it was `base_ticks` into it.
+  int32_t DividerAt(int64_t ticks, int64_t base_ticks, int32_t base_divider) const {
+    if (!high_) return base_divider;
+    return static_cast<int32_t>((base_divider + (ticks - base_ticks)) % kHighSpeedTicksPerOsc1);
   }
+  // The ticks count up to which the lane may run whole instructions: the end
+  // of the stretch, and while OSC1 devices run at high speed the last tick
+  // before the divider's next crossing.
+  int64_t LaneHorizon() const {
+    if (!(high_ && osc1_running_)) return end_;
+    return std::min<int64_t>(end_, ticks_ + (kHighSpeedTicksPerOsc1 - 1) - s_.high_speed_divider);
+  }
+  // The lane's rare turns, apart from its loop. Each finds the stretch's
+  // members brought up to date by the lane and leaves them for it to read
+  // back. An instruction completing on tick `completing` (counted from the
+  // stretch's start, its after-part not yet run) wrote an SFR: the after-part
+  // with what the writes may have moved.
+  [[gnu::noinline, gnu::cold]] void LaneSfrWritten(int64_t completing, int32_t divider);
+  // An error left the routine of the instruction of entry e, which began
+  // `ticks` ticks into the stretch: the tick that completes it ends in the
+  // operation, as the reference leaves it.
+  [[gnu::noinline, gnu::cold]] void LaneError(const DecodedInstruction& e, int64_t ticks,
+                                              int64_t base_ticks, int32_t base_divider);
 
   Machine& m_;
   StateBlock& s_;
   const StretchGoal& goal_;
   StretchWatcher& watcher_;
   StretchResult& result_;
-  const bool observe_fetches_;
 
   bool high_ = false;
   double tick_ms_ = 0;
@@ -287,24 +309,47 @@ void Stretch::AskWatcher() {
   }
 }
 
-template <bool kHooks>
+void Stretch::LaneSfrWritten(int64_t completing, int32_t divider) {
+  ticks_ = completing;
+  s_.high_speed_divider = divider;
+  AfterSfrWrites();
+  Post();
+  if (ticks_ < end_ && m_.HighSpeed() != high_) StartSpeed();
+  m_.bus().ClearSfrWritten();
+}
+
+void Stretch::LaneError(const DecodedInstruction& e, int64_t ticks, int64_t base_ticks,
+                        int32_t base_divider) {
+  CpuState& c = s_.cpu;
+  const int needed = NeededClocks(e, BlockDescriptors(c));
+  WriteDecoded(c, e, c.instruction_address, BlockDescriptors(c), needed, needed);
+  ticks_ = ticks + needed - 1;
+  s_.high_speed_divider = DividerAt(ticks_, base_ticks, base_divider);
+}
+
+template <bool kHooks, bool kWatch>
 bool Stretch::RunLane() {
+  CpuState& c = s_.cpu;
+  RegisterFile& regs = c.regs;
+  if (!LaneOpen() || c.halted == 1 || c.clocks_done < c.clocks_needed ||
+      static_cast<uint32_t>(s_.high_speed_divider) >= kHighSpeedTicksPerOsc1) {
+    return true;
+  }
   // Everything the loop touches on each instruction is held here, where the
   // block's byte stores cannot make the compiler fetch it again.
-  CpuState& c = s_.cpu;
   Cpu& cpu = m_.cpu();
   Bus& bus = m_.bus();
   DecodeCache& cache = cpu.decode_cache();
   DecodedInstruction* const entries = cache.entries();
-  const uint8_t* const rom = bus.rom().data();
+  const uint32_t stamp = cache.stamp();
   uint8_t* const access_flags = bus.access_flags_data();
-  int32_t& divider_field = s_.high_speed_divider;
+  const uint32_t epoch = bus.access_epoch();
   const int stop_address = goal_.stop_address;
   const bool until = goal_.until;
   // A run toward no address (until a PC of -1) never stops for one.
   const bool stops_at_address = !until || (stop_address >= 0 && stop_address <= 0xFFFF);
-  const bool watch = goal_.ask_checks || goal_.log;
   CallStack& calls = m_.debug().call_stack();
+  const DebugStop& debug_stop = m_.debug().stop();
   // After an instruction that leaves the registers inside this window the
   // look is left out: with the breakpoints alone to ask it is theirs (nothing
   // edits the list while a stretch runs, and only the looks below evaluate
@@ -314,153 +359,197 @@ bool Stretch::RunLane() {
     if (only_breakpoints != nullptr) return only_breakpoints->Window();
     return BreakpointList::SettledWindow{};
   };
-  BreakpointList::SettledWindow settled = window();
-  const DebugStop& debug_stop = m_.debug().stop();
+  BreakpointList::SettledWindow settled;
+  if constexpr (kWatch) settled = window();
+
+  bus.ClearSfrWritten();
   int64_t ticks = ticks_;
   int64_t end = end_;
-  bool high = high_;
-  // Whether a crossing of the divider has OSC1 devices to tick.
-  bool crossing_ticks_devices = high_ && osc1_running_;
-  bool open = LaneOpen() && c.halted != 1 && c.clocks_done >= c.clocks_needed;
-  // The divide-by-61 counter is kept here while the lane runs, and put back
+  int64_t horizon = LaneHorizon();
+  // The divide-by-61 counter follows the ticks from here, and is put back
   // wherever anything may look at the block.
-  int32_t divider = divider_field;
-  if (static_cast<uint32_t>(divider) >= kHighSpeedTicksPerOsc1) open = false;
-  auto moved = [&high](int32_t from, int ticks_after) {
-    if (!high) return from;
-    const int32_t to = from + ticks_after;
-    return to >= kHighSpeedTicksPerOsc1 ? to - kHighSpeedTicksPerOsc1 : to;
+  int64_t base_ticks = ticks_;
+  int32_t base_divider = s_.high_speed_divider;
+  // The sequencer fields of the instruction last run: its address and
+  // descriptors are written before its routine (the bus charges writes to
+  // the address, and an instruction without a second operand keeps the old
+  // one's value), the rest only where something may look at them (they are
+  // all the next decode's to write otherwise): before a hook, an error, a
+  // look and the end of the lane.
+  const DecodedInstruction* last = nullptr;
+  auto write_fields = [&c](const DecodedInstruction& e) {
+    const int needed = NeededClocks(e, BlockDescriptors(c));
+    WriteDecoded(c, e, c.instruction_address, BlockDescriptors(c), needed, needed);
   };
-  // The sequencer fields of the instruction last run are written into the
-  // block only where something may look at them (they are all the next
-  // decode's to write otherwise): before a general routine, an error, a
-  // look and the end of the lane. The descriptors are kept here meanwhile,
-  // since an instruction without a second operand keeps its value.
-  // Its address is in the block already (the bus charges writes to it), and
-  // its clocks follow from the entry and the descriptors, so neither is kept
-  // apart.
-  uint64_t descriptors = BlockDescriptors(c);
-  const DecodedInstruction* unwritten = nullptr;
-  auto write_fields = [&] {
-    if (unwritten == nullptr) return;
-    const int needed = NeededClocks(*unwritten, descriptors);
-    WriteDecoded(c, *unwritten, c.instruction_address, descriptors, needed, needed);
-    unwritten = nullptr;
+  // The members brought up to here, for whatever looks at them.
+  auto sync_out = [&] {
+    if (last != nullptr) write_fields(*last);
+    last = nullptr;
+    ticks_ = ticks;
+    s_.high_speed_divider = DividerAt(ticks, base_ticks, base_divider);
+  };
+  // And back, after a turn that may have moved them.
+  auto sync_in = [&] {
+    ticks = ticks_;
+    end = end_;
+    horizon = LaneHorizon();
+    base_ticks = ticks_;
+    base_divider = s_.high_speed_divider;
+  };
+  // The stop checks and the history, asked; false when a stop one tick
+  // from here (or a look before every tick) shortened the stretch, and the
+  // blocks must be measured afresh.
+  auto ask = [&](BreakpointList::SettledWindow& window_now) {
+    sync_out();
+    AskWatcher();
+    window_now = window();
+    if (end_ >= end) return true;
+    end = end_;
+    horizon = std::min(horizon, end);
+    return false;
+  };
+  bool open = true;
+  // Runs up to n instructions of the block from e; returns how many of them
+  // it left unrun (0 when it ran them all). kMark: each sets its fetch flags.
+  auto run_block = [&]<bool kMark>(DecodedInstruction* e, int n) __attribute__((always_inline)) {
+    for (;;) {
+      // PC is the instruction's address here (the one before left it so),
+      // read again rather than kept across the routine's call.
+      const int pc = regs.pc;
+      // The whole instruction: the clock that decodes it, those between,
+      // and the one that completes it, with its operation. The after-parts
+      // of the ticks before the completing one come before its operation
+      // runs (only the divider moves), the completing tick's after it.
+      const uint64_t descriptors = DecodedDescriptors(BlockDescriptors(c), *e, regs);
+      std::memcpy(reinterpret_cast<uint8_t*>(&c) + offsetof(CpuState, operand1), &descriptors,
+                  sizeof descriptors);
+      if constexpr (kMark) Bus::MarkFetched(access_flags, pc, e->fetch_flags);
+      // The bus charges the routine's writes to the instruction address, and
+      // a watched access to AccessPc, which also reads the operation.
+      c.instruction_address = static_cast<uint16_t>(pc);
+      uint8_t observed = 0;
+      if constexpr (kHooks) {
+        c.operation = e->operation;
+        // The trace, while active, hears of the instruction with the
+        // registers before it, as Cpu::Complete tells it.
+        observed = cpu.Observed(e->operation);
+        if (observed & kObserveBefore) [[unlikely]] {
+          write_fields(*e);
+          cpu.BeforeRoutineHook(observed);
+        }
+      }
+      last = e;
+      const int next = pc + e->size;
+      regs.pc = static_cast<uint16_t>(next);
+      try {
+        e->routine(cpu, descriptors);
+      } catch (...) {
+        LaneError(*e, ticks, base_ticks, base_divider);
+        throw;
+      }
+      ticks += e->clocks;
+      // The marks of the entry, or while the hooks are on the observer's.
+      const uint8_t after =
+          kHooks ? static_cast<uint8_t>(observed | (e->after & kAfterMayWrite)) : e->after;
+      bool leave = false;  // the block is left after this instruction
+      if (after > kObserveBefore) [[unlikely]] {
+        // A conditional call that called took 4 clocks more; its writes
+        // have this mark too.
+        const uint64_t done = BlockDescriptors(c);
+        if (e->conditional_call && static_cast<uint16_t>(done >> 16) != 0) ticks += 4;
+        // The call stack hears of its operations and of SP rising past its
+        // newest frame as Cpu::Complete tells it (through DebugAids, which
+        // adds nothing for an instruction), here from what the lane has at
+        // hand: the marks in the entry, the fields still unwritten.
+        if (after & kObserveAfter) {
+          calls.AfterLaneCall(*e, c.instruction_address, done, regs);
+        } else if (after & kObserveSpRise) {
+          calls.AfterSpMoved(regs.sp);
+        }
+        if (after & kAfterMayWrite) {
+          if (e->general && c.halted == 1) open = false;  // HALT or SLP
+          if (bus.sfr_written()) {
+            // What the writes may have moved comes into the completing
+            // tick's after-part and the ticks after; the block is left here.
+            write_fields(*e);
+            last = nullptr;
+            LaneSfrWritten(ticks - 1, DividerAt(ticks - 1, base_ticks, base_divider));
+            sync_in();
+            open = open && LaneOpen();
+            leave = true;
+          }
+        }
+      }
+      if constexpr (kHooks) {
+        if (debug_stop.attention()) [[unlikely]] {
+          sync_out();
+          if (DebugStops()) {
+            open = false;
+            end = end_;
+            return n;
+          }
+        }
+      }
+      --n;
+      if (leave || n == 0) return n;
+      // Inside a block neither the stretch's end nor a stop address can
+      // come (its clocks fit, and a block holding the stop address runs one
+      // instruction at a time): the looks ask straight away.
+      if (kWatch && !BreakpointList::Inside(settled, regs) && !ask(settled)) return n;
+      e = entries + regs.pc;  // the block's next: the entries lie by address
+    }
   };
   bool stop = false;
   while (open) {
     // No interrupt to accept (the word of the current level: a state file
-    // may carry words that are not cumulative), and an instruction the
-    // cache holds. All four words empty, as they mostly are, says so
-    // without waiting for SC.
-    if (AnyPending(c) && c.pending[c.regs.sc >> 6] != 0) break;
-    const int pc = c.regs.pc;
+    // may carry words that are not cumulative), and a block the cache
+    // holds. All four words empty, as they mostly are, says so without
+    // waiting for SC. Inside a block neither changes: only SFR writes (which
+    // leave it) and the instructions that end one move them.
+    if (AnyPending(c) && c.pending[regs.sc >> 6] != 0) break;
+    int pc = regs.pc;
     if (pc >= DecodeCache::kLimit) break;
-    const DecodedInstruction* e = cache.Lookup(entries, rom, pc);
-    if (e == nullptr) break;
-    const int most = e->most_clocks;
-    if (ticks + most > end) break;
-    if (crossing_ticks_devices && divider + most >= kHighSpeedTicksPerOsc1) break;
-
-    // The whole instruction: the clock that decodes it, those between, and
-    // the one that completes it, with its operation. The after-parts of the
-    // ticks before the completing one come before its operation runs (only
-    // the divider moves), the completing tick's after it.
-    descriptors = DecodedDescriptors(descriptors, *e, c.regs);
-    const int needed = NeededClocks(*e, descriptors);
-    Bus::MarkFetched(access_flags, pc, e->fetch_flags);
-    unwritten = e;
-    bus.ClearSfrWritten();
-    // The bus charges the routine's writes to the instruction address, and
-    // a watched access to AccessPc, which also reads the operation.
-    c.instruction_address = static_cast<uint16_t>(pc);
-    uint8_t observed = 0;
-    if constexpr (kHooks) {
-      c.operation = e->operation;
-      // The trace, while active, hears of the instruction with the
-      // registers before it, as Cpu::Complete tells it.
-      observed = cpu.Observed(e->operation);
-      if (observed & kObserveBefore) [[unlikely]] {
-        write_fields();
-        cpu.BeforeRoutineHook(observed);
-      }
+    DecodedInstruction* e = &entries[pc];
+    if (e->stamp != stamp || e->block_count == 0) [[unlikely]] {
+      e = cache.At(entries, pc);
+      if (e == nullptr) break;
     }
-    c.regs.pc = static_cast<uint16_t>(pc + e->size);
-    try {
-      if (e->routine != nullptr) {
-        e->routine(cpu, descriptors);
-      } else {
-        write_fields();
-        cpu.Execute(c.operation);
-        if (c.halted == 1) open = false;  // HALT or SLP
-      }
-      // The call stack hears of its operations and of SP rising past its
-      // newest frame as Cpu::Complete tells it (through DebugAids, which
-      // adds nothing for an instruction), here from what the lane has at
-      // hand: the marks in the entry, the fields still unwritten.
-      if constexpr (!kHooks) observed = e->marks;
-      if (observed > kObserveBefore) [[unlikely]] {
-        if (observed & kObserveAfter) {
-          calls.AfterLaneCall(*e, pc, descriptors, c.regs);
-        } else {
-          calls.AfterSpMoved(c.regs.sp);
-        }
-      }
-    } catch (...) {
-      // An error ends the tick in the operation, as the reference leaves it.
-      write_fields();
-      divider_field = moved(divider, needed - 1);
-      ticks_ = ticks + needed - 1;
-      throw;
+    // The whole block when it fits before the horizon, else its first
+    // instruction alone; one at a time where a stop address lies inside it.
+    int n = e->block_count;
+    if (ticks + e->block_most > horizon) [[unlikely]] {
+      if (ticks + e->most_clocks > horizon) break;
+      n = 1;
     }
-    if (!bus.sfr_written()) {
-      divider = moved(divider, needed);
-      ticks += needed;
+    // (A block with a jump in it has a span every other address lies in.)
+    if (stops_at_address &&
+        (!until || static_cast<uint16_t>(stop_address - pc - 1) < e->block_span)) {
+      n = 1;
+    }
+    // The block's fetch flags are set once it has run whole since the flags
+    // were last cleared; until then each instruction sets its own.
+    if (e->fetch_epoch == epoch) [[likely]] {
+      n = run_block.template operator()<false>(e, n);
     } else {
-      // What the writes may have moved comes into the completing tick's
-      // after-part and the ticks after.
-      divider_field = moved(divider, needed - 1);
-      ticks_ = ticks + needed - 1;
-      AfterSfrWrites();
-      Post();
-      if (ticks_ < end_ && m_.HighSpeed() != high_) StartSpeed();
-      ticks = ticks_;
-      end = end_;
-      high = high_;
-      divider = divider_field;
-      crossing_ticks_devices = high_ && osc1_running_;
-      open = open && LaneOpen();
+      DecodedInstruction* const first = e;
+      const int count = n;
+      n = run_block.template operator()<true>(e, n);
+      if (n == 0 && count == first->block_count) first->fetch_epoch = epoch;
     }
-    if (kHooks && debug_stop.attention()) [[unlikely]] {
-      write_fields();
-      divider_field = divider;
-      ticks_ = ticks;
-      if (DebugStops()) {
-        end = end_;
-        break;
-      }
-    }
+    // The run loop's looks after the instruction, in its order.
     if (ticks >= end) break;
-    if (stops_at_address && (c.regs.pc == stop_address) == until) {
+    if (stops_at_address && (regs.pc == stop_address) == until) {
       stop = true;
       break;
     }
-    if (watch && !BreakpointList::Inside(settled, c.regs)) {
-      write_fields();
-      divider_field = divider;
-      ticks_ = ticks;
-      AskWatcher();
-      end = end_;
-      settled = window();
-    }
+    if (kWatch && !BreakpointList::Inside(settled, regs)) ask(settled);
   }
-  write_fields();
-  divider_field = divider;
-  ticks_ = ticks;
+  sync_out();
   return !stop;
 }
 
 void Stretch::Run() {
+  m_.cpu().decode_cache().Sync();
   StartSpeed();
   eeprom_settled_ = m_.eeprom().Settled();
   osc1_running_ = Osc1Running();
@@ -471,7 +560,10 @@ void Stretch::Run() {
     while (ticks_ < end_) {
       if (LaneOpen()) {
         const bool hooks = goal_.attend_debug || cpu.observe_before();
-        if (!(hooks ? RunLane<true>() : RunLane<false>())) break;
+        const bool watch = goal_.ask_checks || goal_.log;
+        const bool go = hooks ? (watch ? RunLane<true, true>() : RunLane<true, false>())
+                              : (watch ? RunLane<false, true>() : RunLane<false, false>());
+        if (!go) break;
         if (ticks_ >= end_) break;
       }
       Pre();
@@ -504,7 +596,7 @@ void Stretch::Run() {
         if (ticks_ >= end_) break;
         if (bus.sfr_written() && m_.HighSpeed() != high_) StartSpeed();
         if (ticks_ >= end_) break;
-        if ((completed || observe_fetches_) && !Look()) break;
+        if (completed && !Look()) break;
         continue;
       }
 
@@ -512,14 +604,17 @@ void Stretch::Run() {
       // clock, and when the whole instruction fits, complete it at once.
       const DecodedInstruction* decoded = cpu.FastBoundary();
       const int64_t rest = int64_t{c.clocks_needed} - c.clocks_done;
-      if (rest <= 0 || observe_fetches_ || ticks_ + rest >= end_) {
+      // A watched fetch (decoded through the bus) stops the run after this
+      // first clock.
+      const bool fetch_seen = goal_.attend_debug && m_.debug().stop().attention();
+      if (rest <= 0 || fetch_seen || ticks_ + rest >= end_) {
         // Completed already, or it must be seen after this first clock, or
         // it goes past the end: on clock by clock from here.
         const bool completed = rest <= 0;
         Post();
         if (DebugStops()) break;
         if (ticks_ >= end_) break;
-        if ((completed || observe_fetches_) && !Look()) break;
+        if (completed && !Look()) break;
         continue;
       }
       Move(rest);

@@ -87,7 +87,9 @@ void WatchpointList::Rebuild() {
       }
     }
   }
-  bus_.SetFetchesObserved(fetches);
+  // What decoding finds watched has changed: the decode cache starts afresh.
+  if (fetches || fetches_watched_) bus_.NoteFetchWatchChanged();
+  fetches_watched_ = fetches;
 }
 
 void WatchpointList::TakeNoted() {

@@ -34,7 +34,7 @@ void TestMachine::LoadProgram(const std::string& source) {
   program_ = s88asm::Assemble(source, "test.s");
   for (const auto& e : program_.errors) ADD_FAILURE() << e.Text();
   ASSERT_TRUE(program_.ok);
-  auto& rom = machine_->bus().rom();
+  auto& rom = machine_->bus().WritableRom();
   size_t n = std::min(program_.image.size(), rom.size());
   std::memcpy(rom.data(), program_.image.data(), n);
   machine_->ResetMachine();
