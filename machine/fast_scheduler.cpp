@@ -363,6 +363,9 @@ bool Stretch::RunLane() {
   if constexpr (kWatch) settled = window();
 
   bus.ClearSfrWritten();
+  // The ticks run when the block in progress began (with the 4 clocks of a
+  // call in it that called); those of its instructions follow from the
+  // entries' sums, up to the instruction at hand.
   int64_t ticks = ticks_;
   int64_t end = end_;
   int64_t horizon = LaneHorizon();
@@ -381,12 +384,12 @@ bool Stretch::RunLane() {
     const int needed = NeededClocks(e, BlockDescriptors(c));
     WriteDecoded(c, e, c.instruction_address, BlockDescriptors(c), needed, needed);
   };
-  // The members brought up to here, for whatever looks at them.
-  auto sync_out = [&] {
+  // The members brought up to `now`, for whatever looks at them.
+  auto sync_out = [&](int64_t now) {
     if (last != nullptr) write_fields(*last);
     last = nullptr;
-    ticks_ = ticks;
-    s_.high_speed_divider = DividerAt(ticks, base_ticks, base_divider);
+    ticks_ = now;
+    s_.high_speed_divider = DividerAt(now, base_ticks, base_divider);
   };
   // And back, after a turn that may have moved them.
   auto sync_in = [&] {
@@ -396,30 +399,36 @@ bool Stretch::RunLane() {
     base_ticks = ticks_;
     base_divider = s_.high_speed_divider;
   };
-  // The stop checks and the history, asked; false when a stop one tick
-  // from here (or a look before every tick) shortened the stretch, and the
-  // blocks must be measured afresh.
-  auto ask = [&](BreakpointList::SettledWindow& window_now) {
-    sync_out();
+  // The stop checks and the history, asked at `now`; false when a stop one
+  // tick from here (or a look before every tick) shortened the stretch, and
+  // the blocks must be measured afresh.
+  auto ask = [&](int64_t now) {
+    sync_out(now);
     AskWatcher();
-    window_now = window();
+    settled = window();
     if (end_ >= end) return true;
     end = end_;
     horizon = std::min(horizon, end);
     return false;
   };
   bool open = true;
-  // Runs up to n instructions of the block from e; returns how many of them
-  // it left unrun (0 when it ran them all). kMark: each sets its fetch flags.
-  auto run_block = [&]<bool kMark>(DecodedInstruction* e, int n) __attribute__((always_inline)) {
+  // Runs up to n instructions of the block from `first`; returns how many of
+  // them it left unrun (0 when it ran them all), with `last` the last it ran
+  // and `ticks` up to its end. kMark: each sets its fetch flags.
+  auto run_block = [&]<bool kMark>(DecodedInstruction* first, int n)
+                       __attribute__((always_inline)) {
+    // The ticks once the instruction of entry e, of this block, has run.
+    auto through = [&](const DecodedInstruction* e) {
+      return ticks + first->block_clocks - e->block_clocks + e->clocks;
+    };
+    DecodedInstruction* e = first;
     for (;;) {
-      // PC is the instruction's address here (the one before left it so),
-      // read again rather than kept across the routine's call.
-      const int pc = regs.pc;
       // The whole instruction: the clock that decodes it, those between,
       // and the one that completes it, with its operation. The after-parts
       // of the ticks before the completing one come before its operation
       // runs (only the divider moves), the completing tick's after it.
+      // PC is the instruction's address here (the one before left it so).
+      const int pc = regs.pc;
       const uint64_t descriptors = DecodedDescriptors(BlockDescriptors(c), *e, regs);
       std::memcpy(reinterpret_cast<uint8_t*>(&c) + offsetof(CpuState, operand1), &descriptors,
                   sizeof descriptors);
@@ -439,64 +448,70 @@ bool Stretch::RunLane() {
         }
       }
       last = e;
-      const int next = pc + e->size;
-      regs.pc = static_cast<uint16_t>(next);
+      regs.pc = static_cast<uint16_t>(pc + e->size);
+      bool look;
       try {
-        e->routine(cpu, descriptors);
+        look = e->routine(cpu, descriptors);
       } catch (...) {
-        LaneError(*e, ticks, base_ticks, base_divider);
+        LaneError(*e, through(e) - e->clocks, base_ticks, base_divider);
         throw;
       }
-      ticks += e->clocks;
-      // The marks of the entry, or while the hooks are on the observer's.
-      const uint8_t after =
-          kHooks ? static_cast<uint8_t>(observed | (e->after & kAfterMayWrite)) : e->after;
-      bool leave = false;  // the block is left after this instruction
-      if (after > kObserveBefore) [[unlikely]] {
-        // A conditional call that called took 4 clocks more; its writes
-        // have this mark too.
-        const uint64_t done = BlockDescriptors(c);
-        if (e->conditional_call && static_cast<uint16_t>(done >> 16) != 0) ticks += 4;
+      if (look) [[unlikely]] {
+        // The marks of the entry, or while the hooks are on the observer's.
+        const uint8_t after = kHooks ? observed : e->after;
+        // A conditional call that called took 4 clocks more.
+        if (e->conditional_call && static_cast<uint16_t>(descriptors >> 16) != 0) ticks += 4;
         // The call stack hears of its operations and of SP rising past its
         // newest frame as Cpu::Complete tells it (through DebugAids, which
         // adds nothing for an instruction), here from what the lane has at
         // hand: the marks in the entry, the fields still unwritten.
         if (after & kObserveAfter) {
-          calls.AfterLaneCall(*e, c.instruction_address, done, regs);
+          calls.AfterLaneCall(*e, pc, descriptors, regs);
         } else if (after & kObserveSpRise) {
           calls.AfterSpMoved(regs.sp);
         }
-        if (after & kAfterMayWrite) {
-          if (e->general && c.halted == 1) open = false;  // HALT or SLP
-          if (bus.sfr_written()) {
-            // What the writes may have moved comes into the completing
-            // tick's after-part and the ticks after; the block is left here.
-            write_fields(*e);
-            last = nullptr;
-            LaneSfrWritten(ticks - 1, DividerAt(ticks - 1, base_ticks, base_divider));
-            sync_in();
-            open = open && LaneOpen();
-            leave = true;
+        if (e->general && c.halted == 1) open = false;  // HALT or SLP
+        if (bus.sfr_written()) {
+          // What the writes may have moved comes into the completing tick's
+          // after-part and the ticks after; the block is left here.
+          write_fields(*e);
+          last = nullptr;
+          const int64_t completing = through(e) - 1;
+          LaneSfrWritten(completing, DividerAt(completing, base_ticks, base_divider));
+          sync_in();
+          open = open && LaneOpen();
+          // The EEPROM engine, moved by the writes, may have raised the
+          // debugger's flag in that after-part.
+          if (kHooks && debug_stop.attention() && DebugStops()) {
+            open = false;
+            end = end_;
           }
+          return n - 1;
         }
       }
       if constexpr (kHooks) {
         if (debug_stop.attention()) [[unlikely]] {
-          sync_out();
+          sync_out(through(e));
           if (DebugStops()) {
             open = false;
             end = end_;
+            ticks = ticks_;
             return n;
           }
         }
       }
-      --n;
-      if (leave || n == 0) return n;
+      if (--n == 0) {
+        ticks = through(e);
+        return n;
+      }
       // Inside a block neither the stretch's end nor a stop address can
       // come (its clocks fit, and a block holding the stop address runs one
       // instruction at a time): the looks ask straight away.
-      if (kWatch && !BreakpointList::Inside(settled, regs) && !ask(settled)) return n;
-      e = entries + regs.pc;  // the block's next: the entries lie by address
+      if (kWatch && !BreakpointList::Inside(settled, regs) && !ask(through(e))) {
+        ticks = through(e);
+        return n;
+      }
+      e += e->step;  // the block's next: the entries lie by address
     }
   };
   bool stop = false;
@@ -507,7 +522,7 @@ bool Stretch::RunLane() {
     // waiting for SC. Inside a block neither changes: only SFR writes (which
     // leave it) and the instructions that end one move them.
     if (AnyPending(c) && c.pending[regs.sc >> 6] != 0) break;
-    int pc = regs.pc;
+    const int pc = regs.pc;
     if (pc >= DecodeCache::kLimit) break;
     DecodedInstruction* e = &entries[pc];
     if (e->stamp != stamp || e->block_count == 0) [[unlikely]] {
@@ -529,12 +544,11 @@ bool Stretch::RunLane() {
     // The block's fetch flags are set once it has run whole since the flags
     // were last cleared; until then each instruction sets its own.
     if (e->fetch_epoch == epoch) [[likely]] {
-      n = run_block.template operator()<false>(e, n);
+      run_block.template operator()<false>(e, n);
     } else {
-      DecodedInstruction* const first = e;
       const int count = n;
-      n = run_block.template operator()<true>(e, n);
-      if (n == 0 && count == first->block_count) first->fetch_epoch = epoch;
+      const int left = run_block.template operator()<true>(e, n);
+      if (left == 0 && count == e->block_count) e->fetch_epoch = epoch;
     }
     // The run loop's looks after the instruction, in its order.
     if (ticks >= end) break;
@@ -542,9 +556,9 @@ bool Stretch::RunLane() {
       stop = true;
       break;
     }
-    if (kWatch && !BreakpointList::Inside(settled, regs)) ask(settled);
+    if (kWatch && !BreakpointList::Inside(settled, regs)) ask(ticks);
   }
-  sync_out();
+  sync_out(ticks);
   return !stop;
 }
 
