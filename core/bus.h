@@ -91,8 +91,7 @@ class Bus {
         watch_.PlainPair(address, kind)) {
       return static_cast<uint16_t>(rom_[address] | rom_[address + 1] << 8);
     }
-    uint8_t low = ReadByte(address, kind);
-    return static_cast<uint16_t>(low | ReadByte(address + 1, kind) << 8);
+    return ReadWordApart(address, kind);
   }
   void WriteWord(int32_t address, uint16_t value, uint8_t kind) {
     const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
@@ -104,8 +103,7 @@ class Bus {
                          uint64_t{1} << ((ram_offset + 1) / kWrittenPieceBytes);
       return;
     }
-    WriteByte(address, static_cast<uint8_t>(value), kind);
-    WriteByte(address + 1, static_cast<uint8_t>(value >> 8), kind);
+    WriteWordApart(address, value, kind);
   }
 
   // ORs four flag bytes, from the address up, into the access flags at once:
@@ -197,6 +195,9 @@ class Bus {
     }
     WriteOther(address, value);
   }
+  // A word as two byte accesses, apart from the callers' code.
+  [[gnu::noinline]] uint16_t ReadWordApart(int32_t address, uint8_t kind);
+  [[gnu::noinline]] void WriteWordApart(int32_t address, uint16_t value, uint8_t kind);
   // The accesses Plain turns away: a kind new at the address, or watched
   // there (noted, with the byte, once the access is made).
   uint8_t ReadMarking(int32_t address, uint8_t kind);

@@ -24,8 +24,8 @@ using FastOperation = bool (*)(Cpu& cpu, uint64_t descriptors);
 // routine runs.
 FastOperation SelectFastOperation(const DecodedInstruction& decoded);
 // The general routine of an operation in the same form: it writes the
-// operation field and runs Cpu::Execute, which reads the descriptors from
-// the block.
+// operation field and the descriptors into the block and runs Cpu::Execute,
+// which reads them from there.
 FastOperation GeneralOperation(uint8_t operation);
 
 }  // namespace orvane

@@ -172,8 +172,9 @@ class Stretch {
   // An error left the routine of the instruction of entry e, which began
   // `ticks` ticks into the stretch: the tick that completes it ends in the
   // operation, as the reference leaves it.
-  [[gnu::noinline, gnu::cold]] void LaneError(const DecodedInstruction& e, int64_t ticks,
-                                              int64_t base_ticks, int32_t base_divider);
+  [[gnu::noinline, gnu::cold]] void LaneError(const DecodedInstruction& e, uint64_t descriptors,
+                                              int64_t ticks, int64_t base_ticks,
+                                              int32_t base_divider);
 
   Machine& m_;
   StateBlock& s_;
@@ -318,11 +319,11 @@ void Stretch::LaneSfrWritten(int64_t completing, int32_t divider) {
   m_.bus().ClearSfrWritten();
 }
 
-void Stretch::LaneError(const DecodedInstruction& e, int64_t ticks, int64_t base_ticks,
-                        int32_t base_divider) {
+void Stretch::LaneError(const DecodedInstruction& e, uint64_t descriptors, int64_t ticks,
+                        int64_t base_ticks, int32_t base_divider) {
   CpuState& c = s_.cpu;
-  const int needed = NeededClocks(e, BlockDescriptors(c));
-  WriteDecoded(c, e, c.instruction_address, BlockDescriptors(c), needed, needed);
+  const int needed = NeededClocks(e, descriptors);
+  WriteDecoded(c, e, c.instruction_address, descriptors, needed, needed);
   ticks_ = ticks + needed - 1;
   s_.high_speed_divider = DividerAt(ticks_, base_ticks, base_divider);
 }
@@ -373,16 +374,18 @@ bool Stretch::RunLane() {
   // wherever anything may look at the block.
   int64_t base_ticks = ticks_;
   int32_t base_divider = s_.high_speed_divider;
-  // The sequencer fields of the instruction last run: its address and
-  // descriptors are written before its routine (the bus charges writes to
-  // the address, and an instruction without a second operand keeps the old
-  // one's value), the rest only where something may look at them (they are
-  // all the next decode's to write otherwise): before a hook, an error, a
-  // look and the end of the lane.
+  // The sequencer fields of the instruction last run: its address is
+  // written before its routine (the bus charges writes to it), the rest only
+  // where something may look at them (they are all the next decode's to
+  // write otherwise): before a hook, an error, a look and the end of the
+  // lane; a general routine writes the descriptors itself. The descriptors
+  // are kept here meanwhile, since an instruction without a second operand
+  // keeps the old one's value.
   const DecodedInstruction* last = nullptr;
-  auto write_fields = [&c](const DecodedInstruction& e) {
-    const int needed = NeededClocks(e, BlockDescriptors(c));
-    WriteDecoded(c, e, c.instruction_address, BlockDescriptors(c), needed, needed);
+  uint64_t descriptors = BlockDescriptors(c);
+  auto write_fields = [&c, &descriptors](const DecodedInstruction& e) {
+    const int needed = NeededClocks(e, descriptors);
+    WriteDecoded(c, e, c.instruction_address, descriptors, needed, needed);
   };
   // The members brought up to `now`, for whatever looks at them.
   auto sync_out = [&](int64_t now) {
@@ -429,9 +432,7 @@ bool Stretch::RunLane() {
       // runs (only the divider moves), the completing tick's after it.
       // PC is the instruction's address here (the one before left it so).
       const int pc = regs.pc;
-      const uint64_t descriptors = DecodedDescriptors(BlockDescriptors(c), *e, regs);
-      std::memcpy(reinterpret_cast<uint8_t*>(&c) + offsetof(CpuState, operand1), &descriptors,
-                  sizeof descriptors);
+      descriptors = DecodedDescriptors(descriptors, *e, regs);
       if constexpr (kMark) Bus::MarkFetched(access_flags, pc, e->fetch_flags);
       // The bus charges the routine's writes to the instruction address, and
       // a watched access to AccessPc, which also reads the operation.
@@ -453,7 +454,7 @@ bool Stretch::RunLane() {
       try {
         look = e->routine(cpu, descriptors);
       } catch (...) {
-        LaneError(*e, through(e) - e->clocks, base_ticks, base_divider);
+        LaneError(*e, descriptors, through(e) - e->clocks, base_ticks, base_divider);
         throw;
       }
       if (look) [[unlikely]] {
@@ -511,7 +512,8 @@ bool Stretch::RunLane() {
         ticks = through(e);
         return n;
       }
-      e += e->step;  // the block's next: the entries lie by address
+      // The block's next: the entries lie by address.
+      e = reinterpret_cast<DecodedInstruction*>(reinterpret_cast<char*>(e) + e->step);
     }
   };
   bool stop = false;
@@ -525,7 +527,7 @@ bool Stretch::RunLane() {
     const int pc = regs.pc;
     if (pc >= DecodeCache::kLimit) break;
     DecodedInstruction* e = &entries[pc];
-    if (e->stamp != stamp || e->block_count == 0) [[unlikely]] {
+    if (e->stamp != stamp) [[unlikely]] {
       e = cache.At(entries, pc);
       if (e == nullptr) break;
     }
