@@ -85,7 +85,8 @@ class Bus {
   uint16_t ReadWord(int32_t address, uint8_t kind) {
     const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
     if (ram_offset < static_cast<uint32_t>(kRamSize - 1) && watch_.PlainPair(address, kind)) {
-      return static_cast<uint16_t>(state_.ram[ram_offset] | state_.ram[ram_offset + 1] << 8);
+      const uint8_t* ram = state_.ram;
+      return static_cast<uint16_t>(ram[ram_offset] | ram[ram_offset + 1] << 8);
     }
     if (static_cast<uint32_t>(address) < static_cast<uint32_t>(kRomSize - 1) &&
         watch_.PlainPair(address, kind)) {
@@ -96,9 +97,11 @@ class Bus {
   void WriteWord(int32_t address, uint16_t value, uint8_t kind) {
     const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
     if (ram_offset < static_cast<uint32_t>(kRamSize - 1) && watch_.PlainPair(address, kind)) {
-      if (kind == kAccessWrite) watch_.SetWriterPair(address, state_.cpu.instruction_address);
-      state_.ram[ram_offset] = static_cast<uint8_t>(value);
-      state_.ram[ram_offset + 1] = static_cast<uint8_t>(value >> 8);
+      // Taken once: the byte stores would make the compiler fetch it again.
+      StateBlock& state = state_;
+      if (kind == kAccessWrite) watch_.SetWriterPair(address, state.cpu.instruction_address);
+      state.ram[ram_offset] = static_cast<uint8_t>(value);
+      state.ram[ram_offset + 1] = static_cast<uint8_t>(value >> 8);
       written_pieces_ |= uint64_t{1} << (ram_offset / kWrittenPieceBytes) |
                          uint64_t{1} << ((ram_offset + 1) / kWrittenPieceBytes);
       return;

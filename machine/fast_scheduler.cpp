@@ -415,14 +415,21 @@ bool Stretch::RunLane() {
     return false;
   };
   bool open = true;
-  // Runs up to n instructions of the block from `first`; returns how many of
-  // them it left unrun (0 when it ran them all), with `last` the last it ran
-  // and `ticks` up to its end. kMark: each sets its fetch flags.
+  // Runs up to n instructions of the block from `first`, with `last` the
+  // last it ran and `ticks` up to its end; returns the entry of the block
+  // after that one, or nullptr when it ran to the block's end. kMark: each
+  // sets its fetch flags.
   auto run_block = [&]<bool kMark>(DecodedInstruction* first, int n)
                        __attribute__((always_inline)) {
     // The ticks once the instruction of entry e, of this block, has run.
     auto through = [&](const DecodedInstruction* e) {
       return ticks + first->block_clocks - e->block_clocks + e->clocks;
+    };
+    // The block's next entry after e, if e is not its last.
+    auto next_in_block = [](DecodedInstruction* e) {
+      return e->block_count > 1 ? reinterpret_cast<DecodedInstruction*>(
+                                      reinterpret_cast<char*>(e) + e->step)
+                                : nullptr;
     };
     DecodedInstruction* e = first;
     for (;;) {
@@ -487,7 +494,7 @@ bool Stretch::RunLane() {
             open = false;
             end = end_;
           }
-          return n - 1;
+          return next_in_block(e);
         }
       }
       if constexpr (kHooks) {
@@ -497,20 +504,20 @@ bool Stretch::RunLane() {
             open = false;
             end = end_;
             ticks = ticks_;
-            return n;
+            return next_in_block(e);
           }
         }
       }
       if (--n == 0) {
         ticks = through(e);
-        return n;
+        return next_in_block(e);
       }
       // Inside a block neither the stretch's end nor a stop address can
       // come (its clocks fit, and a block holding the stop address runs one
       // instruction at a time): the looks ask straight away.
       if (kWatch && !BreakpointList::Inside(settled, regs) && !ask(through(e))) {
         ticks = through(e);
-        return n;
+        return next_in_block(e);
       }
       // The block's next: the entries lie by address.
       e = reinterpret_cast<DecodedInstruction*>(reinterpret_cast<char*>(e) + e->step);
@@ -544,13 +551,13 @@ bool Stretch::RunLane() {
       n = 1;
     }
     // The block's fetch flags are set once it has run whole since the flags
-    // were last cleared; until then each instruction sets its own.
+    // were last cleared, or up to where the rest of it had; until then each
+    // instruction sets its own.
     if (e->fetch_epoch == epoch) [[likely]] {
       run_block.template operator()<false>(e, n);
     } else {
-      const int count = n;
-      const int left = run_block.template operator()<true>(e, n);
-      if (left == 0 && count == e->block_count) e->fetch_epoch = epoch;
+      const DecodedInstruction* rest = run_block.template operator()<true>(e, n);
+      if (rest == nullptr || rest->fetch_epoch == epoch) e->fetch_epoch = epoch;
     }
     // The run loop's looks after the instruction, in its order.
     if (ticks >= end) break;
