@@ -141,14 +141,27 @@ class Stretch {
   }
   // Blocks of whole instructions from the ROM cache one after the other,
   // for as long as between them nothing moves but the divider. Returns false
-  // when the stretch ends at a stop address. kHooks: the trace records or the
-  // debugger may ask for a stop; kWatch: the stop checks or the history are
-  // asked after the instructions that may change their answer. Made apart,
-  // so that without them the lane only charges writes and follows the call
-  // stack; kept out of Run, which would otherwise hold the forms and spill
-  // the lane's values to make room.
-  template <bool kHooks, bool kWatch>
+  // when the stretch ends at a stop address. kHooks: whether the debugger
+  // may ask for a stop and the trace records; kWatch: whether the stop checks
+  // or the history are asked after the instructions that may change their
+  // answer, and how the lane knows those. Made apart, so that without them
+  // the lane only charges writes and follows the call stack; kept out of Run,
+  // which would otherwise hold the forms and spill the lane's values to make
+  // room.
+  enum class Hooks {
+    kNone,
+    kAttend,  // a watchpoint or a Step Out may ask for a stop
+    kTrace,   // the trace records, and a stop may be asked for
+  };
+  enum class Watch {
+    kNone,   // nothing to ask
+    kPcMap,  // the breakpoints alone, settled but where PC meets their map
+    kAny,    // whatever their settled window says, or after every instruction
+  };
+  template <Hooks kHooksKind, Watch kWatch>
   [[gnu::noinline]] bool RunLane();
+  // The lane in the form the stretch asks for.
+  bool RunLaneFor();
   bool LaneOpen() const { return eeprom_settled_ && (high_ || !osc1_running_); }
   // The divider `ticks` ticks into the stretch, while only the lane moves it
   // from where it was `base_ticks` into it.
@@ -328,8 +341,12 @@ void Stretch::LaneError(const DecodedInstruction& e, uint64_t descriptors, int64
   s_.high_speed_divider = DividerAt(ticks_, base_ticks, base_divider);
 }
 
-template <bool kHooks, bool kWatch>
+template <Stretch::Hooks kHooksKind, Stretch::Watch kWatchKind>
 bool Stretch::RunLane() {
+  constexpr bool kHooks = kHooksKind != Hooks::kNone;
+  constexpr bool kTracing = kHooksKind == Hooks::kTrace;
+  constexpr bool kWatch = kWatchKind != Watch::kNone;
+  constexpr bool kPcMap = kWatchKind == Watch::kPcMap;
   CpuState& c = s_.cpu;
   RegisterFile& regs = c.regs;
   if (!LaneOpen() || c.halted == 1 || c.clocks_done < c.clocks_needed ||
@@ -404,15 +421,28 @@ bool Stretch::RunLane() {
   };
   // The stop checks and the history, asked at `now`; false when a stop one
   // tick from here (or a look before every tick) shortened the stretch, and
-  // the blocks must be measured afresh.
+  // the blocks must be measured afresh, or when the breakpoints' window is
+  // no longer a map of PCs for a lane that knows only those (it then ends,
+  // and the stretch goes on in the form for any window).
+  bool other_window = false;
   auto ask = [&](int64_t now) {
     sync_out(now);
     AskWatcher();
     settled = window();
+    if (kPcMap && settled.pc_marks == nullptr) {
+      other_window = true;
+      return false;
+    }
     if (end_ >= end) return true;
     end = end_;
     horizon = std::min(horizon, end);
     return false;
+  };
+  // The breakpoints' window holds after the instruction: for the map of PCs
+  // a byte of it, otherwise BreakpointList::Inside.
+  auto settled_here = [&] {
+    if constexpr (kPcMap) return settled.pc_marks[regs.pc] == 0;
+    return BreakpointList::Inside(settled, regs);
   };
   bool open = true;
   // Runs up to n instructions of the block from `first`, with `last` the
@@ -432,6 +462,7 @@ bool Stretch::RunLane() {
                                 : nullptr;
     };
     DecodedInstruction* e = first;
+    if constexpr (kHooks) c.operation = first->operation;
     for (;;) {
       // The whole instruction: the clock that decodes it, those between,
       // and the one that completes it, with its operation. The after-parts
@@ -442,18 +473,16 @@ bool Stretch::RunLane() {
       descriptors = DecodedDescriptors(descriptors, *e, regs);
       if constexpr (kMark) Bus::MarkFetched(access_flags, pc, e->fetch_flags);
       // The bus charges the routine's writes to the instruction address, and
-      // a watched access to AccessPc, which also reads the operation.
+      // a watched access to AccessPc, which also reads the operation: that
+      // holds the block's first (until the end of the lane, the operation
+      // field only tells AccessPc that no interrupt entry is in flight, and
+      // no instruction before the last of a block is one).
       c.instruction_address = static_cast<uint16_t>(pc);
-      uint8_t observed = 0;
-      if constexpr (kHooks) {
-        c.operation = e->operation;
-        // The trace, while active, hears of the instruction with the
-        // registers before it, as Cpu::Complete tells it.
-        observed = cpu.Observed(e->operation);
-        if (observed & kObserveBefore) [[unlikely]] {
-          write_fields(*e);
-          cpu.BeforeRoutineHook(observed);
-        }
+      if constexpr (kTracing) {
+        // The trace hears of the instruction with the registers before it,
+        // as Cpu::Complete tells it.
+        write_fields(*e);
+        cpu.BeforeRoutineHook(cpu.Observed(e->operation));
       }
       last = e;
       regs.pc = static_cast<uint16_t>(pc + e->size);
@@ -465,8 +494,8 @@ bool Stretch::RunLane() {
         throw;
       }
       if (look) [[unlikely]] {
-        // The marks of the entry, or while the hooks are on the observer's.
-        const uint8_t after = kHooks ? observed : e->after;
+        // The marks of the entry: what the CPU's observer hears of after it.
+        const uint8_t after = e->after;
         // A conditional call that called took 4 clocks more.
         if (e->conditional_call && static_cast<uint16_t>(descriptors >> 16) != 0) ticks += 4;
         // The call stack hears of its operations and of SP rising past its
@@ -515,7 +544,7 @@ bool Stretch::RunLane() {
       // Inside a block neither the stretch's end nor a stop address can
       // come (its clocks fit, and a block holding the stop address runs one
       // instruction at a time): the looks ask straight away.
-      if (kWatch && !BreakpointList::Inside(settled, regs) && !ask(through(e))) {
+      if (kWatch && !settled_here() && !ask(through(e))) {
         ticks = through(e);
         return next_in_block(e);
       }
@@ -559,16 +588,42 @@ bool Stretch::RunLane() {
       const DecodedInstruction* rest = run_block.template operator()<true>(e, n);
       if (rest == nullptr || rest->fetch_epoch == epoch) e->fetch_epoch = epoch;
     }
+    // Asked inside the block, where the window became another kind: the
+    // instruction it ended at has had its looks.
+    if (kPcMap && other_window) break;
     // The run loop's looks after the instruction, in its order.
     if (ticks >= end) break;
     if (stops_at_address && (regs.pc == stop_address) == until) {
       stop = true;
       break;
     }
-    if (kWatch && !BreakpointList::Inside(settled, regs)) ask(ticks);
+    if (kWatch && !settled_here()) ask(ticks);
+    if (kPcMap && other_window) break;
   }
   sync_out(ticks);
   return !stop;
+}
+
+bool Stretch::RunLaneFor() {
+  Watch watch = Watch::kNone;
+  if (goal_.ask_checks || goal_.log) {
+    const BreakpointList* only = goal_.only_breakpoints;
+    watch = only != nullptr && only->Window().pc_marks != nullptr ? Watch::kPcMap : Watch::kAny;
+  }
+  // The trace is seldom on and costs far more than the lane: one form of
+  // the lane for any window serves it.
+  if (m_.cpu().observe_before()) {
+    return watch == Watch::kNone ? RunLane<Hooks::kTrace, Watch::kNone>()
+                                 : RunLane<Hooks::kTrace, Watch::kAny>();
+  }
+  if (goal_.attend_debug) {
+    return watch == Watch::kNone    ? RunLane<Hooks::kAttend, Watch::kNone>()
+           : watch == Watch::kPcMap ? RunLane<Hooks::kAttend, Watch::kPcMap>()
+                                    : RunLane<Hooks::kAttend, Watch::kAny>();
+  }
+  return watch == Watch::kNone    ? RunLane<Hooks::kNone, Watch::kNone>()
+         : watch == Watch::kPcMap ? RunLane<Hooks::kNone, Watch::kPcMap>()
+                                  : RunLane<Hooks::kNone, Watch::kAny>();
 }
 
 void Stretch::Run() {
@@ -582,11 +637,7 @@ void Stretch::Run() {
   try {
     while (ticks_ < end_) {
       if (LaneOpen()) {
-        const bool hooks = goal_.attend_debug || cpu.observe_before();
-        const bool watch = goal_.ask_checks || goal_.log;
-        const bool go = hooks ? (watch ? RunLane<true, true>() : RunLane<true, false>())
-                              : (watch ? RunLane<false, true>() : RunLane<false, false>());
-        if (!go) break;
+        if (!RunLaneFor()) break;
         if (ticks_ >= end_) break;
       }
       Pre();
