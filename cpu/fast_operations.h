@@ -21,8 +21,9 @@ struct DecodedInstruction;
 using FastOperation = bool (*)(Cpu& cpu, uint64_t descriptors);
 
 // The routine for a decoded instruction, or nullptr where the general
-// routine runs.
-FastOperation SelectFastOperation(const DecodedInstruction& decoded);
+// routine runs. sp_observed: the CPU's observer hears of the operation when
+// SP ends above its bound (kObserveSpRise).
+FastOperation SelectFastOperation(const DecodedInstruction& decoded, bool sp_observed);
 // The general routine of an operation in the same form: it writes the
 // operation field and the descriptors into the block and runs Cpu::Execute,
 // which reads them from there.
