@@ -17,6 +17,7 @@
 #include "link/watch_link.h"
 #include "machine/debug/breakpoint_text.h"
 #include "machine/debug/debug_text.h"
+#include "machine/debug/trace_file.h"
 #include "machine/inspect/system_variables.h"
 #include "machine/inspect/viewer_pages.h"
 #include "machine/machine.h"
@@ -59,30 +60,6 @@ struct ButtonEvent {
   double time_ms;
   WatchButton button;
   bool down;
-};
-
-// --trace FILE: each entry as a line of the file, as it is recorded.
-class TraceFile : public TraceSink {
- public:
-  TraceFile(std::FILE* file, Machine& machine, const Labels& labels)
-      : file_(file),
-        labels_(labels),
-        disassembler_(machine.bus(), machine.instruction_table(), labels) {}
-  ~TraceFile() = default;
-  void Traced(const TraceEntry& entry) override {
-    std::fputs(TraceLine(entry, disassembler_, labels_).c_str(), file_);
-    std::fputc('\n', file_);
-  }
-  // Closes the file; false when something could not be written.
-  bool Close() {
-    const bool ok = std::ferror(file_) == 0;
-    return std::fclose(file_) == 0 && ok;
-  }
-
- private:
-  std::FILE* file_;
-  const Labels& labels_;
-  Disassembler disassembler_;
 };
 
 class CliRunner {
@@ -346,7 +323,8 @@ class CliRunner {
       return kCliError;
     }
     trace_file_name_ = file;
-    trace_file_ = std::make_unique<TraceFile>(f, *machine_, labels_);
+    trace_file_ = std::make_unique<TraceFile>(f, machine_->bus(), machine_->instruction_table(),
+                                              labels_);
     TraceLog& trace = machine_->debug().trace();
     trace.SetSink(trace_file_.get());
     trace.SetActive(true);

@@ -19,6 +19,12 @@ class Labels;
 // it, then the label of its address if it has one:
 //  "105 CE C4 12   LD   A, [HL]   BA=1234 HL=F000 ... CC=0 ; chrono_refresh"
 std::string TraceLine(const TraceEntry& entry, Disassembler& disassembler, const Labels& labels);
+// Its parts: what stands before the registers (padded), the registers, and
+// what follows them (" ; " and the label, or nothing).
+std::string TraceLineHead(const TraceEntry& entry, Disassembler& disassembler);
+inline constexpr int kTraceRegistersLength = 87;
+void WriteTraceRegisters(const RegisterFile& regs, char* out);  // kTraceRegistersLength chars
+std::string TraceLineTail(const TraceEntry& entry, const Labels& labels);
 
 // The trace's entries first..last as lines, each ending in a line feed: what
 // a copy or a save of the Trace window gives.
