@@ -133,7 +133,8 @@ void BreakpointList::SetConditionEnabled(int index, int condition, bool enabled)
 void BreakpointList::Changed() {
   ++generation_;
   count_ = static_cast<int>(breakpoints_.size());
-  probes_.clear();
+  std::vector<Probe> before;
+  before.swap(probes_);
   groups_.clear();
   for (const TBreakpoint& b : breakpoints_) {
     Group g{0, 0, b.last_state, b.enabled};
@@ -166,9 +167,12 @@ void BreakpointList::Changed() {
     groups_.push_back(g);
   }
   ranged_ = static_cast<int>(probes_.size()) <= kMostRangedProbes;
+  const bool was_pc_only = pc_only_;
   pc_only_ = std::all_of(probes_.begin(), probes_.end(), [](const Probe& p) {
     return p.never || (p.word ? p.offset == kPcOffset : (p.offset == kPcOffset || p.offset == kPcOffset + 1));
   });
+  // The map follows the conditions, not the check marks of the breakpoints.
+  if (pc_only_ && !(was_pc_only && probes_ == before)) MarkPcs();
 }
 
 void BreakpointList::MarkPcs() {
@@ -191,7 +195,6 @@ void BreakpointList::MarkPcs() {
       if (value - p.low <= p.width) mark(pc);
     }
   }
-  marked_generation_ = generation_;
 }
 
 void BreakpointList::Store(int index, const Group& group, bool fires, bool others_fired) {
@@ -207,7 +210,6 @@ void BreakpointList::Store(int index, const Group& group, bool fires, bool other
 
 bool BreakpointList::Evaluate(const RegisterFile& regs) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(&regs);
-  if (pc_only_ && marked_generation_ != generation_) MarkPcs();
   bool any = false;
   bool none = true;  // no condition holds
   uint8_t satisfied = 0;

@@ -161,6 +161,7 @@ class BreakpointList {
     uint8_t last;   // the last probe of its breakpoint
     uint8_t never;  // never satisfied (low above high, or beyond the register)
     uint32_t mask, low, width;
+    bool operator==(const Probe&) const = default;
   };
   // A breakpoint's conditions as bits, condition k at bit k.
   struct Group {
@@ -217,10 +218,9 @@ class BreakpointList {
   uint64_t evaluated_generation_ = 0;
   bool ranged_ = false;
   // Every condition reads PC (or is never satisfied): the outcomes follow PC
-  // alone, through the map; made at the first evaluation after a change.
+  // alone, through the map, made again when the conditions change.
   bool pc_only_ = false;
   bool none_satisfied_ = false;  // at the last evaluation
-  uint64_t marked_generation_ = 0;
   std::array<uint8_t, 65536> pc_marks_{};
   int range_count_ = 0;
   std::array<ByteRange, kRegisterFileSize> ranges_{};
