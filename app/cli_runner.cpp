@@ -323,8 +323,8 @@ class CliRunner {
       return kCliError;
     }
     trace_file_name_ = file;
-    trace_file_ = std::make_unique<TraceFile>(f, machine_->bus(), machine_->instruction_table(),
-                                              labels_);
+    trace_file_ =
+        std::make_unique<TraceFile>(f, machine_->bus(), machine_->instruction_table(), labels_);
     TraceLog& trace = machine_->debug().trace();
     trace.SetSink(trace_file_.get());
     trace.SetActive(true);

@@ -55,8 +55,7 @@ std::optional<uintmax_t> LoadableSize(const std::string& file_name, uintmax_t li
 
 }  // namespace
 
-RomImages::RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages,
-                     const HostFiles& files)
+RomImages::RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages, const HostFiles& files)
     : rom_(&rom), messages_(messages), files_(files) {}
 
 RomImages::RomImages(Bus& bus, Messages& messages, const HostFiles& files)

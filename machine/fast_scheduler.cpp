@@ -26,8 +26,7 @@ bool AnyPending(const CpuState& c) {
 // tick count at which it must end.
 class Stretch {
  public:
-  Stretch(Machine& machine, const StretchGoal& goal, StretchWatcher& watcher,
-          StretchResult& result)
+  Stretch(Machine& machine, const StretchGoal& goal, StretchWatcher& watcher, StretchResult& result)
       : m_(machine),
         s_(machine.state()),
         goal_(goal),
@@ -449,17 +448,17 @@ bool Stretch::RunLane() {
   // last it ran and `ticks` up to its end; returns the entry of the block
   // after that one, or nullptr when it ran to the block's end. kMark: each
   // sets its fetch flags.
-  auto run_block = [&]<bool kMark>(DecodedInstruction* first, int n)
-                       __attribute__((always_inline)) {
+  auto run_block = [&]<bool kMark>(DecodedInstruction * first, int n)
+      __attribute__((always_inline)) {
     // The ticks once the instruction of entry e, of this block, has run.
     auto through = [&](const DecodedInstruction* e) {
       return ticks + first->block_clocks - e->block_clocks + e->clocks;
     };
     // The block's next entry after e, if e is not its last.
     auto next_in_block = [](DecodedInstruction* e) {
-      return e->block_count > 1 ? reinterpret_cast<DecodedInstruction*>(
-                                      reinterpret_cast<char*>(e) + e->step)
-                                : nullptr;
+      return e->block_count > 1
+                 ? reinterpret_cast<DecodedInstruction*>(reinterpret_cast<char*>(e) + e->step)
+                 : nullptr;
     };
     DecodedInstruction* e = first;
     if constexpr (kHooks) c.operation = first->operation;

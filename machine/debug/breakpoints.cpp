@@ -169,7 +169,8 @@ void BreakpointList::Changed() {
   ranged_ = static_cast<int>(probes_.size()) <= kMostRangedProbes;
   const bool was_pc_only = pc_only_;
   pc_only_ = std::all_of(probes_.begin(), probes_.end(), [](const Probe& p) {
-    return p.never || (p.word ? p.offset == kPcOffset : (p.offset == kPcOffset || p.offset == kPcOffset + 1));
+    return p.never ||
+           (p.word ? p.offset == kPcOffset : (p.offset == kPcOffset || p.offset == kPcOffset + 1));
   });
   // The map follows the conditions, not the check marks of the breakpoints.
   if (pc_only_ && !(was_pc_only && probes_ == before)) MarkPcs();
@@ -188,9 +189,9 @@ void BreakpointList::MarkPcs() {
       continue;
     }
     for (int pc = 0; pc < 65536; ++pc) {
-      const uint32_t value = (p.word ? static_cast<uint32_t>(pc)
-                                     : p.offset == kPcOffset ? static_cast<uint32_t>(pc & 0xFF)
-                                                             : static_cast<uint32_t>(pc >> 8)) &
+      const uint32_t value = (p.word                  ? static_cast<uint32_t>(pc)
+                              : p.offset == kPcOffset ? static_cast<uint32_t>(pc & 0xFF)
+                                                      : static_cast<uint32_t>(pc >> 8)) &
                              p.mask;
       if (value - p.low <= p.width) mark(pc);
     }

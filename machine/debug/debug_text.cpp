@@ -58,7 +58,9 @@ void WriteTraceRegisters(const RegisterFile& r, char* out) {
     return pairs;
   }();
   std::memcpy(out, kFrame, kTraceRegistersLength);
-  auto byte = [out](int at, unsigned value) { std::memcpy(out + at, kPairs[value & 0xFF].data(), 2); };
+  auto byte = [out](int at, unsigned value) {
+    std::memcpy(out + at, kPairs[value & 0xFF].data(), 2);
+  };
   byte(4, r.b), byte(6, r.a), byte(12, r.h), byte(14, r.l);
   byte(20, r.ix >> 8), byte(22, r.ix), byte(28, r.iy >> 8), byte(30, r.iy);
   byte(36, r.sp >> 8), byte(38, r.sp);

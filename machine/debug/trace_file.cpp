@@ -7,8 +7,7 @@
 
 namespace orvane {
 
-TraceFile::TraceFile(std::FILE* file, Bus& bus, const InstructionTable& table,
-                     const Labels& labels)
+TraceFile::TraceFile(std::FILE* file, Bus& bus, const InstructionTable& table, const Labels& labels)
     : file_(file),
       table_(table),
       labels_(labels),
@@ -34,8 +33,8 @@ const TraceFile::Kept& TraceFile::TextOf(const TraceEntry& entry) {
   k.tail = TraceLineTail(entry, labels_);
   // Kept only where the text comes from the entry's bytes alone: the table
   // gives the instruction no more bytes than the trace took.
-  k.used = entry.size > 0 &&
-           table_[TableIndexOf(entry.bytes[0], entry.bytes[1])].size == entry.size;
+  k.used =
+      entry.size > 0 && table_[TableIndexOf(entry.bytes[0], entry.bytes[1])].size == entry.size;
   k.address = entry.address;
   k.size = entry.size;
   std::memcpy(k.bytes, entry.bytes, sizeof k.bytes);

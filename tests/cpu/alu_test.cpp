@@ -140,8 +140,11 @@ TEST(AddSubTest, FlagsAsDefined) {
   auto expect = [](int bits, unsigned a, unsigned b, unsigned carry, bool add, unsigned value,
                    uint8_t flags) {
     const int full = 1 << bits, half = full / 2;
-    auto sx = [&](unsigned x) { return static_cast<int>(x) >= half ? static_cast<int>(x) - full : static_cast<int>(x); };
-    const int s = add ? sx(a) + sx(b) + static_cast<int>(carry) : sx(a) - sx(b) - static_cast<int>(carry);
+    auto sx = [&](unsigned x) {
+      return static_cast<int>(x) >= half ? static_cast<int>(x) - full : static_cast<int>(x);
+    };
+    const int s =
+        add ? sx(a) + sx(b) + static_cast<int>(carry) : sx(a) - sx(b) - static_cast<int>(carry);
     const unsigned u = add ? a + b + carry : a - b - carry;
     const unsigned r = u & (full - 1);
     const uint8_t want = (r == 0 ? Z : 0) | ((u >> bits) & 1 ? C : 0) |
@@ -152,16 +155,20 @@ TEST(AddSubTest, FlagsAsDefined) {
     for (unsigned carry : {0u, 1u}) {
       for (unsigned a = 0; a < 256; ++a) {
         for (unsigned b = 0; b < 256; ++b) {
-          const Flagged<uint8_t> r = AddSub<uint8_t>(static_cast<uint8_t>(a), static_cast<uint8_t>(b), carry, add);
-          ASSERT_TRUE(expect(8, a, b, carry, add, r.value, r.flags)) << a << (add ? " + " : " - ") << b << " carry " << carry;
+          const Flagged<uint8_t> r =
+              AddSub<uint8_t>(static_cast<uint8_t>(a), static_cast<uint8_t>(b), carry, add);
+          ASSERT_TRUE(expect(8, a, b, carry, add, r.value, r.flags))
+              << a << (add ? " + " : " - ") << b << " carry " << carry;
         }
       }
       std::vector<unsigned> words = {0, 1, 0x7FFE, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF};
       for (unsigned w = 0; w < 0x10000; w += 251) words.push_back(w);
       for (unsigned a : words) {
         for (unsigned b : words) {
-          const Flagged<uint16_t> r = AddSub<uint16_t>(static_cast<uint16_t>(a), static_cast<uint16_t>(b), carry, add);
-          ASSERT_TRUE(expect(16, a, b, carry, add, r.value, r.flags)) << a << (add ? " + " : " - ") << b << " carry " << carry;
+          const Flagged<uint16_t> r =
+              AddSub<uint16_t>(static_cast<uint16_t>(a), static_cast<uint16_t>(b), carry, add);
+          ASSERT_TRUE(expect(16, a, b, carry, add, r.value, r.flags))
+              << a << (add ? " + " : " - ") << b << " carry " << carry;
         }
       }
     }

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -344,7 +343,8 @@ std::vector<NamedConditions> PcBreakpoints() {
       {"empty", {}},
   };
   // And many that are never reached, as "Break here" leaves them about.
-  for (int a = 0x3000; a < 0x3020; a += 2) list.push_back({"here", {Condition("PC", 0xFFFF, a, a)}});
+  for (int a = 0x3000; a < 0x3020; a += 2)
+    list.push_back({"here", {Condition("PC", 0xFFFF, a, a)}});
   return list;
 }
 
@@ -366,12 +366,13 @@ TEST(BreakpointCheckTest, AListOnPcAloneFollowsPcThroughItsMap) {
   AddBreakpoints(list, breakpoints);
   AddBreakpoints(forced, breakpoints);
   const int spin = TestMachine(kSleepsAndCallsIntoRam).Symbol("spin");
-  const int near[] = {spin, spin + 2, 0x3000, 0x3001, 0xF1FE, 0xF200, 0xF2A0, 0xF101, 0x0105,
-                      0x0106, 0x3100, 0x0000, 0xFFFF};
+  const int near[] = {spin,   spin + 2, 0x3000, 0x3001, 0xF1FE, 0xF200, 0xF2A0,
+                      0xF101, 0x0105,   0x0106, 0x3100, 0x0000, 0xFFFF};
   std::mt19937 random(7);
   RegisterFile regs{};
   for (int step = 0; step < 20000; ++step) {
-    regs.pc = static_cast<uint16_t>(random() % 4 == 0 ? random() : near[random() % std::size(near)]);
+    regs.pc =
+        static_cast<uint16_t>(random() % 4 == 0 ? random() : near[random() % std::size(near)]);
     forced.SetEnabled(0, forced[0].enabled);  // touched: it evaluates
     ASSERT_EQ(list.CheckBreakpoints(regs), forced.CheckBreakpoints(regs)) << "step " << step;
     for (int b = 0; b < list.size(); ++b) {

@@ -180,7 +180,8 @@ TEST(TraceLogTest, TheTraceFileWritesTraceLines) {
     if (round == 5) labels.Clear();
     r.run.SetTickLimit(40000);
     r.run.Run();
-    for (const TraceEntry& e : collected.entries) expected += TraceLine(e, disassembler, labels) + "\n";
+    for (const TraceEntry& e : collected.entries)
+      expected += TraceLine(e, disassembler, labels) + "\n";
     collected.entries.clear();
   }
   r.trace().SetSink(nullptr);
@@ -195,8 +196,8 @@ TEST(TraceLogTest, TheTraceFileWritesTraceLines) {
   size_t at = 0;
   while (at < written.size() && at < expected.size() && written[at] == expected[at]) ++at;
   const size_t line = expected.rfind('\n', at) + 1;
-  EXPECT_TRUE(written == expected) << "from the line " << expected.substr(line, 140)
-                                   << "\nwritten " << written.substr(line, 140);
+  EXPECT_TRUE(written == expected) << "from the line " << expected.substr(line, 140) << "\nwritten "
+                                   << written.substr(line, 140);
 }
 
 TEST(TraceLogTest, ATraceChangesNothingInTheMachineAndAnInactiveOneRecordsNothing) {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/watch_time.h"
-#include "machine/debug/breakpoints.h"
-#include "machine/debug/watchpoints.h"
-#include "wristapp/wristapp_monitor.h"
 #include "devices/display/buttons.h"
 #include "devices/ports/ports.h"
+#include "machine/debug/breakpoints.h"
+#include "machine/debug/watchpoints.h"
 #include "tests/machine/path_pair.h"
+#include "wristapp/wristapp_monitor.h"
 
 namespace orvane {
 namespace {

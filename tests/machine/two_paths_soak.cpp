@@ -149,10 +149,10 @@ class Soak {
     device_check.sfr = static_cast<int>(0x40 + random_() % 6);
     device_check.mask = static_cast<uint8_t>(1u << (random_() % 8));
     const int monitor_kind = static_cast<int>(random_() % 3);
-    Log("set up: log " + std::to_string(log) + ", real time " +
-                   std::to_string(real_time) + ", sound " + std::to_string(sound_open) +
-                   ", checks " + std::to_string(checks) + ", fetch watchpoint " +
-                   std::to_string(fetch_watch) + ", trace " + std::to_string(trace) + (demo ? ", demo firmware" : ""));
+    Log("set up: log " + std::to_string(log) + ", real time " + std::to_string(real_time) +
+        ", sound " + std::to_string(sound_open) + ", checks " + std::to_string(checks) +
+        ", fetch watchpoint " + std::to_string(fetch_watch) + ", trace " + std::to_string(trace) +
+        (demo ? ", demo firmware" : ""));
     int index = 0;
     pair_.Both([&](Side& side) {
       const int me = index++;
