@@ -448,17 +448,65 @@ bool Stretch::RunLane() {
   // last it ran and `ticks` up to its end; returns the entry of the block
   // after that one, or nullptr when it ran to the block's end. kMark: each
   // sets its fetch flags.
+  // The block's next entry after e, if e is not its last.
+  auto next_in_block = [](DecodedInstruction* e) {
+    return e->block_count > 1
+               ? reinterpret_cast<DecodedInstruction*>(reinterpret_cast<char*>(e) + e->step)
+               : nullptr;
+  };
+  // After a routine that said to look (the rare turn of the loop below),
+  // with `now` the ticks once it completed: the 4 clocks of a call that
+  // called, the call stack, HALT, and an SFR written, which leaves the block
+  // (false) with the stretch brought up to the tick after the write.
+  auto looked_after = [&](const DecodedInstruction& e, int pc, auto now) {
+    // A conditional call that called took 4 clocks more.
+    if (e.conditional_call && static_cast<uint16_t>(descriptors >> 16) != 0) ticks += 4;
+    // The call stack hears of its operations and of SP rising past its
+    // newest frame as Cpu::Complete tells it (through DebugAids, which adds
+    // nothing for an instruction), here from what the lane has at hand: the
+    // marks in the entry, the fields still unwritten.
+    if (e.after & kObserveAfter) {
+      calls.AfterLaneCall(e, pc, descriptors, regs);
+    } else if (e.after & kObserveSpRise) {
+      calls.AfterSpMoved(regs.sp);
+    }
+    if (e.general && c.halted == 1) open = false;  // HALT or SLP
+    if (!bus.sfr_written()) return true;
+    // What the writes may have moved comes into the completing tick's
+    // after-part and the ticks after.
+    write_fields(e);
+    last = nullptr;
+    const int64_t completing = now() - 1;
+    LaneSfrWritten(completing, DividerAt(completing, base_ticks, base_divider));
+    sync_in();
+    open = open && LaneOpen();
+    // The EEPROM engine, moved by the writes, may have raised the debugger's
+    // flag in that after-part.
+    if (kHooks && debug_stop.attention() && DebugStops()) {
+      open = false;
+      end = end_;
+    }
+    return false;
+  };
+  // The debugger's flag rose in the instruction that completed at `now`:
+  // true when a watchpoint or a Step Out stops the stretch there.
+  auto debug_stops = [&](int64_t now) {
+    sync_out(now);
+    if (!DebugStops()) return false;
+    open = false;
+    end = end_;
+    ticks = ticks_;
+    return true;
+  };
+  // Runs up to n instructions of the block from `first`, with `last` the
+  // last it ran and `ticks` up to its end; returns the entry of the block
+  // after that one, or nullptr when it ran to the block's end. kMark: each
+  // sets its fetch flags.
   auto run_block = [&]<bool kMark>(DecodedInstruction * first, int n)
       __attribute__((always_inline)) {
     // The ticks once the instruction of entry e, of this block, has run.
     auto through = [&](const DecodedInstruction* e) {
       return ticks + first->block_clocks - e->block_clocks + e->clocks;
-    };
-    // The block's next entry after e, if e is not its last.
-    auto next_in_block = [](DecodedInstruction* e) {
-      return e->block_count > 1
-                 ? reinterpret_cast<DecodedInstruction*>(reinterpret_cast<char*>(e) + e->step)
-                 : nullptr;
     };
     DecodedInstruction* e = first;
     if constexpr (kHooks) c.operation = first->operation;
@@ -492,58 +540,17 @@ bool Stretch::RunLane() {
         LaneError(*e, descriptors, through(e) - e->clocks, base_ticks, base_divider);
         throw;
       }
-      if (look) [[unlikely]] {
-        // The marks of the entry: what the CPU's observer hears of after it.
-        const uint8_t after = e->after;
-        // A conditional call that called took 4 clocks more.
-        if (e->conditional_call && static_cast<uint16_t>(descriptors >> 16) != 0) ticks += 4;
-        // The call stack hears of its operations and of SP rising past its
-        // newest frame as Cpu::Complete tells it (through DebugAids, which
-        // adds nothing for an instruction), here from what the lane has at
-        // hand: the marks in the entry, the fields still unwritten.
-        if (after & kObserveAfter) {
-          calls.AfterLaneCall(*e, pc, descriptors, regs);
-        } else if (after & kObserveSpRise) {
-          calls.AfterSpMoved(regs.sp);
-        }
-        if (e->general && c.halted == 1) open = false;  // HALT or SLP
-        if (bus.sfr_written()) {
-          // What the writes may have moved comes into the completing tick's
-          // after-part and the ticks after; the block is left here.
-          write_fields(*e);
-          last = nullptr;
-          const int64_t completing = through(e) - 1;
-          LaneSfrWritten(completing, DividerAt(completing, base_ticks, base_divider));
-          sync_in();
-          open = open && LaneOpen();
-          // The EEPROM engine, moved by the writes, may have raised the
-          // debugger's flag in that after-part.
-          if (kHooks && debug_stop.attention() && DebugStops()) {
-            open = false;
-            end = end_;
-          }
-          return next_in_block(e);
-        }
-      }
-      if constexpr (kHooks) {
-        if (debug_stop.attention()) [[unlikely]] {
-          sync_out(through(e));
-          if (DebugStops()) {
-            open = false;
-            end = end_;
-            ticks = ticks_;
-            return next_in_block(e);
-          }
-        }
-      }
-      if (--n == 0) {
-        ticks = through(e);
+      if (look && !looked_after(*e, pc, [&] { return through(e); })) [[unlikely]] {
         return next_in_block(e);
       }
-      // Inside a block neither the stretch's end nor a stop address can
-      // come (its clocks fit, and a block holding the stop address runs one
-      // instruction at a time): the looks ask straight away.
-      if (kWatch && !settled_here() && !ask(through(e))) {
+      if (kHooks && debug_stop.attention() && debug_stops(through(e))) [[unlikely]] {
+        return next_in_block(e);
+      }
+      if (--n == 0 ||
+          // Inside a block neither the stretch's end nor a stop address can
+          // come (its clocks fit, and a block holding the stop address runs
+          // one instruction at a time): the looks ask straight away.
+          (kWatch && !settled_here() && !ask(through(e)))) {
         ticks = through(e);
         return next_in_block(e);
       }
