@@ -104,7 +104,9 @@ TEST(ExpressionTest, NestingDeeperThanAnySourceNeedsIsAnError) {
     SCOPED_TRACE(c.expression.substr(0, 12));
     const AssemblyResult result = Assemble("  .db " + c.expression + "\n", "e.s");
     EXPECT_EQ(result.ok, c.ok);
-    if (!c.ok) EXPECT_EQ(ErrorText(result), "e.s:1: expression nested too deeply\n");
+    if (!c.ok) {
+      EXPECT_EQ(ErrorText(result), "e.s:1: expression nested too deeply\n");
+    }
   }
 }
 
