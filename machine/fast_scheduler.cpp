@@ -444,10 +444,6 @@ bool Stretch::RunLane() {
     return BreakpointList::Inside(settled, regs);
   };
   bool open = true;
-  // Runs up to n instructions of the block from `first`, with `last` the
-  // last it ran and `ticks` up to its end; returns the entry of the block
-  // after that one, or nullptr when it ran to the block's end. kMark: each
-  // sets its fetch flags.
   // The block's next entry after e, if e is not its last.
   auto next_in_block = [](DecodedInstruction* e) {
     return e->block_count > 1
