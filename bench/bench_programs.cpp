@@ -114,7 +114,7 @@ BenchMachine::BenchMachine(const std::string& source) {
     for (const auto& e : program.errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
     std::abort();
   }
-  std::memcpy(machine->bus().rom().data(), program.image.data(),
+  std::memcpy(machine->bus().WritableRom().data(), program.image.data(),
               std::min(program.image.size(), machine->bus().rom().size()));
   machine->ResetMachine();
 }

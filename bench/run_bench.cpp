@@ -3,7 +3,10 @@
 // Each run-loop figure is measured on both paths: the clock-by-clock loop (the
 // reference, the run loop as it was before the fast path) and the fast path.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 
 #include <chrono>
@@ -13,9 +16,14 @@
 #include <string>
 
 #include "bench/bench_programs.h"
+#include "cpu/labels.h"
+#include "devices/display/buttons.h"
+#include "machine/debug/trace_file.h"
 #include "machine/run_control.h"
 #include "machine/run_host.h"
 #include "wristapp/wristapp_monitor.h"
+
+extern char** environ;
 
 namespace orvane::bench {
 namespace {
@@ -85,8 +93,8 @@ struct Rig {
     if (monitor != Monitor::kNone) wristapp.emplace(*b.machine, run);
     if (monitor == Monitor::kTicked) {
       // The ACB table where the watch has it, in RAM.
-      b.machine->bus().rom()[0x34] = 0x33;
-      b.machine->bus().rom()[0x35] = 0xF1;
+      b.machine->bus().WritableRom()[0x34] = 0x33;
+      b.machine->bus().WritableRom()[0x35] = 0xF1;
       wristapp->SetStateStop(true);
       wristapp->SetEventStop(true);
       wristapp->SetBackgroundStop(true);
@@ -237,6 +245,86 @@ void BM_EightInstructionLoopLogged(benchmark::State& st, Path path) {
 ORVANE_BOTH_PATHS(BM_EightInstructionLoop);
 ORVANE_BOTH_PATHS(BM_EightInstructionLoopLogged);
 
+// The debugger's aids on the eight-instruction loop, against
+// BM_EightInstructionLoop without them: 256 breakpoints of one condition on
+// PC each (as "Break here" makes them) at addresses the loop never reaches,
+// a fetch watchpoint (x:) on an address it never runs, and the trace written
+// into a file (as orvane-cli --trace writes it).
+enum class LoopAid { kPcBreakpoints, kFetchWatchpoint };
+
+void RunEightInstructionLoopWith(benchmark::State& st, Path path, LoopAid aid) {
+  Rig r(kEightInstructionLoop, path);
+  if (aid == LoopAid::kPcBreakpoints) {
+    BreakpointList& list = r.run.breakpoints();
+    for (int i = 0; i < kMaxBreakpoints; ++i) {
+      list.Add("pc " + std::to_string(i));
+      BreakCondition at;  // PC = 2000 + 4i
+      at.low = at.high = static_cast<uint32_t>(0x2000 + 4 * i);
+      list.AddCondition(i, at);
+    }
+  } else {
+    Watchpoint w;
+    w.kinds = kAccessFetch;
+    w.start = w.end = 0x3000;
+    if (!r.b.machine->debug().watchpoints().Add(w).empty()) st.SkipWithError("watchpoint refused");
+  }
+  const uint32_t ticks_before = r.run.high_speed_ticks();
+  const double host_seconds = RunSlices(st, *r.b.machine, r.run, 100);
+  const double instructions = (r.run.high_speed_ticks() - ticks_before) / 5.0;
+  st.counters["M_instructions_per_s"] = instructions / host_seconds / 1e6;
+  if (r.run.breakpoints().stops() != 0 || r.b.machine->debug().watchpoints().hit()) {
+    st.SkipWithError("an aid that never fires fired");
+  }
+}
+void BM_EightInstructionLoopPcBreakpoints(benchmark::State& st, Path path) {
+  RunEightInstructionLoopWith(st, path, LoopAid::kPcBreakpoints);
+}
+void BM_EightInstructionLoopFetchWatchpoint(benchmark::State& st, Path path) {
+  RunEightInstructionLoopWith(st, path, LoopAid::kFetchWatchpoint);
+}
+ORVANE_BOTH_PATHS(BM_EightInstructionLoopPcBreakpoints);
+ORVANE_BOTH_PATHS(BM_EightInstructionLoopFetchWatchpoint);
+
+// Every instruction traced into a temporary file; each iteration writes
+// 10 ms of the loop (some 20,000 lines) into a fresh one, the opening and
+// closing not counted.
+void BM_EightInstructionLoopTracedToFile(benchmark::State& st, Path path) {
+  Rig r(kEightInstructionLoop, path);
+  Machine& m = *r.b.machine;
+  Labels labels;
+  TraceLog& trace = m.debug().trace();
+  trace.SetActive(true);
+  double emulated_ms = 0, host_seconds = 0;
+  uint64_t lines = 0;
+  for (auto _ : st) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) {
+      st.SkipWithError("no temporary file");
+      break;
+    }
+    TraceFile sink(file, m.bus(), m.instruction_table(), labels);
+    trace.SetSink(&sink);
+    const uint64_t recorded = trace.recorded();
+    const double host_start = ThreadCpuSeconds();
+    const double start = m.state().time_ms;
+    r.run.SetTimeLimit(start + 10);
+    r.run.RunUntil(RunMode::kUntil, kNoStopAddress);
+    const bool written = sink.Close();
+    host_seconds += ThreadCpuSeconds() - host_start;
+    emulated_ms += m.state().time_ms - start;
+    lines += trace.recorded() - recorded;
+    trace.SetSink(nullptr);
+    if (!written) st.SkipWithError("the trace file could not be written");
+  }
+  const double ratio = host_seconds > 0 ? emulated_ms / 1000.0 / host_seconds : 0;
+  st.counters["x_real_time"] = ratio;
+  st.counters["M_lines_per_s"] = host_seconds > 0 ? lines / host_seconds / 1e6 : 0;
+  char label[32];
+  std::snprintf(label, sizeof label, "%.0f x real time", ratio);
+  st.SetLabel(label);
+}
+ORVANE_BOTH_PATHS(BM_EightInstructionLoopTracedToFile);
+
 // The demo firmware asleep in HALT between its 2 Hz wake-ups: an hour of
 // watch time per iteration.
 void BM_DemoIdleHour(benchmark::State& st, Path path) {
@@ -251,6 +339,59 @@ BENCHMARK_CAPTURE(BM_DemoIdleHour, clock_by_clock, kClockByClock)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_DemoIdleHour, fast, kFast)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The demo firmware with its chronograph running (MODE, then START/SPLIT),
+// which keeps the CPU at work on every stopwatch tick: an hour of watch time
+// per iteration.
+void BM_DemoChronographHour(benchmark::State& st, Path path) {
+  std::unique_ptr<BenchMachine> b = BenchMachine::DemoFirmware();
+  HeadlessRunHost host;
+  RunControl run(*b->machine, host, b->messages);
+  run.SetRealTime(false);
+  run.SetClockByClock(path);
+  Machine& m = *b->machine;
+  auto run_ms = [&](double ms) {
+    run.SetTimeLimit(m.state().time_ms + ms);
+    run.RunUntil(RunMode::kUntil, kNoStopAddress);
+  };
+  auto click = [&](WatchButton button) {
+    PressButton(m.ports(), button);
+    run_ms(100);
+    ReleaseButton(m.ports(), button);
+    run_ms(300);
+  };
+  run_ms(300);
+  click(kButtonMode);
+  click(kButtonStart);
+  if ((m.state().sfr[0x42] & 0x01) == 0) st.SkipWithError("the chronograph did not start");
+  RunSlices(st, m, run, 3600.0 * 1000);
+}
+BENCHMARK_CAPTURE(BM_DemoChronographHour, clock_by_clock, kClockByClock)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_DemoChronographHour, fast, kFast)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// orvane-cli started on the demo firmware to run nothing (--run-ms 0), the
+// whole process from the start to its exit, in wall time.
+void BM_CliStartUp(benchmark::State& st) {
+  char* const argv[] = {const_cast<char*>(ORVANE_CLI), const_cast<char*>(ORVANE_DEMO_FIRMWARE),
+                        const_cast<char*>("--run-ms"), const_cast<char*>("0"), nullptr};
+  for (auto _ : st) {
+    pid_t pid = 0;
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&pid, ORVANE_CLI, &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+      st.SkipWithError("orvane-cli did not run");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_CliStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double ProcessCpuSeconds() {
   rusage u{};

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/state_block.h"
 
@@ -72,6 +73,21 @@ class AccessWatch {
   bool Plain(int32_t address, uint8_t kind) const {
     const uint8_t seen = SeenBits(kind);
     return (bits_[address] & (seen | kind << kWatchedShift)) == seen;
+  }
+  // Plain for the address and the one after it at once (address + 1 must
+  // lie in the memory).
+  bool PlainPair(int32_t address, uint8_t kind) const {
+    const uint8_t seen = SeenBits(kind);
+    const uint16_t want = static_cast<uint16_t>(seen * 0x0101);
+    const uint16_t mask = static_cast<uint16_t>((seen | kind << kWatchedShift) * 0x0101);
+    uint16_t bits;
+    std::memcpy(&bits, bits_.data() + address, sizeof bits);
+    return (bits & mask) == want;
+  }
+  // SetWriter for the address and the one after it.
+  void SetWriterPair(int32_t address, uint16_t pc) {
+    const uint32_t both = pc * 0x10001u;
+    std::memcpy(writers_.data() + address, &both, sizeof both);
   }
   // The rest, where Plain says no: true when the kind is watched here.
   bool Mark(int32_t address, uint8_t kind) {

@@ -54,6 +54,16 @@ void Bus::ThrowWriteError(int32_t address) {
   throw EmulationError("Invalid address requested for write (" + Hex8(address) + ")");
 }
 
+uint16_t Bus::ReadWordApart(int32_t address, uint8_t kind) {
+  const uint8_t low = ReadByte(address, kind);
+  return static_cast<uint16_t>(low | ReadByte(address + 1, kind) << 8);
+}
+
+void Bus::WriteWordApart(int32_t address, uint16_t value, uint8_t kind) {
+  WriteByte(address, static_cast<uint8_t>(value), kind);
+  WriteByte(address + 1, static_cast<uint8_t>(value >> 8), kind);
+}
+
 uint8_t Bus::ReadMarking(int32_t address, uint8_t kind) {
   const bool watched = watch_.Mark(address, kind);
   const uint8_t value = Read(address);

@@ -79,18 +79,39 @@ class Bus {
     }
     WriteMarking(address, value, kind);
   }
+  // The low byte, then the high byte. Both in RAM or both in ROM, each of
+  // the kind seen there before and unwatched (nearly always), the two are
+  // one access: the same bytes, flags and writers as two.
   uint16_t ReadWord(int32_t address, uint8_t kind) {
-    uint8_t low = ReadByte(address, kind);
-    return static_cast<uint16_t>(low | ReadByte(address + 1, kind) << 8);
+    const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
+    if (ram_offset < static_cast<uint32_t>(kRamSize - 1) && watch_.PlainPair(address, kind)) {
+      const uint8_t* ram = state_.ram;
+      return static_cast<uint16_t>(ram[ram_offset] | ram[ram_offset + 1] << 8);
+    }
+    if (static_cast<uint32_t>(address) < static_cast<uint32_t>(kRomSize - 1) &&
+        watch_.PlainPair(address, kind)) {
+      return static_cast<uint16_t>(rom_[address] | rom_[address + 1] << 8);
+    }
+    return ReadWordApart(address, kind);
   }
   void WriteWord(int32_t address, uint16_t value, uint8_t kind) {
-    WriteByte(address, static_cast<uint8_t>(value), kind);
-    WriteByte(address + 1, static_cast<uint8_t>(value >> 8), kind);
+    const uint32_t ram_offset = static_cast<uint32_t>(address) - 0xF000u;
+    if (ram_offset < static_cast<uint32_t>(kRamSize - 1) && watch_.PlainPair(address, kind)) {
+      // Taken once: the byte stores would make the compiler fetch it again.
+      StateBlock& state = state_;
+      if (kind == kAccessWrite) watch_.SetWriterPair(address, state.cpu.instruction_address);
+      state.ram[ram_offset] = static_cast<uint8_t>(value);
+      state.ram[ram_offset + 1] = static_cast<uint8_t>(value >> 8);
+      written_pieces_ |= uint64_t{1} << (ram_offset / kWrittenPieceBytes) |
+                         uint64_t{1} << ((ram_offset + 1) / kWrittenPieceBytes);
+      return;
+    }
+    WriteWordApart(address, value, kind);
   }
 
   // ORs four flag bytes, from the address up, into the access flags at once:
   // the fetches of a decoded instruction (address + 3 must be a CPU address).
-  // Only for fetches no watchpoint watches (fetches_observed() is off).
+  // Only for fetches no watchpoint watches.
   void MarkFetched(int address, uint32_t flags) { MarkFetched(watch_.seen_data(), address, flags); }
   static void MarkFetched(uint8_t* access_flags, int address, uint32_t flags) {
     uint32_t now;
@@ -105,10 +126,28 @@ class Bus {
 
   // RAM and LCD RAM to zero, SFRs to their reset values. The display is not told.
   void ResetMemory();
-  void ClearAccessFlags() { watch_.ClearSeen(); }
+  void ClearAccessFlags() {
+    watch_.ClearSeen();
+    ++access_epoch_;
+  }
+  // Grows at every ClearAccessFlags: flags set since it last grew stay set
+  // until it grows again, so a path that set an instruction's fetch flags
+  // once need not set them again while it is the same.
+  uint32_t access_epoch() const { return access_epoch_; }
 
-  std::array<uint8_t, kRomSize>& rom() { return rom_; }
+  // The ROM image. Every writer goes through WritableRom at the time it
+  // writes (and keeps no reference for later), which tells whatever decoded
+  // instructions from it (code_generation) that they may have changed.
   const std::array<uint8_t, kRomSize>& rom() const { return rom_; }
+  std::array<uint8_t, kRomSize>& WritableRom() {
+    ++code_generation_;
+    return rom_;
+  }
+  // Grows whenever the ROM image may have been written, or the fetches the
+  // watchpoints watch have changed: what decoding a ROM instruction gives, or
+  // whether its fetch must be seen by ReadByte, may then differ.
+  uint64_t code_generation() const { return code_generation_; }
+  void NoteFetchWatchChanged() { ++code_generation_; }
   // The OR of the access kinds seen at each address since the last clear.
   AccessWatch<65536>::SeenFlags access_flags() const { return watch_.seen(); }
   // For MarkFetched's callers that keep the flags at hand.
@@ -135,13 +174,6 @@ class Bus {
   bool sfr_written() const { return sfr_written_; }
   void ClearSfrWritten() { sfr_written_ = false; }
 
-  // On while something must see every instruction fetch through ReadByte (a
-  // fetch watchpoint: WatchpointList sets it): the fast run path then decodes
-  // through the bus as the clock-by-clock path does instead of from its cache
-  // of ROM instructions.
-  bool fetches_observed() const { return fetches_observed_; }
-  void SetFetchesObserved(bool on) { fetches_observed_ = on; }
-
   void SetLcdWriteObserver(LcdWriteObserver observer, void* context) {
     lcd_observer_ = observer;
     lcd_context_ = context;
@@ -166,6 +198,9 @@ class Bus {
     }
     WriteOther(address, value);
   }
+  // A word as two byte accesses, apart from the callers' code.
+  [[gnu::noinline]] uint16_t ReadWordApart(int32_t address, uint8_t kind);
+  [[gnu::noinline]] void WriteWordApart(int32_t address, uint16_t value, uint8_t kind);
   // The accesses Plain turns away: a kind new at the address, or watched
   // there (noted, with the byte, once the access is made).
   uint8_t ReadMarking(int32_t address, uint8_t kind);
@@ -183,7 +218,8 @@ class Bus {
   uint8_t callback_counts_[2][256] = {};
   bool sfr_written_ = false;
   uint64_t written_pieces_ = ~uint64_t{0};
-  bool fetches_observed_ = false;
+  uint32_t access_epoch_ = 1;
+  uint64_t code_generation_ = 1;
   LcdWriteObserver lcd_observer_ = nullptr;
   void* lcd_context_ = nullptr;
 };

@@ -24,7 +24,10 @@ std::filesystem::file_time_type ModificationTime(const std::string& name) {
 }  // namespace
 
 RomImages::RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages, const HostFiles& files)
-    : rom_(rom), messages_(messages), files_(files) {}
+    : rom_(&rom), messages_(messages), files_(files) {}
+
+RomImages::RomImages(Bus& bus, Messages& messages, const HostFiles& files)
+    : bus_(&bus), messages_(messages), files_(files) {}
 
 // The size of a file that can be loaded; otherwise nothing, after saying why:
 // a file that cannot be opened is a message box, a file of the wrong size an
@@ -56,7 +59,7 @@ bool RomImages::ReadPart(Part& part) {
   if (!read.ok()) return false;
   part.time = ModificationTime(part.name);
   // A shorter file fills only what it holds.
-  std::copy(read.bytes.begin(), read.bytes.end(), rom_.begin() + std::max(part.rom_offset, 0));
+  std::copy(read.bytes.begin(), read.bytes.end(), Rom().begin() + std::max(part.rom_offset, 0));
   part.empty = read.size == 0;
   return true;
 }

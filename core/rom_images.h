@@ -21,7 +21,10 @@ inline constexpr const char* kNoRomImagesText =
 
 class RomImages {
  public:
+  // Loading into an image of its own.
   RomImages(std::array<uint8_t, kRomSize>& rom, Messages& messages, const HostFiles& files);
+  // Loading into the bus's ROM, through Bus::WritableRom at each read.
+  RomImages(Bus& bus, Messages& messages, const HostFiles& files);
 
   // Reads up to count bytes of the file from file_offset into the image at
   // rom_offset, and records the file. False when it cannot be opened (a
@@ -66,7 +69,10 @@ class RomImages {
   bool ReadPart(Part& part);
   std::optional<uint64_t> LoadableSize(const std::string& file_name, uint64_t limit);
 
-  std::array<uint8_t, kRomSize>& rom_;
+  std::array<uint8_t, kRomSize>& Rom() { return bus_ != nullptr ? bus_->WritableRom() : *rom_; }
+
+  std::array<uint8_t, kRomSize>* rom_ = nullptr;
+  Bus* bus_ = nullptr;
   Messages& messages_;
   const HostFiles& files_;
   std::vector<Part> record_;

@@ -21,8 +21,24 @@ void RequestInterrupt(CpuState& cpu, int vector, int priority);
 // The descriptor of a register operand type (A, BA, SC, ...); false for any
 // other type.
 bool ResolveRegisterOperand(int type, OperandDescriptor& d);
+// For each condition on the flags (Z to GE), its truth for each value of
+// SC's low four bits (Z C V N), bit by bit.
+inline constexpr std::array<uint16_t, kCondF0 - kCondZ> kConditionTruths = [] {
+  std::array<uint16_t, kCondF0 - kCondZ> t{};
+  for (int flags = 0; flags < 16; ++flags) {
+    const bool z = flags & kFlagZ, c = flags & kFlagC, v = flags & kFlagV, n = flags & kFlagN;
+    const bool holds[] = {z, c, v, n, !z, !c, !v, !n, n != v, z || n != v, !(z || n != v), n == v};
+    for (size_t k = 0; k < t.size(); ++k) t[k] |= static_cast<uint16_t>(holds[k] << flags);
+  }
+  return t;
+}();
+
 // The truth of a condition operand type (Z to NF3), 0 or 1.
-int ConditionHolds(int type, const RegisterFile& r);
+inline int ConditionHolds(int type, const RegisterFile& r) {
+  if (type < kCondF0) return (kConditionTruths[type - kCondZ] >> (r.sc & 0x0F)) & 1;
+  if (type >= kCondNF0) return !((r.cc >> (type - kCondNF0)) & 1);
+  return (r.cc >> (type - kCondF0)) & 1;  // F0-F3
+}
 
 // Told of instructions and interrupt entries on their last clock, around the
 // routine: the debugger's trace and call stack follow the program here. The
@@ -172,7 +188,7 @@ class Cpu {
   InstructionObserver* observer_ = nullptr;
   ObservedOperations observed_{};        // all 0 without an observer
   uint32_t observe_sp_above_ = 0x10000;  // above every SP
-  DecodeCache cache_{table_};
+  DecodeCache cache_{bus_, table_};
 };
 
 }  // namespace orvane

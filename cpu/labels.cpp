@@ -23,6 +23,7 @@ bool Labels::LoadLabels(const FileSystem& files, const std::string& file_name) {
 }
 
 void Labels::Read(std::istream& in) {
+  ++generation_;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();  // a line end, not content
@@ -53,6 +54,7 @@ void Labels::Read(std::istream& in) {
 }
 
 void Labels::Clear() {
+  ++generation_;
   for (std::string& name : names_) name.clear();
 }
 

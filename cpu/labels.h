@@ -20,11 +20,17 @@ class Labels {
 
   // Empty when the address has no label.
   const std::string& At(int address) const { return names_[address & 0xFFFF]; }
-  void Set(int address, std::string name) { names_[address & 0xFFFF] = std::move(name); }
+  void Set(int address, std::string name) {
+    names_[address & 0xFFFF] = std::move(name);
+    ++generation_;
+  }
   void Clear();
+  // Grows at every change of the names, for text kept from them.
+  uint64_t generation() const { return generation_; }
 
  private:
   std::vector<std::string> names_;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace orvane

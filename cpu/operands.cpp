@@ -46,27 +46,6 @@ bool ResolveRegisterOperand(int type, OperandDescriptor& d) {
   return true;
 }
 
-int ConditionHolds(int type, const RegisterFile& r) {
-  const bool z = r.sc & kFlagZ, c = r.sc & kFlagC, v = r.sc & kFlagV, n = r.sc & kFlagN;
-  switch (type) {
-    case kCondZ: return z;
-    case kCondC: return c;
-    case kCondV: return v;
-    case kCondM: return n;
-    case kCondNZ: return !z;
-    case kCondNC: return !c;
-    case kCondNV: return !v;
-    case kCondP: return !n;
-    case kCondLT: return n != v;
-    case kCondLE: return z || n != v;
-    case kCondGT: return !(z || n != v);
-    case kCondGE: return n == v;
-    default:
-      if (type >= kCondNF0) return !((r.cc >> (type - kCondNF0)) & 1);
-      return (r.cc >> (type - kCondF0)) & 1;  // F0-F3
-  }
-}
-
 void Cpu::ResolveOperand(OperandDescriptor& d, int type, int offset) {
   if (type < 0 || type >= kOperandTypeCount) {
     throw EmulationError("Internal Error: Unknown operand type");

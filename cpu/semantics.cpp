@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/emulation_error.h"
+#include "cpu/arithmetic.h"
 #include "cpu/cpu.h"
 
 namespace orvane {
@@ -10,13 +11,19 @@ namespace orvane {
 namespace {
 
 int Sx8(int x) { return static_cast<int8_t>(x); }
-int Sx16(int x) { return static_cast<int16_t>(x); }
 
 }  // namespace
 
 uint8_t Cpu::AluAddSub(uint8_t a, uint8_t b, bool add, int carry_in, bool modes_allowed) {
   const bool dec = modes_allowed && Flag(kFlagD);
   const bool unp = modes_allowed && Flag(kFlagU);
+  if (!dec && !unp) {
+    uint8_t& sc = state_.cpu.regs.sc;
+    const Flagged<uint8_t> sum = AddSub<uint8_t>(a, b, static_cast<unsigned>(carry_in), add);
+    sc = WithArithmeticFlags(sc, sum.flags);
+    return sum.value;
+  }
+  // The decimal and unpacked modes.
   int s, u;
   bool h = false;
   if (add) {
@@ -142,18 +149,13 @@ void Cpu::ExecuteShift(int operation) {
 
 void Cpu::ExecuteWordArithmetic(int operation) {
   CpuState& c = state_.cpu;
-  const int a = GetOperandWord(c.operand1);
-  const int b = GetOperandWord(c.operand2);
+  const uint16_t a = GetOperandWord(c.operand1);
+  const uint16_t b = GetOperandWord(c.operand2);
   const bool add = operation == kAddw || operation == kAdcw;
-  const int cin = (operation == kAdcw || operation == kSbcw) ? Flag(kFlagC) : 0;
-  const int u = add ? a + b + cin : a - b - cin;
-  const int s = add ? Sx16(a) + Sx16(b) + cin : Sx16(a) - Sx16(b) - cin;
-  const uint16_t r = static_cast<uint16_t>(u);
-  SetFlag(kFlagZ, r == 0);
-  SetFlag(kFlagN, r & 0x8000);
-  SetFlag(kFlagV, s < -32768 || s > 32767);
-  SetFlag(kFlagC, static_cast<unsigned>(u) & 0x10000);
-  if (operation != kCpw) SetOperandWord(c.operand1, r);
+  const unsigned cin = (operation == kAdcw || operation == kSbcw) ? Flag(kFlagC) : 0;
+  const Flagged<uint16_t> sum = AddSub<uint16_t>(a, b, cin, add);
+  c.regs.sc = WithArithmeticFlags(c.regs.sc, sum.flags);
+  if (operation != kCpw) SetOperandWord(c.operand1, sum.value);
 }
 
 void Cpu::ExecuteRelativeBranch(int operation) {
@@ -163,9 +165,9 @@ void Cpu::ExecuteRelativeBranch(int operation) {
   if (conditional && GetOperandWord(c.operand1) == 0) return;
   const OperandDescriptor& disp = conditional ? c.operand2 : c.operand1;
   const bool long_form = operation == kJrl || operation == kCarl;
-  const int d = long_form ? GetOperandWord(disp) : Sx8(GetOperandWord(disp));
+  const uint16_t displacement = GetOperandWord(disp);
   if (operation == kCars || operation == kCarl) PushWord(r.pc);
-  r.pc = static_cast<uint16_t>(r.pc + d - 1);
+  r.pc = RelativeTarget(r.pc, displacement, long_form);
   if (long_form) r.cb = r.nb;
 }
 
@@ -320,13 +322,7 @@ void Cpu::Execute(int operation) {
                                           : bus_.ReadWord(GetOperandWord(op1), kAccessRead);
       return;
     case kDjr:
-      r.b = static_cast<uint8_t>(r.b - 1);
-      if (r.b == 0) {
-        SetFlag(kFlagZ, true);
-      } else {
-        SetFlag(kFlagZ, false);
-        r.pc = static_cast<uint16_t>(r.pc + Sx8(GetOperandByte(op2)) - 1);
-      }
+      if (DjrCount(r)) r.pc = RelativeTarget(r.pc, GetOperandByte(op2), false);
       return;
     case kCall: {
       PushWord(r.pc);

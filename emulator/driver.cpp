@@ -7,39 +7,13 @@
 #include "cpu/disassembler.h"
 #include "emulator/emulator.h"
 #include "machine/debug/debug_text.h"
+#include "machine/debug/trace_file.h"
 #include "platform/file_system.h"
 #include "wristapp/source_lines.h"
 #include "wristapp/wristapp_manager.h"
 #include "wristapp/wristapp_monitor.h"
 
 namespace orvane {
-
-// The trace as a file: each entry a line, as it is recorded.
-class TraceFile : public TraceSink {
- public:
-  TraceFile(std::FILE* file, Machine& machine, const Labels& labels, SourceLines& lines)
-      : file_(file),
-        labels_(labels),
-        lines_(lines),
-        disassembler_(machine.bus(), machine.instruction_table(), labels) {}
-  void Traced(const TraceEntry& entry) override {
-    // The tables of the code running as the entry is recorded.
-    const LineLookup lines = lines_.Now();
-    std::fputs(TraceLine(entry, disassembler_, labels_, &lines).c_str(), file_);
-    std::fputc('\n', file_);
-  }
-  // Closes the file; false when something could not be written.
-  bool Close() {
-    const bool ok = std::ferror(file_) == 0;
-    return std::fclose(file_) == 0 && ok;
-  }
-
- private:
-  std::FILE* file_;
-  const Labels& labels_;
-  SourceLines& lines_;
-  Disassembler disassembler_;
-};
 
 Driver::Driver(Emulator& emulator) : emulator_(emulator) {}
 
@@ -203,8 +177,13 @@ std::string Driver::StartTrace(const std::string& file) {
   if (!f) return "Could not write the trace file " + file + ": " + reason;
   trace_file_name_ = file;
   Machine& machine = emulator_.machine();
-  trace_file_ =
-      std::make_unique<TraceFile>(f, machine, emulator_.labels(), emulator_.source_lines());
+  SourceLines& lines = emulator_.source_lines();
+  trace_file_ = std::make_unique<TraceFile>(
+      f, machine.bus(), machine.instruction_table(), emulator_.labels(),
+      [&lines]() -> std::optional<LineLookup> {
+        if (lines.empty()) return std::nullopt;
+        return lines.Now();
+      });
   TraceLog& trace = machine.debug().trace();
   was_tracing_ = trace.active();
   trace.SetSink(trace_file_.get());

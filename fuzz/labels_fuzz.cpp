@@ -17,7 +17,7 @@ constexpr int kLines = 48;
 struct Fixture {
   Fixture() {
     machine.ValidateInstructionTable();
-    machine.bus().rom() = DemoRom();
+    machine.bus().WritableRom() = DemoRom();
     machine.ResetMachine();
   }
   RecordingMessages messages;

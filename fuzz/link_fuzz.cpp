@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orvane;
   using namespace orvane::fuzz;
   static Fixture f;
-  f.machine.bus().rom() = DemoRom();
+  f.machine.bus().WritableRom() = DemoRom();
   f.machine.ResetMachine();
   const std::string dump = f.machine.files().InProgramDir("romdump.bin");
   std::error_code ec;

@@ -62,7 +62,7 @@ void StateSeeds(Corpus& corpus) {
   HeadlessRunHost host;
   RunControl run(machine, host, messages);
   machine.ValidateInstructionTable();
-  machine.bus().rom() = DemoRom();
+  machine.bus().WritableRom() = DemoRom();
   machine.ResetMachine();
   run.SetRealTime(false);
   auto state = [&] { return Bytes(StateBytes(machine.state()), kStateBlockSize); };

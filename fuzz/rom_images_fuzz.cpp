@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Whatever the image holds runs, the same on both paths.
   for (Rig* rig : {&f.reference, &f.fast}) {
-    rig->machine.bus().rom() = rom;
+    rig->machine.bus().WritableRom() = rom;
     rig->machine.ResetMachine();
     rig->machine.bus().ClearAccessFlags();
     rig->messages = RecordingMessages{};

@@ -30,7 +30,7 @@ struct Rig {
   explicit Rig(bool clock_by_clock) {
     machine.SetEepromSharingChecks(true);
     machine.ValidateInstructionTable();
-    machine.bus().rom() = DemoRom();
+    machine.bus().WritableRom() = DemoRom();
     run.SetRealTime(false);
     run.SetClockByClock(clock_by_clock);
   }

@@ -18,7 +18,7 @@ namespace {
 struct Fixture {
   Fixture() {
     machine.ValidateInstructionTable();
-    machine.bus().rom() = DemoRom();
+    machine.bus().WritableRom() = DemoRom();
   }
   RecordingMessages messages;
   Machine machine{messages, HostFiles{ScratchDir(), "", false}};

@@ -27,7 +27,7 @@ constexpr size_t kMaxOps = 64;
 struct Fixture {
   Fixture() {
     machine.ValidateInstructionTable();
-    machine.bus().rom() = DemoRom();
+    machine.bus().WritableRom() = DemoRom();
   }
   RecordingMessages messages;
   Machine machine{messages, HostFiles{ScratchDir(), "", false}};

@@ -147,7 +147,7 @@ bool WatchLink::GetRomFromWatch() {
     return false;
   }
   progress_->Close();
-  std::copy(rom.begin(), rom.end(), machine_.bus().rom().begin());
+  std::copy(rom.begin(), rom.end(), machine_.bus().WritableRom().begin());
   StoreRomDump();
   host_.UpdateWindows();
   return true;

@@ -26,14 +26,12 @@ bool AnyPending(const CpuState& c) {
 // tick count at which it must end.
 class Stretch {
  public:
-  Stretch(Machine& machine, const StretchGoal& goal, StretchWatcher& watcher,
-          StretchResult& result)
+  Stretch(Machine& machine, const StretchGoal& goal, StretchWatcher& watcher, StretchResult& result)
       : m_(machine),
         s_(machine.state()),
         goal_(goal),
         watcher_(watcher),
         result_(result),
-        observe_fetches_(machine.bus().fetches_observed()),
         ticks_(result.ticks),
         summed_(result.ticks),
         segment_start_(result.ticks) {}
@@ -149,24 +147,61 @@ class Stretch {
     SumTime();
     CountTicks();
   }
-  // Whole instructions from the ROM cache one after the other, for as long
-  // as between them nothing moves but the divider. Returns false when the
-  // stretch ends at a stop address. kHooks: the trace records or the
-  // debugger may ask for a stop (made apart, so that without them the lane
-  // only charges writes and follows the call stack). Kept out of Run, which
-  // would otherwise hold both forms and spill the lane's values to make room.
-  template <bool kHooks>
+  // Blocks of whole instructions from the ROM cache one after the other,
+  // for as long as between them nothing moves but the divider. Returns false
+  // when the stretch ends at a stop address. kHooks: whether the debugger
+  // may ask for a stop and the trace records; kWatch: whether the stop checks
+  // or the history are asked after the instructions that may change their
+  // answer, and how the lane knows those. Made apart, so that without them
+  // the lane only charges writes and follows the call stack; kept out of Run,
+  // which would otherwise hold the forms and spill the lane's values to make
+  // room.
+  enum class Hooks {
+    kNone,
+    kAttend,  // a watchpoint or a Step Out may ask for a stop
+    kTrace,   // the trace records, and a stop may be asked for
+  };
+  enum class Watch {
+    kNone,   // nothing to ask
+    kPcMap,  // the breakpoints alone, settled but where PC meets their map
+    kAny,    // whatever their settled window says, or after every instruction
+  };
+  template <Hooks kHooksKind, Watch kWatch>
   [[gnu::noinline]] bool RunLane();
-  bool LaneOpen() const {
-    return eeprom_settled_ && !observe_fetches_ && (high_ || !osc1_running_);
+  // The lane in the form the stretch asks for.
+  bool RunLaneFor();
+  bool LaneOpen() const { return eeprom_settled_ && (high_ || !osc1_running_); }
+  // The divider `ticks` ticks into the stretch, while only the lane moves it
+  // from where it was `base_ticks` into it.
+  int32_t DividerAt(int64_t ticks, int64_t base_ticks, int32_t base_divider) const {
+    if (!high_) return base_divider;
+    return static_cast<int32_t>((base_divider + (ticks - base_ticks)) % kHighSpeedTicksPerOsc1);
   }
+  // The ticks count up to which the lane may run whole instructions: the end
+  // of the stretch, and while OSC1 devices run at high speed the last tick
+  // before the divider's next crossing.
+  int64_t LaneHorizon() const {
+    if (!(high_ && osc1_running_)) return end_;
+    return std::min<int64_t>(end_, ticks_ + (kHighSpeedTicksPerOsc1 - 1) - s_.high_speed_divider);
+  }
+  // The lane's rare turns, apart from its loop. Each finds the stretch's
+  // members brought up to date by the lane and leaves them for it to read
+  // back. An instruction completing on tick `completing` (counted from the
+  // stretch's start, its after-part not yet run) wrote an SFR: the after-part
+  // with what the writes may have moved.
+  [[gnu::noinline, gnu::cold]] void LaneSfrWritten(int64_t completing, int32_t divider);
+  // An error left the routine of the instruction of entry e, which began
+  // `ticks` ticks into the stretch: the tick that completes it ends in the
+  // operation, as the reference leaves it.
+  [[gnu::noinline, gnu::cold]] void LaneError(const DecodedInstruction& e, uint64_t descriptors,
+                                              int64_t ticks, int64_t base_ticks,
+                                              int32_t base_divider);
 
   Machine& m_;
   StateBlock& s_;
   const StretchGoal& goal_;
   StretchWatcher& watcher_;
   StretchResult& result_;
-  const bool observe_fetches_;
 
   bool high_ = false;
   double tick_ms_ = 0;
@@ -295,24 +330,51 @@ void Stretch::AskWatcher() {
   }
 }
 
-template <bool kHooks>
+void Stretch::LaneSfrWritten(int64_t completing, int32_t divider) {
+  ticks_ = completing;
+  s_.high_speed_divider = divider;
+  AfterSfrWrites();
+  Post();
+  if (ticks_ < end_ && m_.HighSpeed() != high_) StartSpeed();
+  m_.bus().ClearSfrWritten();
+}
+
+void Stretch::LaneError(const DecodedInstruction& e, uint64_t descriptors, int64_t ticks,
+                        int64_t base_ticks, int32_t base_divider) {
+  CpuState& c = s_.cpu;
+  const int needed = NeededClocks(e, descriptors);
+  WriteDecoded(c, e, c.instruction_address, descriptors, needed, needed);
+  ticks_ = ticks + needed - 1;
+  s_.high_speed_divider = DividerAt(ticks_, base_ticks, base_divider);
+}
+
+template <Stretch::Hooks kHooksKind, Stretch::Watch kWatchKind>
 bool Stretch::RunLane() {
+  constexpr bool kHooks = kHooksKind != Hooks::kNone;
+  constexpr bool kTracing = kHooksKind == Hooks::kTrace;
+  constexpr bool kWatch = kWatchKind != Watch::kNone;
+  constexpr bool kPcMap = kWatchKind == Watch::kPcMap;
+  CpuState& c = s_.cpu;
+  RegisterFile& regs = c.regs;
+  if (!LaneOpen() || c.halted == 1 || c.clocks_done < c.clocks_needed ||
+      static_cast<uint32_t>(s_.high_speed_divider) >= kHighSpeedTicksPerOsc1) {
+    return true;
+  }
   // Everything the loop touches on each instruction is held here, where the
   // block's byte stores cannot make the compiler fetch it again.
-  CpuState& c = s_.cpu;
   Cpu& cpu = m_.cpu();
   Bus& bus = m_.bus();
   DecodeCache& cache = cpu.decode_cache();
   DecodedInstruction* const entries = cache.entries();
-  const uint8_t* const rom = bus.rom().data();
+  const uint32_t stamp = cache.stamp();
   uint8_t* const access_flags = bus.access_flags_data();
-  int32_t& divider_field = s_.high_speed_divider;
+  const uint32_t epoch = bus.access_epoch();
   const int stop_address = goal_.stop_address;
   const bool until = goal_.until;
   // A run toward no address (until a PC of -1) never stops for one.
   const bool stops_at_address = !until || (stop_address >= 0 && stop_address <= 0xFFFF);
-  const bool watch = goal_.ask_checks || goal_.log;
   CallStack& calls = m_.debug().call_stack();
+  const DebugStop& debug_stop = m_.debug().stop();
   // After an instruction that leaves the registers inside this window the
   // look is left out: with the breakpoints alone to ask it is theirs (nothing
   // edits the list while a stretch runs, and only the looks below evaluate
@@ -322,153 +384,260 @@ bool Stretch::RunLane() {
     if (only_breakpoints != nullptr) return only_breakpoints->Window();
     return BreakpointList::SettledWindow{};
   };
-  BreakpointList::SettledWindow settled = window();
-  const DebugStop& debug_stop = m_.debug().stop();
+  BreakpointList::SettledWindow settled;
+  if constexpr (kWatch) settled = window();
+
+  bus.ClearSfrWritten();
+  // The ticks run when the block in progress began (with the 4 clocks of a
+  // call in it that called); those of its instructions follow from the
+  // entries' sums, up to the instruction at hand.
   int64_t ticks = ticks_;
   int64_t end = end_;
-  bool high = high_;
-  // Whether a crossing of the divider has OSC1 devices to tick.
-  bool crossing_ticks_devices = high_ && osc1_running_;
-  bool open = LaneOpen() && c.halted != 1 && c.clocks_done >= c.clocks_needed;
-  // The divide-by-61 counter is kept here while the lane runs, and put back
+  int64_t horizon = LaneHorizon();
+  // The divide-by-61 counter follows the ticks from here, and is put back
   // wherever anything may look at the block.
-  int32_t divider = divider_field;
-  if (static_cast<uint32_t>(divider) >= kHighSpeedTicksPerOsc1) open = false;
-  auto moved = [&high](int32_t from, int ticks_after) {
-    if (!high) return from;
-    const int32_t to = from + ticks_after;
-    return to >= kHighSpeedTicksPerOsc1 ? to - kHighSpeedTicksPerOsc1 : to;
-  };
-  // The sequencer fields of the instruction last run are written into the
-  // block only where something may look at them (they are all the next
-  // decode's to write otherwise): before a general routine, an error, a
-  // look and the end of the lane. The descriptors are kept here meanwhile,
-  // since an instruction without a second operand keeps its value.
-  // Its address is in the block already (the bus charges writes to it), and
-  // its clocks follow from the entry and the descriptors, so neither is kept
-  // apart.
+  int64_t base_ticks = ticks_;
+  int32_t base_divider = s_.high_speed_divider;
+  // The sequencer fields of the instruction last run: its address is
+  // written before its routine (the bus charges writes to it), the rest only
+  // where something may look at them (they are all the next decode's to
+  // write otherwise): before a hook, an error, a look and the end of the
+  // lane; a general routine writes the descriptors itself. The descriptors
+  // are kept here meanwhile, since an instruction without a second operand
+  // keeps the old one's value.
+  const DecodedInstruction* last = nullptr;
   uint64_t descriptors = BlockDescriptors(c);
-  const DecodedInstruction* unwritten = nullptr;
-  auto write_fields = [&] {
-    if (unwritten == nullptr) return;
-    const int needed = NeededClocks(*unwritten, descriptors);
-    WriteDecoded(c, *unwritten, c.instruction_address, descriptors, needed, needed);
-    unwritten = nullptr;
+  auto write_fields = [&c, &descriptors](const DecodedInstruction& e) {
+    const int needed = NeededClocks(e, descriptors);
+    WriteDecoded(c, e, c.instruction_address, descriptors, needed, needed);
+  };
+  // The members brought up to `now`, for whatever looks at them.
+  auto sync_out = [&](int64_t now) {
+    if (last != nullptr) write_fields(*last);
+    last = nullptr;
+    ticks_ = now;
+    s_.high_speed_divider = DividerAt(now, base_ticks, base_divider);
+  };
+  // And back, after a turn that may have moved them.
+  auto sync_in = [&] {
+    ticks = ticks_;
+    end = end_;
+    horizon = LaneHorizon();
+    base_ticks = ticks_;
+    base_divider = s_.high_speed_divider;
+  };
+  // The stop checks and the history, asked at `now`; false when a stop one
+  // tick from here (or a look before every tick) shortened the stretch, and
+  // the blocks must be measured afresh, or when the breakpoints' window is
+  // no longer a map of PCs for a lane that knows only those (it then ends,
+  // and the stretch goes on in the form for any window).
+  bool other_window = false;
+  auto ask = [&](int64_t now) {
+    sync_out(now);
+    AskWatcher();
+    settled = window();
+    if (kPcMap && settled.pc_marks == nullptr) {
+      other_window = true;
+      return false;
+    }
+    if (end_ >= end) return true;
+    end = end_;
+    horizon = std::min(horizon, end);
+    return false;
+  };
+  // The breakpoints' window holds after the instruction: for the map of PCs
+  // a byte of it, otherwise BreakpointList::Inside.
+  auto settled_here = [&] {
+    if constexpr (kPcMap) return settled.pc_marks[regs.pc] == 0;
+    return BreakpointList::Inside(settled, regs);
+  };
+  bool open = true;
+  // The block's next entry after e, if e is not its last.
+  auto next_in_block = [](DecodedInstruction* e) {
+    return e->block_count > 1
+               ? reinterpret_cast<DecodedInstruction*>(reinterpret_cast<char*>(e) + e->step)
+               : nullptr;
+  };
+  // After a routine that said to look (the rare turn of the loop below),
+  // with `now` the ticks once it completed: the 4 clocks of a call that
+  // called, the call stack, HALT, and an SFR written, which leaves the block
+  // (false) with the stretch brought up to the tick after the write.
+  auto looked_after = [&](const DecodedInstruction& e, int pc, auto now) {
+    // A conditional call that called took 4 clocks more.
+    if (e.conditional_call && static_cast<uint16_t>(descriptors >> 16) != 0) ticks += 4;
+    // The call stack hears of its operations and of SP rising past its
+    // newest frame as Cpu::Complete tells it (through DebugAids, which adds
+    // nothing for an instruction), here from what the lane has at hand: the
+    // marks in the entry, the fields still unwritten.
+    if (e.after & kObserveAfter) {
+      calls.AfterLaneCall(e, pc, descriptors, regs);
+    } else if (e.after & kObserveSpRise) {
+      calls.AfterSpMoved(regs.sp);
+    }
+    if (e.general && c.halted == 1) open = false;  // HALT or SLP
+    if (!bus.sfr_written()) return true;
+    // What the writes may have moved comes into the completing tick's
+    // after-part and the ticks after.
+    write_fields(e);
+    last = nullptr;
+    const int64_t completing = now() - 1;
+    LaneSfrWritten(completing, DividerAt(completing, base_ticks, base_divider));
+    sync_in();
+    open = open && LaneOpen();
+    // The EEPROM engine, moved by the writes, may have raised the debugger's
+    // flag in that after-part.
+    if (kHooks && debug_stop.attention() && DebugStops()) {
+      open = false;
+      end = end_;
+    }
+    return false;
+  };
+  // The debugger's flag rose in the instruction that completed at `now`:
+  // true when a watchpoint or a Step Out stops the stretch there.
+  auto debug_stops = [&](int64_t now) {
+    sync_out(now);
+    if (!DebugStops()) return false;
+    open = false;
+    end = end_;
+    ticks = ticks_;
+    return true;
+  };
+  // Runs up to n instructions of the block from `first`, with `last` the
+  // last it ran and `ticks` up to its end; returns the entry of the block
+  // after that one, or nullptr when it ran to the block's end. kMark: each
+  // sets its fetch flags.
+  auto run_block = [&]<bool kMark>(DecodedInstruction * first, int n)
+      __attribute__((always_inline)) {
+    // The ticks once the instruction of entry e, of this block, has run.
+    auto through = [&](const DecodedInstruction* e) {
+      return ticks + first->block_clocks - e->block_clocks + e->clocks;
+    };
+    DecodedInstruction* e = first;
+    if constexpr (kHooks) c.operation = first->operation;
+    for (;;) {
+      // The whole instruction: the clock that decodes it, those between,
+      // and the one that completes it, with its operation. The after-parts
+      // of the ticks before the completing one come before its operation
+      // runs (only the divider moves), the completing tick's after it.
+      // PC is the instruction's address here (the one before left it so).
+      const int pc = regs.pc;
+      descriptors = DecodedDescriptors(descriptors, *e, regs);
+      if constexpr (kMark) Bus::MarkFetched(access_flags, pc, e->fetch_flags);
+      // The bus charges the routine's writes to the instruction address, and
+      // a watched access to AccessPc, which also reads the operation: that
+      // holds the block's first (until the end of the lane, the operation
+      // field only tells AccessPc that no interrupt entry is in flight, and
+      // no instruction before the last of a block is one).
+      c.instruction_address = static_cast<uint16_t>(pc);
+      if constexpr (kTracing) {
+        // The trace hears of the instruction with the registers before it,
+        // as Cpu::Complete tells it.
+        write_fields(*e);
+        cpu.BeforeRoutineHook(cpu.Observed(e->operation));
+      }
+      last = e;
+      regs.pc = static_cast<uint16_t>(pc + e->size);
+      bool look;
+      try {
+        look = e->routine(cpu, descriptors);
+      } catch (...) {
+        LaneError(*e, descriptors, through(e) - e->clocks, base_ticks, base_divider);
+        throw;
+      }
+      if (look && !looked_after(*e, pc, [&] { return through(e); })) [[unlikely]] {
+        return next_in_block(e);
+      }
+      if (kHooks && debug_stop.attention() && debug_stops(through(e))) [[unlikely]] {
+        return next_in_block(e);
+      }
+      if (--n == 0 ||
+          // Inside a block neither the stretch's end nor a stop address can
+          // come (its clocks fit, and a block holding the stop address runs
+          // one instruction at a time): the looks ask straight away.
+          (kWatch && !settled_here() && !ask(through(e)))) {
+        ticks = through(e);
+        return next_in_block(e);
+      }
+      // The block's next: the entries lie by address.
+      e = reinterpret_cast<DecodedInstruction*>(reinterpret_cast<char*>(e) + e->step);
+    }
   };
   bool stop = false;
   while (open) {
     // No interrupt to accept (the word of the current level: a state file
-    // may carry words that are not cumulative), and an instruction the
-    // cache holds. All four words empty, as they mostly are, says so
-    // without waiting for SC.
-    if (AnyPending(c) && c.pending[c.regs.sc >> 6] != 0) break;
-    const int pc = c.regs.pc;
+    // may carry words that are not cumulative), and a block the cache
+    // holds. All four words empty, as they mostly are, says so without
+    // waiting for SC. Inside a block neither changes: only SFR writes (which
+    // leave it) and the instructions that end one move them.
+    if (AnyPending(c) && c.pending[regs.sc >> 6] != 0) break;
+    const int pc = regs.pc;
     if (pc >= DecodeCache::kLimit) break;
-    const DecodedInstruction* e = cache.Lookup(entries, rom, pc);
-    if (e == nullptr) break;
-    const int most = e->most_clocks;
-    if (ticks + most > end) break;
-    if (crossing_ticks_devices && divider + most >= kHighSpeedTicksPerOsc1) break;
-
-    // The whole instruction: the clock that decodes it, those between, and
-    // the one that completes it, with its operation. The after-parts of the
-    // ticks before the completing one come before its operation runs (only
-    // the divider moves), the completing tick's after it.
-    descriptors = DecodedDescriptors(descriptors, *e, c.regs);
-    const int needed = NeededClocks(*e, descriptors);
-    Bus::MarkFetched(access_flags, pc, e->fetch_flags);
-    unwritten = e;
-    bus.ClearSfrWritten();
-    // The bus charges the routine's writes to the instruction address, and
-    // a watched access to AccessPc, which also reads the operation.
-    c.instruction_address = static_cast<uint16_t>(pc);
-    uint8_t observed = 0;
-    if constexpr (kHooks) {
-      c.operation = e->operation;
-      // The trace, while active, hears of the instruction with the
-      // registers before it, as Cpu::Complete tells it.
-      observed = cpu.Observed(e->operation);
-      if (observed & kObserveBefore) [[unlikely]] {
-        write_fields();
-        cpu.BeforeRoutineHook(observed);
-      }
+    DecodedInstruction* e = &entries[pc];
+    if (e->stamp != stamp) [[unlikely]] {
+      e = cache.At(entries, pc);
+      if (e == nullptr) break;
     }
-    c.regs.pc = static_cast<uint16_t>(pc + e->size);
-    try {
-      if (e->routine != nullptr) {
-        e->routine(cpu, descriptors);
-      } else {
-        write_fields();
-        cpu.Execute(c.operation);
-        if (c.halted == 1) open = false;  // HALT or SLP
-      }
-      // The call stack hears of its operations and of SP rising past its
-      // newest frame as Cpu::Complete tells it (through DebugAids, which
-      // adds nothing for an instruction), here from what the lane has at
-      // hand: the marks in the entry, the fields still unwritten.
-      if constexpr (!kHooks) observed = e->marks;
-      if (observed > kObserveBefore) [[unlikely]] {
-        if (observed & kObserveAfter) {
-          calls.AfterLaneCall(*e, pc, descriptors, c.regs);
-        } else {
-          calls.AfterSpMoved(c.regs.sp);
-        }
-      }
-    } catch (...) {
-      // An error ends the tick in the operation, as the reference leaves it.
-      write_fields();
-      divider_field = moved(divider, needed - 1);
-      ticks_ = ticks + needed - 1;
-      throw;
+    // The whole block when it fits before the horizon, else its first
+    // instruction alone; one at a time where a stop address lies inside it.
+    int n = e->block_count;
+    if (ticks + e->block_most > horizon) [[unlikely]] {
+      if (ticks + e->most_clocks > horizon) break;
+      n = 1;
     }
-    if (!bus.sfr_written()) {
-      divider = moved(divider, needed);
-      ticks += needed;
+    // (A block with a jump in it has a span every other address lies in.)
+    if (stops_at_address &&
+        (!until || static_cast<uint16_t>(stop_address - pc - 1) < e->block_span)) {
+      n = 1;
+    }
+    // The block's fetch flags are set once it has run whole since the flags
+    // were last cleared, or up to where the rest of it had; until then each
+    // instruction sets its own.
+    if (e->fetch_epoch == epoch) [[likely]] {
+      run_block.template operator()<false>(e, n);
     } else {
-      // What the writes may have moved comes into the completing tick's
-      // after-part and the ticks after.
-      divider_field = moved(divider, needed - 1);
-      ticks_ = ticks + needed - 1;
-      AfterSfrWrites();
-      Post();
-      if (ticks_ < end_ && m_.HighSpeed() != high_) StartSpeed();
-      ticks = ticks_;
-      end = end_;
-      high = high_;
-      divider = divider_field;
-      crossing_ticks_devices = high_ && osc1_running_;
-      open = open && LaneOpen();
+      const DecodedInstruction* rest = run_block.template operator()<true>(e, n);
+      if (rest == nullptr || rest->fetch_epoch == epoch) e->fetch_epoch = epoch;
     }
-    if (kHooks && debug_stop.attention()) [[unlikely]] {
-      write_fields();
-      divider_field = divider;
-      ticks_ = ticks;
-      if (DebugStops()) {
-        end = end_;
-        break;
-      }
-    }
+    // Asked inside the block, where the window became another kind: the
+    // instruction it ended at has had its looks.
+    if (kPcMap && other_window) break;
+    // The run loop's looks after the instruction, in its order.
     if (ticks >= end) break;
-    if (stops_at_address && (c.regs.pc == stop_address) == until) {
+    if (stops_at_address && (regs.pc == stop_address) == until) {
       stop = true;
       break;
     }
-    if (watch && !BreakpointList::Inside(settled, c.regs)) {
-      write_fields();
-      divider_field = divider;
-      ticks_ = ticks;
-      AskWatcher();
-      end = end_;
-      settled = window();
-    }
+    if (kWatch && !settled_here()) ask(ticks);
+    if (kPcMap && other_window) break;
   }
-  write_fields();
-  divider_field = divider;
-  ticks_ = ticks;
+  sync_out(ticks);
   return !stop;
 }
 
+bool Stretch::RunLaneFor() {
+  Watch watch = Watch::kNone;
+  if (goal_.ask_checks || goal_.log) {
+    const BreakpointList* only = goal_.only_breakpoints;
+    watch = only != nullptr && only->Window().pc_marks != nullptr ? Watch::kPcMap : Watch::kAny;
+  }
+  // The trace is seldom on and costs far more than the lane: one form of
+  // the lane for any window serves it.
+  if (m_.cpu().observe_before()) {
+    return watch == Watch::kNone ? RunLane<Hooks::kTrace, Watch::kNone>()
+                                 : RunLane<Hooks::kTrace, Watch::kAny>();
+  }
+  if (goal_.attend_debug) {
+    return watch == Watch::kNone    ? RunLane<Hooks::kAttend, Watch::kNone>()
+           : watch == Watch::kPcMap ? RunLane<Hooks::kAttend, Watch::kPcMap>()
+                                    : RunLane<Hooks::kAttend, Watch::kAny>();
+  }
+  return watch == Watch::kNone    ? RunLane<Hooks::kNone, Watch::kNone>()
+         : watch == Watch::kPcMap ? RunLane<Hooks::kNone, Watch::kPcMap>()
+                                  : RunLane<Hooks::kNone, Watch::kAny>();
+}
+
 void Stretch::Run() {
+  m_.cpu().decode_cache().Sync();
   StartSpeed();
   eeprom_settled_ = m_.eeprom().Settled();
   osc1_running_ = Osc1Running();
@@ -478,8 +647,7 @@ void Stretch::Run() {
   try {
     while (ticks_ < end_) {
       if (LaneOpen()) {
-        const bool hooks = goal_.attend_debug || cpu.observe_before();
-        if (!(hooks ? RunLane<true>() : RunLane<false>())) break;
+        if (!RunLaneFor()) break;
         if (ticks_ >= end_) break;
       }
       Pre();
@@ -512,7 +680,7 @@ void Stretch::Run() {
         if (ticks_ >= end_) break;
         if (bus.sfr_written() && m_.HighSpeed() != high_) StartSpeed();
         if (ticks_ >= end_) break;
-        if ((completed || observe_fetches_) && !Look()) break;
+        if (completed && !Look()) break;
         continue;
       }
 
@@ -520,14 +688,17 @@ void Stretch::Run() {
       // clock, and when the whole instruction fits, complete it at once.
       const DecodedInstruction* decoded = cpu.FastBoundary();
       const int64_t rest = int64_t{c.clocks_needed} - c.clocks_done;
-      if (rest <= 0 || observe_fetches_ || ticks_ + rest >= end_) {
+      // A watched fetch (decoded through the bus) stops the run after this
+      // first clock.
+      const bool fetch_seen = goal_.attend_debug && m_.debug().stop().attention();
+      if (rest <= 0 || fetch_seen || ticks_ + rest >= end_) {
         // Completed already, or it must be seen after this first clock, or
         // it goes past the end: on clock by clock from here.
         const bool completed = rest <= 0;
         Post();
         if (DebugStops()) break;
         if (ticks_ >= end_) break;
-        if ((completed || observe_fetches_) && !Look()) break;
+        if (completed && !Look()) break;
         continue;
       }
       Move(rest);

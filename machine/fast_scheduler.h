@@ -50,21 +50,32 @@
 //   completing tick on both paths; anything that watches them in the Bus sees
 //   the same accesses in the same order. Instruction fetches from ROM come
 //   from the CPU's decode cache, which sets the same fetch flags without
-//   calling ReadByte: whatever must see every fetch (a fetch watchpoint)
-//   turns Bus::SetFetchesObserved on, and then every instruction is decoded
-//   through the Bus as the reference does, with a look after its first tick
-//   too, where the reference's next look would see the fetch.
+//   calling ReadByte, and trusts what it decoded until the Bus's code
+//   generation moves: every writer of the ROM image goes through
+//   Bus::WritableRom, and whatever comes to watch fetches tells the Bus
+//   (Bus::NoteFetchWatchChanged). An instruction whose fetch a watchpoint
+//   watches is decoded through the Bus as the reference decodes it, and the
+//   stretch ends after that first tick when the fetch raised the debugger's
+//   flag.
+// - ROM code runs in blocks (cpu/decode_cache.h): the lane tests the
+//   horizon and the pending interrupts once per block, and leaves a block
+//   in the middle wherever the reference would look at something between two
+//   of its instructions: after an SFR write, at a stop check that asks, at
+//   the debugger's flag; a block with a stop address in it runs an
+//   instruction at a time.
 // - Memory watchers (watchpoints, last writers) belong in Bus::ReadByte and
 //   Bus::WriteByte (and the word forms), which both paths call.
 // - Per-instruction observers (the trace, the call stack) hear of every
 //   instruction through the CPU's observer hooks (Cpu::BeforeRoutineHook and
 //   AfterRoutineHook), which Cpu::Complete and FastComplete call around the
-//   routine. The stretches' lane is made twice: while the trace records or
-//   the debugger can ask for a stop, it calls the before hook with the
-//   sequencer fields written; otherwise it only writes the instruction
-//   address the bus charges writes to. Both tell the call stack directly of
-//   the operations their cache entries' marks name (DecodedInstruction::
-//   marks, what the CPU's observer asked for), from the lane's own values.
+//   routine. The stretches' lane is made in forms: while the trace records
+//   it calls the before hook with the sequencer fields written; while the
+//   debugger can ask for a stop it looks at the stop flag after each
+//   instruction; otherwise it only writes the instruction address the bus
+//   charges writes to. All tell the call stack directly of the operations
+//   their cache entries' marks name (DecodedInstruction::after, what the
+//   CPU's observer asked for), from the lane's own values, when the
+//   instruction's routine says there may be something to tell.
 //   The debugger's stop flag (a watchpoint's access, the end of a Step Out)
 //   can only rise on a tick that completes an instruction, while fetches are
 //   observed on one that decodes, and while the EEPROM engine's lines have

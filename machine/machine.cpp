@@ -10,7 +10,7 @@ Machine::Machine(Messages& messages, HostFiles files)
       files_(std::move(files)),
       bus_(*this, state_),
       table_(InstructionTableSource()),
-      rom_images_(bus_.rom(), messages_, files_),
+      rom_images_(bus_, messages_, files_),
       cpu_(state_, bus_, table_),
       debug_(bus_, eeprom_, cpu_, table_, state_.cpu) {}
 

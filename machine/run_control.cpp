@@ -118,10 +118,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
   // Raised during a tick by a watched access or the end of a Step Out.
   DebugAids& debug = machine_.debug();
   const DebugStop& debug_stop = debug.stop();
-  double run_start = s.time_ms;
-  double last_refresh = s.time_ms;
-  double last_time = s.time_ms;
-  double real_start = real_time ? host_.RealTimeMs() : 0;
+  PassEnds pass_ends(*this, real_time, stop_address);
   int64_t ticks_left = tick_limit_;
   const double time_limit = time_limit_ms_;
 
@@ -235,25 +232,7 @@ void RunControl::RunPasses(RunMode mode, int stop_address) {
     n = 0;
     registers_may_differ = true;
     counts.Flush();
-    machine_.PublishTime();
-    if (s.time_ms < last_time) {
-      // A reset during the run set the emulated time back: refresh and pacing
-      // start afresh from there, instead of waiting for the old time to come
-      // round again (no refresh) and racing to catch up (no pacing).
-      run_start = s.time_ms;
-      last_refresh = s.time_ms;
-      if (real_time) real_start = host_.RealTimeMs();
-    }
-    last_time = s.time_ms;
-    if (s.time_ms - last_refresh > kRefreshIntervalMs) {
-      RefreshPoint(stop_address);
-      history_.ForgetSharing();  // a command may have written the memory
-      last_refresh = s.time_ms;
-    }
-    if (real_time) {
-      host_.WaitForRealTime(real_start + (s.time_ms - run_start));
-      history_.ForgetSharing();
-    }
+    pass_ends.End();
     // Pause, a nested run or a stop check may have cleared the flag.
     go = running_;
   }
@@ -267,6 +246,43 @@ void RunControl::RefreshPoint(int stop_address) {
   }
   if (!listeners_.empty()) TellRefreshPoint();
   host_.ProcessEvents();
+}
+
+RunControl::PassEnds::PassEnds(RunControl& run, bool real_time, int stop_address)
+    : run_(run),
+      state_(run.machine_.state()),
+      real_time_(real_time),
+      stop_address_(stop_address),
+      run_start_(state_.time_ms),
+      last_refresh_(state_.time_ms),
+      last_time_(state_.time_ms),
+      real_start_(real_time ? run.host_.RealTimeMs() : 0) {}
+
+bool RunControl::PassEnds::End() {
+  RunHost& host = run_.host_;
+  run_.machine_.PublishTime();
+  const double time = state_.time_ms;
+  if (time < last_time_) {
+    // A reset during the run set the emulated time back: refresh and pacing
+    // start afresh from there, instead of waiting for the old time to come
+    // round again (no refresh) and racing to catch up (no pacing).
+    run_start_ = time;
+    last_refresh_ = time;
+    if (real_time_) real_start_ = host.RealTimeMs();
+  }
+  last_time_ = time;
+  bool refreshed = false;
+  if (time - last_refresh_ > kRefreshIntervalMs) {
+    run_.RefreshPoint(stop_address_);
+    run_.history_.ForgetSharing();  // a command may have written the memory
+    last_refresh_ = state_.time_ms;
+    refreshed = true;
+  }
+  if (real_time_) {
+    host.WaitForRealTime(real_start_ + (state_.time_ms - run_start_));
+    run_.history_.ForgetSharing();
+  }
+  return refreshed;
 }
 
 bool RunControl::AskStopChecks() {
@@ -290,10 +306,7 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
   const bool real_time = real_time_;
   const bool log = log_active_;
   const bool until = mode == RunMode::kUntil;
-  double run_start = s.time_ms;
-  double last_refresh = s.time_ms;
-  double last_time = s.time_ms;
-  double real_start = real_time ? host_.RealTimeMs() : 0;
+  PassEnds pass_ends(*this, real_time, stop_address);
   int64_t ticks_left = tick_limit_;
   const double time_limit = time_limit_ms_;
 
@@ -343,7 +356,7 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
       goal.max_ticks = stop || ChecksNeedEveryTick() ? 1 : ticks_left;
       goal.time_limit = time_limit;
       goal.pass_position = n;
-      goal.last_refresh = last_refresh;
+      goal.last_refresh = pass_ends.last_refresh();
       goal.end_at_pass_end = look_at_pass_end;
       goal.stop_address = stop_address;
       goal.until = until;
@@ -370,25 +383,9 @@ void RunControl::RunPassesFast(RunMode mode, int stop_address) {
     if (!go) break;
 
     n = 0;
-    machine_.PublishTime();
     look_at_pass_end = host_at_every_pass_end();
-    if (s.time_ms < last_time) {
-      run_start = s.time_ms;
-      last_refresh = s.time_ms;
-      if (real_time) real_start = host_.RealTimeMs();
-    }
-    last_time = s.time_ms;
-    if (s.time_ms - last_refresh > kRefreshIntervalMs) {
-      RefreshPoint(stop_address);
-      history_.ForgetSharing();  // a command may have written the memory
-      last_refresh = s.time_ms;
-      // The events may have set the time back; the next pass end looks.
-      look_at_pass_end = true;
-    }
-    if (real_time) {
-      host_.WaitForRealTime(real_start + (s.time_ms - run_start));
-      history_.ForgetSharing();
-    }
+    // The events may have set the time back; the next pass end looks.
+    if (pass_ends.End()) look_at_pass_end = true;
     go = running_;
   }
 }

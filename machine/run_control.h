@@ -127,6 +127,23 @@ class RunControl : private StretchWatcher {
  private:
   void RunPasses(RunMode mode, int stop_address);
   void RunPassesFast(RunMode mode, int stop_address);
+  // What both loops do at the end of a pass: the time handed to the audio
+  // thread, a reset's step back in time taken in, the refresh when it is
+  // due, real-time pacing.
+  class PassEnds {
+   public:
+    PassEnds(RunControl& run, bool real_time, int stop_address);
+    // True when it refreshed (and let the window system work).
+    bool End();
+    double last_refresh() const { return last_refresh_; }
+
+   private:
+    RunControl& run_;
+    const StateBlock& state_;
+    const bool real_time_;
+    const int stop_address_;
+    double run_start_, last_refresh_, last_time_, real_start_;
+  };
   // Asks both stop checks, as the loop does before a tick; clears the run flag
   // when one says stop.
   bool AskStopChecks() override;

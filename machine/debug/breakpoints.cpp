@@ -133,7 +133,8 @@ void BreakpointList::SetConditionEnabled(int index, int condition, bool enabled)
 void BreakpointList::Changed() {
   ++generation_;
   count_ = static_cast<int>(breakpoints_.size());
-  probes_.clear();
+  std::vector<Probe> before;
+  before.swap(probes_);
   groups_.clear();
   for (const TBreakpoint& b : breakpoints_) {
     Group g{0, 0, b.last_state, b.enabled};
@@ -166,6 +167,35 @@ void BreakpointList::Changed() {
     groups_.push_back(g);
   }
   ranged_ = static_cast<int>(probes_.size()) <= kMostRangedProbes;
+  const bool was_pc_only = pc_only_;
+  pc_only_ = std::all_of(probes_.begin(), probes_.end(), [](const Probe& p) {
+    return p.never ||
+           (p.word ? p.offset == kPcOffset : (p.offset == kPcOffset || p.offset == kPcOffset + 1));
+  });
+  // The map follows the conditions, not the check marks of the breakpoints.
+  if (pc_only_ && !(was_pc_only && probes_ == before)) MarkPcs();
+}
+
+void BreakpointList::MarkPcs() {
+  pc_marks_.fill(0);
+  auto mark = [this](int pc) { pc_marks_[pc] = 1; };
+  for (const Probe& p : probes_) {
+    if (p.never) continue;
+    const bool whole = p.word && (p.mask & 0xFFFF) == 0xFFFF;
+    if (whole) {
+      // The bounds themselves: a range of PCs.
+      const uint32_t high = std::min<uint64_t>(uint64_t{p.low} + p.width, 0xFFFF);
+      for (uint32_t pc = p.low; pc <= high; ++pc) mark(static_cast<int>(pc));
+      continue;
+    }
+    for (int pc = 0; pc < 65536; ++pc) {
+      const uint32_t value = (p.word                  ? static_cast<uint32_t>(pc)
+                              : p.offset == kPcOffset ? static_cast<uint32_t>(pc & 0xFF)
+                                                      : static_cast<uint32_t>(pc >> 8)) &
+                             p.mask;
+      if (value - p.low <= p.width) mark(pc);
+    }
+  }
 }
 
 void BreakpointList::Store(int index, const Group& group, bool fires, bool others_fired) {
@@ -182,6 +212,7 @@ void BreakpointList::Store(int index, const Group& group, bool fires, bool other
 bool BreakpointList::Evaluate(const RegisterFile& regs) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(&regs);
   bool any = false;
+  bool none = true;  // no condition holds
   uint8_t satisfied = 0;
   Group* g = groups_.data();
   for (const Probe& p : probes_) {
@@ -191,6 +222,7 @@ bool BreakpointList::Evaluate(const RegisterFile& regs) {
         p.mask;
     satisfied |= static_cast<uint8_t>((value - p.low <= p.width) << p.bit);
     if (!p.last) continue;
+    none = none && satisfied == 0;
     // Disabled conditions are evaluated too, so that their satisfied fields
     // stay current, but they do not count.
     const bool state = (satisfied & g->enabled_conditions) == g->enabled_conditions;
@@ -207,11 +239,9 @@ bool BreakpointList::Evaluate(const RegisterFile& regs) {
     satisfied = 0;
     ++g;
   }
-  if (ranged_) {
-    FindRanges(bytes);
-  } else {
-    evaluated_regs_ = regs;
-  }
+  if (ranged_) FindRanges(bytes);
+  evaluated_regs_ = regs;
+  none_satisfied_ = none;
   evaluated_generation_ = generation_;
   if (any) ++stops_;
   return any;
@@ -220,10 +250,21 @@ bool BreakpointList::Evaluate(const RegisterFile& regs) {
 BreakpointList::SettledWindow BreakpointList::Window() const {
   if (count_ == 0) return SettledWindow::Everywhere();
   SettledWindow w;
-  if (generation_ != evaluated_generation_ || !ranged_ ||
-      range_count_ > static_cast<int>(w.offset.size())) {
+  if (generation_ != evaluated_generation_) return w;
+  if (pc_only_ && none_satisfied_) {
+    w.pc_marks = pc_marks_.data();
     return w;
   }
+  if (pc_only_ && !ranged_) {
+    // PC where it was evaluated: its two bytes as they were.
+    w.width = {0, 0, 0xFF, 0xFF};
+    w.offset = {kPcOffset, kPcOffset + 1, 0, 0};
+    w.low = {static_cast<uint8_t>(evaluated_regs_.pc),
+             static_cast<uint8_t>(evaluated_regs_.pc >> 8), 0, 0};
+    w.more = true;
+    return w;
+  }
+  if (!ranged_ || range_count_ > static_cast<int>(w.offset.size())) return w;
   w.width.fill(0xFF);
   for (int i = 0; i < range_count_; ++i) {
     w.offset[i] = ranges_[i].offset;

@@ -11,12 +11,17 @@
 // compute. So each evaluation leaves behind the ranges the register bytes may
 // move in without changing any outcome (for a PC condition: the stretch of
 // addresses up to its bounds), and the check skips its work while the list is
-// unchanged and every byte stays in its range. Asking it at every tick, or
-// only where the registers can have changed, gives the same stops, last
-// states and satisfied fields.
+// unchanged and every byte stays in its range. A list whose conditions all
+// watch PC (as "Break here" makes them) keeps instead a map of the addresses
+// at which any of its conditions holds: while none held at the last
+// evaluation, the check does nothing until PC reaches a marked address,
+// however many breakpoints there are. Asking it at every tick, or only where
+// the registers can have changed, gives the same stops, last states and
+// satisfied fields.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -103,7 +108,8 @@ class BreakpointList {
   }
   // True when the check would now answer no and change nothing: the list is
   // empty, or unchanged since the last evaluation with every register byte
-  // in its range. A caller may then leave the check out.
+  // in its range (or, for a list on PC alone, PC where no condition holds,
+  // as none did). A caller may then leave the check out.
   bool Settled(const RegisterFile& regs) const {
     return count_ == 0 || (generation_ == evaluated_generation_ && Quiet(regs));
   }
@@ -119,6 +125,9 @@ class BreakpointList {
     std::array<int16_t, 4> width{-1, -1, -1, -1};  // -1: no value
     bool more = false;  // the second byte has a range
     bool four = false;  // the third and fourth too
+    // Instead of the ranges: the PCs at which a condition holds, one byte
+    // each; the window holds wherever PC's byte is 0.
+    const uint8_t* pc_marks = nullptr;
     // Holds everywhere: for a loop that has nothing to ask.
     static SettledWindow Everywhere() {
       SettledWindow w;
@@ -128,6 +137,7 @@ class BreakpointList {
   };
   SettledWindow Window() const;
   static bool Inside(const SettledWindow& w, const RegisterFile& regs) {
+    if (w.pc_marks != nullptr) return w.pc_marks[regs.pc] == 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(&regs);
     auto in = [&](int i) {
       return static_cast<uint8_t>(bytes[w.offset[i]] - w.low[i]) <= w.width[i];
@@ -152,6 +162,7 @@ class BreakpointList {
     uint8_t last;   // the last probe of its breakpoint
     uint8_t never;  // never satisfied (low above high, or beyond the register)
     uint32_t mask, low, width;
+    bool operator==(const Probe&) const = default;
   };
   // A breakpoint's conditions as bits, condition k at bit k.
   struct Group {
@@ -170,8 +181,11 @@ class BreakpointList {
   // Lists with more probes than this skip only while the registers are
   // unchanged: their ranges would be narrow and cost more than they save.
   static constexpr int kMostRangedProbes = 16;
+  // PC's place in the register file, low byte first.
+  static constexpr uint8_t kPcOffset = offsetof(RegisterFile, pc);
 
   bool Quiet(const RegisterFile& regs) const {
+    if (pc_only_ && none_satisfied_) return pc_marks_[regs.pc] == 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(&regs);
     if (ranged_) {
       for (int i = 0; i < range_count_; ++i) {
@@ -180,11 +194,14 @@ class BreakpointList {
       }
       return true;
     }
+    if (pc_only_) return regs.pc == evaluated_regs_.pc;
     return std::memcmp(&regs, &evaluated_regs_, sizeof regs) == 0;
   }
   bool Evaluate(const RegisterFile& regs);
   // The byte ranges around the registers just evaluated.
   void FindRanges(const uint8_t* bytes);
+  // The map of the PCs at which a condition of a list on PC alone holds.
+  void MarkPcs();
   bool Valid(int index) const { return index >= 0 && index < count_; }
   // After every change of the list: the probes and groups are made again
   // from the records, here rather than in the check, which allocates nothing.
@@ -201,6 +218,11 @@ class BreakpointList {
   uint64_t generation_ = 1;
   uint64_t evaluated_generation_ = 0;
   bool ranged_ = false;
+  // Every condition reads PC (or is never satisfied): the outcomes follow PC
+  // alone, through the map, made again when the conditions change.
+  bool pc_only_ = false;
+  bool none_satisfied_ = false;  // at the last evaluation
+  std::array<uint8_t, 65536> pc_marks_{};
   int range_count_ = 0;
   std::array<ByteRange, kRegisterFileSize> ranges_{};
   RegisterFile evaluated_regs_{};

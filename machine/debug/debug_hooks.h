@@ -13,10 +13,11 @@
 //    write of kind 4 (the CPU's) also notes the instruction-address field as
 //    the byte's last writer. A path that reaches memory another way must do
 //    the same at the same clock: the fast path's decode cache only ORs fetch
-//    flags (Bus::MarkFetched), so while an enabled watchpoint watches
-//    fetches WatchpointList turns Bus::SetFetchesObserved on, and every
-//    instruction is then decoded through ReadByte. Kind 0 (windows,
-//    disassembly, this debugger) is never watched and notes no writer.
+//    flags (Bus::MarkFetched), so WatchpointList tells the bus whenever the
+//    fetches watched change (Bus::NoteFetchWatchChanged), the cache decodes
+//    afresh, and every instruction whose bytes a watchpoint watches is then
+//    decoded through ReadByte. Kind 0 (windows, disassembly, this debugger)
+//    is never watched and notes no writer.
 //
 // 2. The EEPROM engine's array accesses, SerialEeprom::CommitWrite (each
 //    byte stored: last writer noted, write watch tested) and LoadReadByte
@@ -31,11 +32,12 @@
 //    fast path calls the same hooks in Cpu::FastComplete. Its lane of whole
 //    cached instructions (machine/fast_scheduler.cpp) writes the
 //    instruction-address field before each routine, since the bus charges
-//    writes by it (and, while the trace or a stop can be asked for, the
-//    operation field too, for AccessPc, and calls the before hook); after
-//    the routine it tells the call stack directly (CallStack::AfterLaneCall
-//    and AfterSpMoved) of the operations the cache entry's marks name, the
-//    ones the CPU would tell its observer of. DebugAids is the observer:
+//    writes by it (and, while the trace or a stop can be asked for, an
+//    operation field that tells AccessPc no entry is in flight, and while
+//    the trace records it calls the before hook); after a routine that says
+//    to look it tells the call stack directly (CallStack::AfterLaneCall and
+//    AfterSpMoved) of the operations the cache entry's marks name, the ones
+//    the CPU would tell its observer of. DebugAids is the observer:
 //    while the trace is active, BeforeRoutine records the instruction with
 //    the registers before it; after the routine, AfterRoutine hears of the
 //    call stack's operations (calls, INT, entries) and of any instruction

@@ -1,8 +1,10 @@
 #include "machine/debug/debug_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "cpu/disassembler.h"
 #include "cpu/labels.h"
@@ -29,30 +31,65 @@ constexpr size_t kRegistersColumn = 44;
 
 }  // namespace
 
-std::string TraceLine(const TraceEntry& e, Disassembler& disassembler, const Labels& labels,
-                      const LineLookup* lines) {
-  std::string line;
+std::string TraceLineHead(const TraceEntry& e, Disassembler& disassembler) {
+  std::string head;
   if (e.size == 0) {
-    char head[40];
-    std::snprintf(head, sizeof head, "%4X %-12sVector %02X (interrupt)", e.address, "", e.vector);
-    line = head;
+    char text[40];
+    std::snprintf(text, sizeof text, "%4X %-12sVector %02X (interrupt)", e.address, "", e.vector);
+    head = text;
   } else {
-    line = disassembler.DisassembleBytes(e.address, e.bytes, e.size).text;
+    head = disassembler.DisassembleBytes(e.address, e.bytes, e.size).text;
   }
-  if (line.size() < kRegistersColumn) line.resize(kRegistersColumn, ' ');
-  const RegisterFile& r = e.regs;
-  char regs[128];
-  std::snprintf(regs, sizeof regs,
-                " BA=%02X%02X HL=%02X%02X IX=%04X IY=%04X SP=%04X BR=%02X EP=%02X XP=%02X "
-                "YP=%02X NB=%02X CB=%02X SC=%02X CC=%X",
-                r.b, r.a, r.h, r.l, r.ix, r.iy, r.sp, r.br, r.ep, r.xp, r.yp, r.nb, r.cb, r.sc,
-                r.cc & 0x0F);
-  line += regs;
+  if (head.size() < kRegistersColumn) head.resize(kRegistersColumn, ' ');
+  return head;
+}
+
+// " BA=%02X%02X HL=%02X%02X IX=%04X IY=%04X SP=%04X BR=%02X EP=%02X XP=%02X
+// YP=%02X NB=%02X CB=%02X SC=%02X CC=%X" with CC's low digit, written by
+// hand into the line's frame: a trace may write one for every instruction.
+void WriteTraceRegisters(const RegisterFile& r, char* out) {
+  static constexpr char kFrame[] =
+      " BA=0000 HL=0000 IX=0000 IY=0000 SP=0000 BR=00 EP=00 XP=00 YP=00 NB=00 CB=00 SC=00 CC=0";
+  static_assert(sizeof kFrame - 1 == kTraceRegistersLength);
+  // Each byte's two digits, side by side.
+  static constexpr std::array<std::array<char, 2>, 256> kPairs = [] {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (int v = 0; v < 256; ++v) pairs[v] = {kDigits[v >> 4], kDigits[v & 0xF]};
+    return pairs;
+  }();
+  std::memcpy(out, kFrame, kTraceRegistersLength);
+  auto byte = [out](int at, unsigned value) {
+    std::memcpy(out + at, kPairs[value & 0xFF].data(), 2);
+  };
+  byte(4, r.b), byte(6, r.a), byte(12, r.h), byte(14, r.l);
+  byte(20, r.ix >> 8), byte(22, r.ix), byte(28, r.iy >> 8), byte(30, r.iy);
+  byte(36, r.sp >> 8), byte(38, r.sp);
+  int at = 44;
+  for (uint8_t value : {r.br, r.ep, r.xp, r.yp, r.nb, r.cb, r.sc}) {
+    byte(at, value);
+    at += 6;
+  }
+  out[86] = kPairs[r.cc & 0x0F][1];
+}
+
+std::string TraceLineTail(const TraceEntry& e, const Labels& labels, const LineLookup* lines) {
   const std::string& label = labels.At(e.address);
   const std::string source = lines ? lines->Text(e.address) : std::string();
-  if (!label.empty() || !source.empty()) line += " ;";
-  if (!label.empty()) line += " " + label;
-  if (!source.empty()) line += " " + source;
+  if (label.empty() && source.empty()) return std::string();
+  std::string tail = " ;";
+  if (!label.empty()) tail += " " + label;
+  if (!source.empty()) tail += " " + source;
+  return tail;
+}
+
+std::string TraceLine(const TraceEntry& e, Disassembler& disassembler, const Labels& labels,
+                      const LineLookup* lines) {
+  std::string line = TraceLineHead(e, disassembler);
+  char regs[kTraceRegistersLength];
+  WriteTraceRegisters(e.regs, regs);
+  line.append(regs, sizeof regs);
+  line += TraceLineTail(e, labels, lines);
   return line;
 }
 

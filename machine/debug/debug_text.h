@@ -24,6 +24,13 @@ struct LineLookup;
 //  "... CC=0 ; chrono_refresh mode_chrono.s:61"
 std::string TraceLine(const TraceEntry& entry, Disassembler& disassembler, const Labels& labels,
                       const LineLookup* lines = nullptr);
+// Its parts: what stands before the registers (padded), the registers, and
+// what follows them (" ; " with the label and the source line, or nothing).
+std::string TraceLineHead(const TraceEntry& entry, Disassembler& disassembler);
+inline constexpr int kTraceRegistersLength = 87;
+void WriteTraceRegisters(const RegisterFile& regs, char* out);  // kTraceRegistersLength chars
+std::string TraceLineTail(const TraceEntry& entry, const Labels& labels,
+                          const LineLookup* lines = nullptr);
 
 // The trace's entries first..last as lines, each ending in a line feed: what
 // a copy or a save of the Trace window gives.

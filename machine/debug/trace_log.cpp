@@ -1,6 +1,7 @@
 #include "machine/debug/trace_log.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/bus.h"
 #include "cpu/cpu.h"
@@ -24,9 +25,11 @@ const TraceEntry& TraceLog::at(int index) const {
 }
 
 void TraceLog::Record(const CpuState& cpu) {
-  if (!ring_) ring_ = std::make_unique<TraceEntry[]>(kCapacity);
+  // Not cleared: every field of an entry is written when it is recorded.
+  if (!ring_) ring_.reset(new TraceEntry[kCapacity]);
   TraceEntry& e = ring_[recorded_ % kCapacity];
   e.regs = cpu.regs;
+  std::memset(e.bytes, 0, sizeof e.bytes);
   if (cpu.operation == kInterruptEntryOperation) {
     e.address = cpu.regs.pc;
     e.size = 0;
@@ -37,9 +40,18 @@ void TraceLog::Record(const CpuState& cpu) {
     e.address = cpu.instruction_address;
     e.size = static_cast<uint8_t>(std::clamp(cpu.instruction_size, 1, 4));
     e.vector = 0;
-    for (int i = 0; i < e.size; ++i) {
-      const int32_t address = cpu.instruction_address + i;
-      e.bytes[i] = address <= 0xFFFF ? bus_.ReadByte(address, kAccessNone) : 0;
+    if (e.address + 4 <= kRomSize) {
+      // In ROM, where kind 0 reads the image itself: four bytes, those past
+      // the size left 0.
+      uint32_t bytes;
+      std::memcpy(&bytes, bus_.rom().data() + e.address, sizeof bytes);
+      bytes &= ~uint32_t{0} >> (8 * (4 - e.size));
+      std::memcpy(e.bytes, &bytes, sizeof bytes);
+    } else {
+      for (int i = 0; i < e.size; ++i) {
+        const int32_t address = cpu.instruction_address + i;
+        e.bytes[i] = address <= 0xFFFF ? bus_.ReadByte(address, kAccessNone) : 0;
+      }
     }
   }
   ++recorded_;

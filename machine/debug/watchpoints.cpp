@@ -101,7 +101,9 @@ void WatchpointList::Rebuild() {
   for (const AddressRange& r : listened_) {
     for (int32_t a = r.start; a <= r.end; ++a) cpu_watch_.AddWatched(a, kAccessWrite);
   }
-  bus_.SetFetchesObserved(fetches);
+  // What decoding finds watched has changed: the decode cache starts afresh.
+  if (fetches || fetches_watched_) bus_.NoteFetchWatchChanged();
+  fetches_watched_ = fetches;
 }
 
 void WatchpointList::TakeNoted() {

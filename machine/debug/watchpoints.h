@@ -55,8 +55,9 @@ struct WatchHit {
 
 class WatchpointList {
  public:
-  // The bus's watch table is its own; the bus is also told whether fetches
-  // are watched (Bus::SetFetchesObserved), so that no path decodes past one.
+  // The bus's watch table is its own; the bus is also told when the fetches
+  // watched change (Bus::NoteFetchWatchChanged), so that no path decodes a
+  // watched fetch from what it decoded before.
   WatchpointList(Bus& bus, AccessWatch<kEepromSize>& eeprom_watch, const CpuState& cpu,
                  DebugStop& stop);
 
@@ -114,6 +115,7 @@ class WatchpointList {
   std::vector<Watchpoint> list_;
   std::vector<AddressRange> listened_;
   bool watching_ = false;
+  bool fetches_watched_ = false;
   std::optional<WatchHit> hit_;
   int hit_index_ = -1;
 };

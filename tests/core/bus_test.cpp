@@ -14,7 +14,7 @@ using testing::TestMachine;
 TEST(BusTest, WritesToRomAndUnmappedSpaceChangeNothingButTheWriteFlag) {
   TestMachine t;
   Bus& bus = t.machine().bus();
-  bus.rom()[0x1234] = 0x56;
+  bus.WritableRom()[0x1234] = 0x56;
   for (int address : {0x1234, 0xC000, 0xEFFF, 0xFD43, 0xFEFF}) {
     uint8_t before = bus.ReadByte(address, kAccessNone);
     bus.WriteByte(address, 0xAA, kAccessWrite);

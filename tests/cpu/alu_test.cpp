@@ -2,6 +2,9 @@
 // instructions that use it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "cpu/arithmetic.h"
 #include "tests/cpu/cpu_test_support.h"
 
 namespace orvane {
@@ -128,6 +131,49 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"CP BA, HL", 0x1234, 0x1234, 0, 0x1234, Z},
                       WordCase{"INC BA", 0xFFFF, 0, C, 0x0000, Z | C},
                       WordCase{"DEC BA", 0x0001, 0, N, 0x0000, Z | N}));
+
+// The adder both run paths share, against its definition: V when the
+// signed sum leaves the signed range, C the bit above the unsigned result,
+// for every pair of bytes with and without a carry, and words along a
+// stride through all of them with their edges.
+TEST(AddSubTest, FlagsAsDefined) {
+  auto expect = [](int bits, unsigned a, unsigned b, unsigned carry, bool add, unsigned value,
+                   uint8_t flags) {
+    const int full = 1 << bits, half = full / 2;
+    auto sx = [&](unsigned x) {
+      return static_cast<int>(x) >= half ? static_cast<int>(x) - full : static_cast<int>(x);
+    };
+    const int s =
+        add ? sx(a) + sx(b) + static_cast<int>(carry) : sx(a) - sx(b) - static_cast<int>(carry);
+    const unsigned u = add ? a + b + carry : a - b - carry;
+    const unsigned r = u & (full - 1);
+    const uint8_t want = (r == 0 ? Z : 0) | ((u >> bits) & 1 ? C : 0) |
+                         (s >= half || s < -half ? V : 0) | (r & half ? N : 0);
+    return value == r && flags == want;
+  };
+  for (bool add : {true, false}) {
+    for (unsigned carry : {0u, 1u}) {
+      for (unsigned a = 0; a < 256; ++a) {
+        for (unsigned b = 0; b < 256; ++b) {
+          const Flagged<uint8_t> r =
+              AddSub<uint8_t>(static_cast<uint8_t>(a), static_cast<uint8_t>(b), carry, add);
+          ASSERT_TRUE(expect(8, a, b, carry, add, r.value, r.flags))
+              << a << (add ? " + " : " - ") << b << " carry " << carry;
+        }
+      }
+      std::vector<unsigned> words = {0, 1, 0x7FFE, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF};
+      for (unsigned w = 0; w < 0x10000; w += 251) words.push_back(w);
+      for (unsigned a : words) {
+        for (unsigned b : words) {
+          const Flagged<uint16_t> r =
+              AddSub<uint16_t>(static_cast<uint16_t>(a), static_cast<uint16_t>(b), carry, add);
+          ASSERT_TRUE(expect(16, a, b, carry, add, r.value, r.flags))
+              << a << (add ? " + " : " - ") << b << " carry " << carry;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace orvane

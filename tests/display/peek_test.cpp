@@ -13,8 +13,8 @@ uint8_t ReadCallbackSeen(Machine&, int, uint8_t) { return 0x5A; }
 TEST(PeekTest, EveryRegionOfTheAddressSpace) {
   TestMachine tm;
   Machine& m = tm.machine();
-  m.bus().rom()[0x0000] = 0x11;
-  m.bus().rom()[0xBFFF] = 0x22;
+  m.bus().WritableRom()[0x0000] = 0x11;
+  m.bus().WritableRom()[0xBFFF] = 0x22;
   tm.state().ram[0] = 0x33;
   tm.state().ram[0x7FF] = 0x44;
   tm.state().lcd[0] = 0x55;              // F800

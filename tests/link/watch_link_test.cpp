@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "machine/run_control.h"
 #include "tests/support/fake_run_host.h"
 #include "tests/support/fake_watch.h"
 #include "tests/support/test_machine.h"
@@ -113,6 +114,38 @@ TEST(WatchLinkTest, GetRomReadsTheWholeRomIntoTheImageAndRomdump) {
   // The program's own write of its ROM file does not ask for a reload.
   EXPECT_FALSE(r.m().rom_images().RomFileChanged());
   EXPECT_TRUE(r.t.messages().errors.empty());
+}
+
+// The fast run path keeps what it decoded from the ROM: after Get ROM the
+// machine runs the ROM the watch gave, from the first instruction on.
+TEST(WatchLinkTest, TheRomGetRomBringsIsTheOneThatRuns) {
+  Rig r;
+  auto program = [](int value) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  ".org 0\n.dw start\n.org 0x100\n"
+                  "start: LD A, 0x%02X\n LD [0xF000], A\n JRS start\n",
+                  value);
+    return std::string(text);
+  };
+  r.t.LoadProgram(program(0x24));
+  TestMachine source(program(0x42));
+  std::copy(source.machine().bus().rom().begin(), source.machine().bus().rom().end(),
+            r.watch.rom.begin());
+  RunControl run(r.m(), r.host, r.t.messages());
+  run.SetRealTime(false);
+  auto ram_after_run = [&] {
+    r.m().state().ram[0] = 0;
+    run.SetTickLimit(2000);
+    run.Run();
+    run.ClearLimits();
+    return r.m().state().ram[0];
+  };
+  EXPECT_EQ(ram_after_run(), 0x24);
+  ASSERT_TRUE(r.link.RefreshWatchDevice());
+  ASSERT_TRUE(r.link.GetRomFromWatch());
+  r.m().ResetMachine();
+  EXPECT_EQ(ram_after_run(), 0x42);
 }
 
 TEST(WatchLinkTest, GetStateReadsTheEepromAndPutsTheRamThroughTheBus) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -528,6 +529,31 @@ std::vector<NamedConditions> MixedBreakpoints() {
   };
 }
 
+// Breakpoints on PC alone, which the check follows through its map of
+// addresses: single addresses ("Break here") along the loop and the code in
+// RAM, ranges, masked words, low(PC) and high(PC), a disabled condition, one
+// never satisfied, an empty breakpoint.
+std::vector<NamedConditions> PcBreakpoints() {
+  // The disabled one holds on DJR NZ, spin, whose loop leaves for HALT, after
+  // which the watch sleeps at an address where none holds.
+  const int spin = TestMachine(kSleepsAndCallsIntoRam).Symbol("spin");
+  BreakCondition off = Condition("PC", 0xFFFF, spin, spin);
+  off.enabled = false;
+  std::vector<NamedConditions> list = {
+      {"outer", {Condition("PC", 0xFFFF, 0xF1FE, 0xF1FE)}},
+      {"rows", {Condition("PC", 0xFF00, 0xF200, 0xF200)}},
+      {"low byte", {Condition("low(PC)", 0xFF, 0x01, 0x03)}},
+      {"high byte", {Condition("high(PC)", 0xFF, 0xF2, 0xF2)}},
+      {"one in eight", {Condition("PC", 0x0007, 5, 5), off}},
+      {"never", {Condition("PC", 0xFFFF, 0x200, 0x100)}},
+      {"empty", {}},
+  };
+  // And many that are never reached, as "Break here" leaves them about.
+  for (int a = 0x3000; a < 0x3020; a += 2)
+    list.push_back({"here", {Condition("PC", 0xFFFF, a, a)}});
+  return list;
+}
+
 void AddBreakpoints(BreakpointList& list, const std::vector<NamedConditions>& breakpoints) {
   for (const NamedConditions& b : breakpoints) {
     list.Add(b.name);
@@ -535,12 +561,43 @@ void AddBreakpoints(BreakpointList& list, const std::vector<NamedConditions>& br
   }
 }
 
+// A list on PC alone is left unevaluated where its map says no condition
+// holds, as long as none held at its last evaluation. Against a twin that
+// evaluates every time, along PCs that meet and leave its conditions (a
+// disabled one alone holding among them), the answers, last states and
+// satisfied fields must be the same at every step.
+TEST(BreakpointCheckTest, AListOnPcAloneFollowsPcThroughItsMap) {
+  const std::vector<NamedConditions> breakpoints = PcBreakpoints();
+  BreakpointList list, forced;
+  AddBreakpoints(list, breakpoints);
+  AddBreakpoints(forced, breakpoints);
+  const int spin = TestMachine(kSleepsAndCallsIntoRam).Symbol("spin");
+  const int near[] = {spin,   spin + 2, 0x3000, 0x3001, 0xF1FE, 0xF200, 0xF2A0,
+                      0xF101, 0x0105,   0x0106, 0x3100, 0x0000, 0xFFFF};
+  std::mt19937 random(7);
+  RegisterFile regs{};
+  for (int step = 0; step < 20000; ++step) {
+    regs.pc =
+        static_cast<uint16_t>(random() % 4 == 0 ? random() : near[random() % std::size(near)]);
+    forced.SetEnabled(0, forced[0].enabled);  // touched: it evaluates
+    ASSERT_EQ(list.CheckBreakpoints(regs), forced.CheckBreakpoints(regs)) << "step " << step;
+    for (int b = 0; b < list.size(); ++b) {
+      ASSERT_EQ(list[b].last_state, forced[b].last_state) << "step " << step << ", " << b;
+      for (int k = 0; k < list[b].condition_count; ++k) {
+        ASSERT_EQ(list[b].conditions[k].satisfied, forced[b].conditions[k].satisfied)
+            << "step " << step << ", " << b << "/" << k << " at " << std::hex << regs.pc;
+      }
+    }
+  }
+}
+
 // The check skips its work while no outcome can have changed, and the run
 // loop asks it only after ticks that can change the registers. A twin list
 // forced to evaluate at every tick, ticked by hand, must stop on the same
 // ticks with the same last states and satisfied fields: each breakpoint
-// alone and all together (skipped by register ranges), and three times over
-// (a long list, skipped on equal registers).
+// alone and all together (skipped by register ranges), three times over
+// (a long list, skipped on equal registers), and lists on PC alone, short
+// and long (skipped through the map of PCs).
 TEST(BreakpointRunTest, SkippedChecksGiveThePerTickResults) {
   const std::vector<NamedConditions> mixed = MixedBreakpoints();
   std::vector<std::vector<NamedConditions>> lists;
@@ -548,6 +605,9 @@ TEST(BreakpointRunTest, SkippedChecksGiveThePerTickResults) {
   lists.push_back(mixed);
   lists.push_back(mixed);
   for (int i = 0; i < 2; ++i) lists.back().insert(lists.back().end(), mixed.begin(), mixed.end());
+  const std::vector<NamedConditions> pc = PcBreakpoints();
+  lists.push_back({pc.begin(), pc.begin() + 4});
+  lists.push_back(pc);
   for (const std::vector<NamedConditions>& breakpoints : lists) {
     const std::string what =
         breakpoints.size() == 1 ? breakpoints[0].name : std::to_string(breakpoints.size());
@@ -563,7 +623,10 @@ TEST(BreakpointRunTest, SkippedChecksGiveThePerTickResults) {
     for (;;) {
       const int64_t done = r.run.low_speed_ticks() + r.run.high_speed_ticks();
       if (done >= kTicks) break;
-      r.run.SetTickLimit(kTicks - done);
+      // Runs of a few hundred ticks at most, so that the fields are compared
+      // between the stops too.
+      const int64_t limit = std::min<int64_t>(kTicks - done, 997);
+      r.run.SetTickLimit(limit);
       r.run.Run();
       const int64_t at = r.run.low_speed_ticks() + r.run.high_speed_ticks();
       // The reference up to the same tick: a stop is the tick after a yes.
@@ -579,10 +642,10 @@ TEST(BreakpointRunTest, SkippedChecksGiveThePerTickResults) {
         }
       }
       ASSERT_EQ(ref_ticks, at) << what << ", stop " << stops;
-      if (at < kTicks) {
+      if (at - done < limit) {
         ASSERT_EQ(ref_stop, at);
-        ++stops;
       }
+      if (ref_stop == at) ++stops;
       ASSERT_EQ(std::memcmp(&r.t.state(), &reference.state(), sizeof(StateBlock)), 0);
       for (int b = 0; b < list.size(); ++b) {
         ASSERT_EQ(list[b].last_state, forced[b].last_state) << what << " " << b << " at " << at;

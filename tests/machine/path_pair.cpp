@@ -167,7 +167,7 @@ void PathPair::Agree() {
 
 void PathPair::Rom(const std::vector<uint8_t>& image) {
   Both([&](Side& side) {
-    auto& rom = side.machine().bus().rom();
+    auto& rom = side.machine().bus().WritableRom();
     std::memcpy(rom.data(), image.data(), std::min(image.size(), rom.size()));
     side.machine().ResetMachine();
   });
@@ -319,7 +319,7 @@ std::string PathPair::LocateFirstDifference() {
   auto replay = [this](int64_t ticks, bool clock_by_clock, StateBlock& out) {
     Side& from = clock_by_clock ? *ref_ : *fast_;
     Side side(clock_by_clock);
-    side.machine().bus().rom() = from.machine().bus().rom();
+    side.machine().bus().WritableRom() = from.machine().bus().rom();
     side.machine().ResetMachine();  // registers the callbacks
     side.machine().ReplaceState(*agreed_);
     side.run.SetTickLimit(ticks);

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "core/watch_time.h"
-#include "machine/debug/breakpoints.h"
-#include "wristapp/wristapp_monitor.h"
 #include "devices/display/buttons.h"
 #include "devices/ports/ports.h"
+#include "machine/debug/breakpoints.h"
+#include "machine/debug/watchpoints.h"
 #include "tests/machine/path_pair.h"
+#include "wristapp/wristapp_monitor.h"
 
 namespace orvane {
 namespace {
@@ -316,35 +317,41 @@ TEST(TwoPathsRunLoopTest, CommandsAtTheRefreshes) {
   }
 }
 
-// With fetches observed (as a fetch watchpoint would have them), every
-// instruction is decoded through the bus and looked at after its first tick.
-TEST(TwoPathsRunLoopTest, ObservedFetchesAndACheckOnThem) {
+// Fetch watchpoints on code the fast path runs from its cache: on the first
+// byte of a block, on an operand byte inside one, on a byte only a value
+// range lets through (seen, but no stop), put in and taken out between runs
+// with the access flags cleared, so the cache and the fetch flags it sets
+// must follow each edit.
+TEST(TwoPathsRunLoopTest, FetchWatchpointsInsideBlocks) {
   PathPair pair(kSteps);
-  struct FetchCheck {
-    const Bus* bus = nullptr;
-    int address = 0;
-    bool seen = false;
-    static bool Check(void* self) {
-      FetchCheck& c = *static_cast<FetchCheck*>(self);
-      bool now = (c.bus->access_flags()[c.address] & kAccessFetch) != 0;
-      bool fire = now && !c.seen;
-      c.seen = now;
-      return fire;
-    }
-  } checks[2];
-  int side_index = 0;
-  const int sub = pair.Symbol("sub");
-  pair.Both([&](PathPair::Side& side) {
-    FetchCheck& c = checks[side_index++];
-    c.bus = &side.machine().bus();
-    c.address = sub;
-    side.machine().bus().SetFetchesObserved(true);
-    side.run.SetWristappCheck(&FetchCheck::Check, &c);
-  });
-  for (int run = 0; run < 20; ++run) {
-    pair.Both([](PathPair::Side& side) { side.machine().bus().ClearAccessFlags(); });
+  struct Spot {
+    int address;
+    bool filter;
+    uint8_t low, high;
+  };
+  const Spot spots[] = {
+      {pair.Symbol("sub"), false, 0, 0xFF},        // a block's first byte
+      {pair.Symbol("after") + 1, false, 0, 0xFF},  // LD B, 20: its operand
+      {pair.Symbol("deeper"), true, 0x00, 0x10},   // ADD A, [HL] never has such a byte
+      {pair.Symbol("loop"), true, 0, 0xFF},        // INC A, every value
+  };
+  for (int run = 0; run < 24 && pair.same(); ++run) {
+    const Spot& spot = spots[run % std::size(spots)];
+    pair.Both([&](PathPair::Side& side) {
+      WatchpointList& list = side.machine().debug().watchpoints();
+      if (run % 3 == 2 && list.size() > 0) list.Remove(0);
+      Watchpoint w;
+      w.kinds = kAccessFetch;
+      w.start = w.end = spot.address;
+      w.value_filter = spot.filter;
+      w.low = spot.low;
+      w.high = spot.high;
+      ASSERT_EQ(list.Add(w), "");
+      if (run % 4 == 1) side.machine().bus().ClearAccessFlags();
+    });
     if (!pair.Run(RunMode::kUntil, kNoStopAddress)) return;
     if (!pair.Ticks(997)) return;
+    if (!pair.SingleStep()) return;
   }
 }
 

@@ -8,7 +8,8 @@
 // loaded (times near the limit, counters where no run leaves them, an
 // instruction or an interrupt entry half done), breakpoints, the wristapp
 // monitor and a stop check that reads the devices, cleared access flags,
-// observed fetches, resets, and the debugger's aids: watchpoints on the CPU
+// the ROM rewritten (between runs and inside them, as a reload of a changed
+// ROM file does), resets, and the debugger's aids: watchpoints on the CPU
 // space and the EEPROM (any kinds, value ranges), the trace, Step Out, the
 // last writers cleared. After every command the pair compares the whole
 // state block, the access flags, the buzzer's changes, the stop, the
@@ -73,14 +74,6 @@ struct DeviceByteCheck {
   }
 };
 
-bool FetchesWatched(const WatchpointList& list) {
-  for (int i = 0; i < list.size(); ++i) {
-    const Watchpoint& w = list.at(i);
-    if (w.enabled && w.space == WatchSpace::kCpu && (w.kinds & kAccessFetch) != 0) return true;
-  }
-  return false;
-}
-
 const int kInputLines[] = {kLineCrownSet,  kLineCrownHome, kLineLight, kLineMode,
                            kLineStop,      kLineStart,     kLineCrownCw, kLineCrownCcw,
                            0x540,          0x547,          kLineEepromData, 0x621,
@@ -133,7 +126,14 @@ class Soak {
     const bool real_time = OneIn(4);
     const bool sound_open = OneIn(5);
     const int checks = static_cast<int>(random_() % 4);  // none, breakpoints, monitor, device byte
-    const bool observe = OneIn(6);
+    const bool fetch_watch = OneIn(6);
+    Watchpoint fetches;
+    fetches.kinds = kAccessFetch;
+    fetches.start = static_cast<int32_t>(Between(0x100, 0x180));
+    fetches.end = fetches.start + static_cast<int32_t>(Between(0, 3));
+    fetches.value_filter = OneIn(2);
+    fetches.low = static_cast<uint8_t>(random_());
+    fetches.high = static_cast<uint8_t>(std::min<int>(0xFF, fetches.low + 8));
     const bool trace = OneIn(3);
     const uint32_t events_seed = random_();
     const int events_rate = static_cast<int>(Between(2, 12));
@@ -149,17 +149,17 @@ class Soak {
     device_check.sfr = static_cast<int>(0x40 + random_() % 6);
     device_check.mask = static_cast<uint8_t>(1u << (random_() % 8));
     const int monitor_kind = static_cast<int>(random_() % 3);
-    Log("set up: log " + std::to_string(log) + ", real time " +
-                   std::to_string(real_time) + ", sound " + std::to_string(sound_open) +
-                   ", checks " + std::to_string(checks) + ", fetches observed " +
-                   std::to_string(observe) + ", trace " + std::to_string(trace) + (demo ? ", demo firmware" : ""));
+    Log("set up: log " + std::to_string(log) + ", real time " + std::to_string(real_time) +
+        ", sound " + std::to_string(sound_open) + ", checks " + std::to_string(checks) +
+        ", fetch watchpoint " + std::to_string(fetch_watch) + ", trace " + std::to_string(trace) +
+        (demo ? ", demo firmware" : ""));
     int index = 0;
     pair_.Both([&](Side& side) {
       const int me = index++;
       side.run.SetLogActive(log);
       side.run.SetRealTime(real_time);
       side.machine().buzzer().sound().open.store(sound_open);
-      side.machine().bus().SetFetchesObserved(observe);
+      if (fetch_watch) side.machine().debug().watchpoints().Add(fetches);
       side.machine().debug().trace().SetActive(trace);
       if (checks == 1) {
         side.run.breakpoints().Add("soak");
@@ -179,7 +179,7 @@ class Soak {
       // seed: both see their refreshes on the same ticks or the pair fails.
       side.at_events = [&side, random = std::mt19937(events_seed), events_rate]() mutable {
         if (random() % events_rate != 0) return;
-        switch (random() % 10) {
+        switch (random() % 11) {
           case 0: case 1: case 2: case 3:
             side.machine().ports().SetInputLine(kInputLines[random() % std::size(kInputLines)],
                                                 static_cast<int>(random() % 2));
@@ -195,6 +195,13 @@ class Soak {
             StateBlock earlier = side.state();
             earlier.time_ms = std::max(0.0, earlier.time_ms - static_cast<double>(random() % 100));
             side.machine().ReplaceState(earlier);
+            break;
+          }
+          case 9: {
+            // The ROM file changed and was read again, inside the run.
+            if (random() % 4 != 0) break;
+            const int at = static_cast<int>(0x100 + random() % 0x100);
+            side.machine().bus().WritableRom()[at] = static_cast<uint8_t>(random());
             break;
           }
           default:
@@ -277,12 +284,15 @@ class Soak {
       Log("access flags cleared");
       pair_.Each("clearing the access flags", [](Side& s) { s.machine().bus().ClearAccessFlags(); });
     } else if (pick < 77) {
-      const bool on = OneIn(2);
-      Log("fetches observed " + std::to_string(on));
-      // Only the watchpoint list turns the observation off in the program:
-      // never under an enabled fetch watchpoint.
-      pair_.Each("observing fetches", [on](Side& s) {
-        s.machine().bus().SetFetchesObserved(on || FetchesWatched(s.machine().debug().watchpoints()));
+      // A few bytes of the code rewritten, as a changed ROM file read again
+      // or Get ROM writes it.
+      const int at = static_cast<int>(Between(0x100, 0x1FF));
+      const int count = static_cast<int>(Between(1, 6));
+      const uint32_t bytes = random_();
+      Log("ROM " + std::to_string(at) + " rewritten (" + std::to_string(count) + " bytes)");
+      pair_.Each("the ROM rewritten", [&](Side& s) {
+        auto& rom = s.machine().bus().WritableRom();
+        for (int i = 0; i < count; ++i) rom[at + i] = static_cast<uint8_t>(bytes >> (8 * (i % 4)));
       });
     } else if (pick < 78) {
       const bool on = !OneIn(3);

@@ -27,7 +27,7 @@ struct DemoRig : testing::RunRig {
     std::ifstream in(ORVANE_DEMO_ROM, std::ios::binary);
     const std::string rom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(rom.empty());
-    std::copy(rom.begin(), rom.end(), t.machine().bus().rom().begin());
+    std::copy(rom.begin(), rom.end(), t.machine().bus().WritableRom().begin());
     t.machine().ResetMachine();
   }
   void RunFor(double ms) {

@@ -36,7 +36,7 @@ void TestMachine::LoadProgram(const std::string& source) {
   for (const auto& e : program_.errors) ADD_FAILURE() << e.Text();
   ASSERT_TRUE(program_.ok);
   // The image goes where it was assembled.
-  auto& rom = machine_->bus().rom();
+  auto& rom = machine_->bus().WritableRom();
   const size_t origin = static_cast<size_t>(program_.origin);
   ASSERT_LE(origin + program_.image.size(), rom.size()) << "the program does not fit the ROM";
   std::memcpy(rom.data() + origin, program_.image.data(), program_.image.size());

@@ -20,7 +20,7 @@ class SourceLinesTest : public ManagerTest {
   SourceLinesTest() {
     // The mode tables where the installer writes them, found as the
     // monitor finds them: through the ROM's pointers.
-    auto& rom = t_.machine().bus().rom();
+    auto& rom = t_.machine().bus().WritableRom();
     rom[kAcdPointer] = kAcdTableAddress & 0xFF;
     rom[kAcdPointer + 1] = kAcdTableAddress >> 8;
     rom[kAcbPointer] = kAcbTableAddress & 0xFF;
