@@ -123,6 +123,21 @@ int LightPixelsOfTitleBar(const QWidget& window) {
   return light;
 }
 
+// The same once the window manager has framed the window and finished
+// drawing the bar: two looks 100 ms apart that agree (under load the frame
+// may not be there yet at the first look, or still be drawn), within about
+// ten seconds.
+int SettledLightPixelsOfTitleBar(const QWidget& window) {
+  int last = LightPixelsOfTitleBar(window);
+  for (int tries = 0; tries < 100; ++tries) {
+    QTest::qWait(100);
+    const int now = LightPixelsOfTitleBar(window);
+    if (now == last && now > 0) return now;
+    last = now;
+  }
+  return last;
+}
+
 // The address of a label, 0 when there is none.
 int AddressOf(const Labels& labels, const std::string& name) {
   for (int a = 0; a < 0x10000; ++a) {
@@ -497,10 +512,12 @@ TEST(ScreenshotTest, CpuAndBreakpointsWindowsAtAStop) {
     EXPECT_EQ(box->windowTitle().toStdString(), "New Breakpoint");
     EXPECT_TRUE(Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                      "new_breakpoint_screen.png"));
-    const int at_own_size = LightPixelsOfTitleBar(*box);
+    const int at_own_size = SettledLightPixelsOfTitleBar(*box);
     box->resize(600, box->height());
-    QTest::qWait(300);
-    const int wide = LightPixelsOfTitleBar(*box);
+    for (int tries = 0; tries < 30 && box->frameGeometry().width() < 600; ++tries) {
+      QTest::qWait(100);
+    }
+    const int wide = SettledLightPixelsOfTitleBar(*box);
     std::printf("light pixels of the title bar: %d at its size, %d wide\n", at_own_size, wide);
     EXPECT_GT(wide, 0);
     EXPECT_NEAR(at_own_size, wide, wide / 40);
